@@ -1,0 +1,46 @@
+#pragma once
+/// The debug log: every line is printed to stderr (unless muted) and kept in memory so that
+/// tests, the headless runner and the dump can read what was logged.
+///
+/// Game code writes plain lines with Debug::Log ("Clicked", "Gyro Controls", ...). Engine code
+/// writes tagged lines ("[store] ...") with Debug::LogWarning / Debug::LogError.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrel {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    LogLevel level = LogLevel::Info;
+    std::string text;
+};
+
+class Debug {
+public:
+    /// A plain line in the debug log.
+    static void Log(std::string_view text);
+    /// A warning; engine code prefixes a tag, e.g. "[store] moved aside ...".
+    static void LogWarning(std::string_view text);
+    /// An error; data and runtime errors log this and return a safe value.
+    static void LogError(std::string_view text);
+
+    /// Every line logged since the last ClearCaptured(), oldest first.
+    static const std::vector<LogLine>& Captured();
+    static void ClearCaptured();
+    /// Number of captured lines whose text equals `text` exactly.
+    static std::size_t CountExact(std::string_view text);
+    /// Number of captured lines whose text contains `needle`.
+    static std::size_t CountContaining(std::string_view needle);
+
+    /// Stop or resume printing to stderr (lines are still captured).
+    static void SetEcho(bool echo);
+    /// An extra listener called for each line (the runner's --verbose uses it).
+    static void SetListener(std::function<void(const LogLine&)> listener);
+};
+
+}  // namespace kestrel
