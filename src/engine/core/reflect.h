@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -40,11 +41,20 @@ using FieldPtr = std::variant<bool*, int*, float*, double*, std::string*, Vector
                               Color*, RefBase*, std::vector<int>*, std::vector<float>*,
                               std::vector<std::string>*, std::vector<Vector3>*, RefListView>;
 
+/// The argument of a method called by name with one argument (UI listeners such as
+/// `SetControls(int)` or `SettingControlsSel(int)`).
+using MethodArg = std::variant<std::monostate, int, float, std::string, bool>;
+
 class Reflector {
 public:
     virtual ~Reflector() = default;
     virtual void Field(std::string_view name, FieldPtr ptr) = 0;
     virtual void Method(std::string_view name, std::function<void()> call) { (void)name, (void)call; }
+    /// A method taking one argument; `call` converts the MethodArg (a missing or mismatched
+    /// argument converts to the zero value of the parameter type).
+    virtual void MethodWithArg(std::string_view name, std::function<void(const MethodArg&)> call) {
+        (void)name, (void)call;
+    }
 
     void field(std::string_view name, bool& v) { Field(name, &v); }
     void field(std::string_view name, int& v) { Field(name, &v); }
@@ -76,6 +86,20 @@ public:
     }
 
     void method(std::string_view name, std::function<void()> call) { Method(name, std::move(call)); }
+    template <class A>
+    void method_with_arg(std::string_view name, std::function<void(A)> call) {
+        MethodWithArg(name, [call = std::move(call)](const MethodArg& arg) { call(ConvertArg<A>(arg)); });
+    }
+
+    template <class A>
+    static A ConvertArg(const MethodArg& arg) {
+        if (const A* v = std::get_if<A>(&arg)) return *v;
+        if constexpr (std::is_same_v<A, int> || std::is_same_v<A, float>) {
+            if (const int* i = std::get_if<int>(&arg)) return static_cast<A>(*i);
+            if (const float* f = std::get_if<float>(&arg)) return static_cast<A>(*f);
+        }
+        return A{};
+    }
 };
 
 /// Registry of reflected statics, by "Class.field".
@@ -95,6 +119,9 @@ struct StaticFieldRegistrar {
 
 #define KESTREL_FIELD(name) r.field(#name, name)
 #define KESTREL_METHOD(name) r.method(#name, [this] { this->name(); })
+/// A method with one parameter of type Type (int, float, std::string or bool).
+#define KESTREL_METHOD_ARG(name, Type) \
+    r.method_with_arg<Type>(#name, std::function<void(Type)>([this](Type v) { this->name(v); }))
 #define KESTREL_STATIC_FIELD(Class, name)                                                     \
     static ::kestrel::StaticFieldRegistrar kestrel_static_##Class##_##name(#Class "." #name, \
                                                                            &Class::name)
