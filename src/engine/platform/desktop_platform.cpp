@@ -72,6 +72,8 @@ void DesktopPlatform::setInstalledApps(std::vector<std::string> packageNames) {
     installedApps_ = std::move(packageNames);
 }
 
+// The opener is started here rather than through the window library's URL call: that call waits
+// for the opener to exit, and the engine layer does not depend on the window library.
 bool DesktopPlatform::launchUrl(const std::string& url) {
     reapFinishedOpeners();
     if (opener_.empty()) {

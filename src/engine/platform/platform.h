@@ -209,7 +209,8 @@ class Platform {
 public:
     /// The installed services; a default fake until something else is installed.
     static PlatformServices& Get();
-    /// Installs `services`; null puts back a fresh default fake.
+    /// Installs `services`; null puts back a fresh default fake. References obtained from Get()
+    /// before the call refer to the services it replaced and must not be used after it.
     static void Set(std::unique_ptr<PlatformServices> services);
 };
 
