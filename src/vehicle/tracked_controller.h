@@ -1,0 +1,32 @@
+#pragma once
+/// TrackedController: a CarController for tracked machines (excavator, bulldozer).
+///
+/// The tracks are rows of WheelColliders, one row per side (leftWheels, rightWheels). Throttle
+/// and brake drive both rows alike; steering is by skid: the rows get opposite torque, so the
+/// machine turns on the spot when standing and curves when moving. The turn rate is held to
+/// maxTurnRate (degrees per second) at full steer. The four named wheels of CarController are
+/// not used; maxspeed, engineTorque, brakeTorque and the input rules are the same.
+
+#include <vector>
+
+#include "vehicle/car_controller.h"
+
+namespace kestrel {
+
+class TrackedController : public CarController {
+    KESTREL_COMPONENT(TrackedController)
+public:
+    std::vector<Ref<WheelCollider>> leftWheels, rightWheels;
+    std::vector<Ref<Transform>> leftWheelModels, rightWheelModels;
+    /// Yaw rate at full steer, degrees per second.
+    float maxTurnRate = 20.0f;
+    /// Share of the drive torque that one row may get for turning (0..1).
+    float turnTorqueShare = 1.0f;
+
+    TrackedController();
+    TrackedController(const TrackedController&) = default;
+
+    void Reflect(Reflector& r) override;
+};
+
+}  // namespace kestrel
