@@ -57,10 +57,26 @@ TEST(ColorTest, ParsesLongAndShortFormsInEitherCase) {
 }
 
 TEST(ColorTest, MalformedStringsAreRejectedAndLeaveTheColourAlone) {
-    const std::vector<std::string> bad = {
-        "",         "FF0000",  "#GG0000",  "#12345",      "#",       "#1234567",
-        "#FF00001", "#FF 000", " #FF0000", "#FF0000 ",    "#+F0000", "#-10000",
-        "#0x1234",  "red",     "##FF0000", "#FF0000FF00", "#12",     std::string("#FF\0000", 7)};
+    const std::vector<std::string> bad = {"",
+                                          "FF0000",
+                                          "#GG0000",
+                                          "#12345",
+                                          "#",
+                                          "#1234567",
+                                          "#FF00001",
+                                          "#FF 000",
+                                          " #FF0000",
+                                          "#FF0000 ",
+                                          "#+F0000",
+                                          "#-10000",
+                                          "#0x1234",
+                                          "red",
+                                          "##FF0000",
+                                          "#FF0000FF00",
+                                          "#12",
+                                          std::string("#FF\0"
+                                                      "000",
+                                                      7)};
     for (const std::string& text : bad) {
         Color out(0.1f, 0.2f, 0.3f, 0.4f);
         EXPECT_FALSE(ColorUtility::TryParseHtmlString(text, out)) << '"' << text << '"';
