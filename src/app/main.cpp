@@ -1,0 +1,29 @@
+// kestrel: the game's command line. Each subcommand registers itself through an
+// Add...Command(app) function declared in its own header beside this file.
+//
+// Exit codes: 0 done; 1 the command failed; 2 bad command line or bad input.
+
+#include <CLI/CLI.hpp>
+
+#include "app/store_command.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Kestrel: drive and work an excavator, a bulldozer and a dump truck", "kestrel"};
+    app.require_subcommand(1);
+
+    // ---- Subcommands: one Add...Command(app) call each (play, run, replay go here). ----
+    kestrel::app::AddStoreCommand(app);
+    // ---- End of subcommands. ----
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        // A command's own result passes through; any other parse problem is a usage error.
+        if (code == 0 || dynamic_cast<const CLI::RuntimeError*>(&e) != nullptr) {
+            return code;
+        }
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,610 @@
+#include "engine/store/progress_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <type_traits>
+
+#include "engine/core/log.h"
+
+namespace kestrel {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Marks the file as ours ("KSTR"), so that another program's database is never taken for a
+// store; the schema version changes whenever the table layout does.
+constexpr int kApplicationId = 0x4B535452;
+constexpr int kSchemaVersion = 1;
+
+bool IsUnreadableCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string DbProblem(sqlite3* db, std::string_view what, int rc) {
+    std::string text(what);
+    text += ": ";
+    text += db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    text += " (code " + std::to_string(rc) + ")";
+    return text;
+}
+
+bool SameValue(const StoreValue& a, const StoreValue& b) {
+    if (a.index() != b.index()) {
+        return false;
+    }
+    if (const float* fa = std::get_if<float>(&a)) {
+        // Bitwise, so that -0.0f vs 0.0f and NaN payloads count as changes.
+        const float fb = std::get<float>(b);
+        return std::memcmp(fa, &fb, sizeof(float)) == 0;
+    }
+    return a == b;
+}
+
+std::string Stamp(std::chrono::system_clock::time_point when) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+    return fs::path(path.string() + std::string(suffix));
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+}  // namespace
+
+std::string_view KindName(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Int:
+            return "int";
+        case ValueKind::Float:
+            return "float";
+        case ValueKind::String:
+            return "string";
+    }
+    return "?";
+}
+
+void ProgressStore::DbCloser::operator()(sqlite3* db) const {
+    sqlite3_close(db);
+}
+void ProgressStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const {
+    sqlite3_finalize(stmt);
+}
+
+std::unique_ptr<ProgressStore> ProgressStore::InMemory() {
+    return std::unique_ptr<ProgressStore>(new ProgressStore());
+}
+
+std::unique_ptr<ProgressStore> ProgressStore::OpenFile(const fs::path& path) {
+    return OpenFile(path, FileOptions{});
+}
+
+std::unique_ptr<ProgressStore> ProgressStore::OpenFile(const fs::path& path,
+                                                       const FileOptions& options) {
+    std::unique_ptr<ProgressStore> store(new ProgressStore());
+    store->path_ = path;
+    store->options_ = options;
+
+    if (!store->MoveAsideStrayLog()) {
+        return store;  // memory only; logged
+    }
+    std::string problem;
+    OpenOutcome outcome = store->TryOpen(problem);
+    if (outcome == OpenOutcome::Unreadable) {
+        if (!store->MoveAside(problem)) {
+            return store;
+        }
+        problem.clear();
+        outcome = store->TryOpen(problem);
+    }
+    if (outcome != OpenOutcome::Ok) {
+        store->CloseDb();
+        store->map_.clear();
+        Debug::LogError("[store] cannot open " + path.string() + " (" + problem +
+                        "); progress is kept in memory only for this run");
+    }
+    return store;
+}
+
+ProgressStore::~ProgressStore() {
+    if (db_) {
+        Flush();
+    }
+    CloseDb();
+}
+
+// A -wal or -shm file without its database (or next to an empty one) is left over from some
+// other file: SQLite would silently delete such a log when it creates the new database, so it
+// is moved aside like an unreadable file instead.
+bool ProgressStore::MoveAsideStrayLog() {
+    std::error_code ec;
+    const bool mainMissing = !Exists(path_);
+    const bool mainEmpty =
+        !mainMissing && fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) == 0 && !ec;
+    if (!mainMissing && !mainEmpty) {
+        return true;
+    }
+    if (!Exists(WithSuffix(path_, "-wal")) && !Exists(WithSuffix(path_, "-shm"))) {
+        return true;
+    }
+    return MoveAside(mainMissing ? "found a -wal/-shm file without its database"
+                                 : "found an empty database with a -wal/-shm file");
+}
+
+ProgressStore::OpenOutcome ProgressStore::TryOpen(std::string& problem) {
+    sqlite3* raw = nullptr;
+    const int openRc =
+        sqlite3_open_v2(path_.c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    db_.reset(raw);
+    if (openRc != SQLITE_OK) {
+        problem = DbProblem(raw, "open", openRc);
+        return IsUnreadableCode(openRc) ? OpenOutcome::Unreadable : OpenOutcome::Failed;
+    }
+    sqlite3* db = db_.get();
+    sqlite3_extended_result_codes(db, 1);
+    // Until the file is known to be good, closing must not checkpoint: a bad file and its log
+    // are moved aside exactly as they were found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db, options_.busyTimeoutMs);
+
+    OpenOutcome outcome = OpenOutcome::Ok;
+    if (!CheckAndLoad(problem, outcome)) {
+        return outcome;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return OpenOutcome::Ok;
+}
+
+namespace {
+
+// Runs a statement that returns at most one row of one column; `rc` gets the result code.
+template <class T>
+bool QueryOne(sqlite3* db, const char* sql, T& out, int& rc) {
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+    if (rc != SQLITE_OK) {
+        return false;
+    }
+    rc = sqlite3_step(raw);
+    if (rc == SQLITE_ROW) {
+        if constexpr (std::is_same_v<T, std::string>) {
+            const unsigned char* text = sqlite3_column_text(raw, 0);
+            out = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        } else {
+            out = sqlite3_column_int(raw, 0);
+        }
+        rc = SQLITE_OK;
+        return true;
+    }
+    if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ProgressStore::CheckAndLoad(std::string& problem, OpenOutcome& outcome) {
+    sqlite3* db = db_.get();
+    int rc = SQLITE_OK;
+    auto fail = [&](std::string_view what) {
+        problem = DbProblem(db, what, rc);
+        outcome = IsUnreadableCode(rc) ? OpenOutcome::Unreadable : OpenOutcome::Failed;
+        return false;
+    };
+    auto unreadable = [&](std::string what) {
+        problem = std::move(what);
+        outcome = OpenOutcome::Unreadable;
+        return false;
+    };
+
+    // The header first, before anything could write to the file: a file that is not ours
+    // must be moved aside exactly as it was found.
+    int appId = 0;
+    int version = 0;
+    int objects = 0;
+    if (!QueryOne(db, "PRAGMA application_id", appId, rc) ||
+        !QueryOne(db, "PRAGMA user_version", version, rc) ||
+        !QueryOne(db, "SELECT count(*) FROM sqlite_schema", objects, rc)) {
+        return fail("read the header");
+    }
+    const bool fresh = appId == 0 && version == 0 && objects == 0;
+    if (!fresh && (appId != kApplicationId || version != kSchemaVersion)) {
+        return unreadable("unknown layout: application id " + std::to_string(appId) +
+                          ", schema version " + std::to_string(version) + ", " +
+                          std::to_string(objects) + " schema objects");
+    }
+    if (!fresh) {
+        std::string check;
+        if (!QueryOne(db, "PRAGMA quick_check", check, rc)) {
+            return fail("integrity check");
+        }
+        if (check != "ok") {
+            return unreadable("integrity check failed: " + check);
+        }
+    }
+
+    std::string mode;
+    if (!QueryOne(db, "PRAGMA journal_mode=WAL", mode, rc)) {
+        return fail("set journal mode");
+    }
+    if (mode != "wal") {
+        Debug::LogWarning("[store] " + path_.string() + " cannot use WAL mode (journal mode is " +
+                          mode + "); commits still go through a journal");
+    }
+    if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        rc = sqlite3_errcode(db);
+        return fail("set synchronous mode");
+    }
+    if (fresh && !CreateSchema(problem)) {
+        rc = sqlite3_errcode(db);
+        return fail(problem);
+    }
+
+    if (!Prepare(problem)) {
+        rc = sqlite3_errcode(db);
+        // A missing table or column in a file that claims our schema is a broken layout.
+        if ((rc & 0xff) == SQLITE_ERROR) {
+            return unreadable("unknown layout: " + problem);
+        }
+        return fail(problem);
+    }
+
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &raw, nullptr);
+    Statement select(raw);
+    if (rc != SQLITE_OK) {
+        return fail("read the keys");
+    }
+    map_.clear();
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        if (sqlite3_column_type(raw, 0) != SQLITE_TEXT ||
+            sqlite3_column_type(raw, 1) != SQLITE_INTEGER) {
+            return unreadable("a row with a malformed key or kind");
+        }
+        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
+        const sqlite3_int64 kind = sqlite3_column_int64(raw, 1);
+        const int type = sqlite3_column_type(raw, 2);
+        StoreValue value;
+        if (kind == static_cast<int>(ValueKind::Int) && type == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(raw, 2);
+            if (v < std::numeric_limits<std::int32_t>::min() ||
+                v > std::numeric_limits<std::int32_t>::max()) {
+                return unreadable("key \"" + key + "\" holds an int out of range");
+            }
+            value = static_cast<std::int32_t>(v);
+        } else if (kind == static_cast<int>(ValueKind::Float) && type == SQLITE_FLOAT) {
+            value = static_cast<float>(sqlite3_column_double(raw, 2));
+        } else if (kind == static_cast<int>(ValueKind::Float) && type == SQLITE_NULL) {
+            // SQLite stores a NaN as NULL.
+            value = std::numeric_limits<float>::quiet_NaN();
+        } else if (kind == static_cast<int>(ValueKind::String) && type == SQLITE_TEXT) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
+            value = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(raw, 2)));
+        } else {
+            return unreadable("key \"" + key + "\" has kind " + std::to_string(kind) +
+                              " with a value of SQLite type " + std::to_string(type));
+        }
+        map_.emplace(std::move(key), Slot{std::move(value)});
+    }
+    if (rc != SQLITE_DONE) {
+        map_.clear();
+        return fail("read the keys");
+    }
+    return true;
+}
+
+bool ProgressStore::CreateSchema(std::string& problem) {
+    const std::string sql =
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
+        " WITHOUT ROWID;"
+        "PRAGMA application_id=" +
+        std::to_string(kApplicationId) + ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+        ";COMMIT;";
+    if (sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        problem = "create the table";
+        if (!sqlite3_get_autocommit(db_.get())) {
+            sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool ProgressStore::Prepare(std::string& problem) {
+    struct Entry {
+        Statement* stmt;
+        const char* sql;
+    };
+    const Entry entries[] = {
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+        {&upsert_,
+         "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"
+         " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+        {&deleteAll_, "DELETE FROM prefs"},
+    };
+    for (const Entry& e : entries) {
+        sqlite3_stmt* raw = nullptr;
+        const int rc =
+            sqlite3_prepare_v3(db_.get(), e.sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        e.stmt->reset(raw);
+        if (rc != SQLITE_OK) {
+            problem = std::string("prepare \"") + e.sql + "\": " + sqlite3_errmsg(db_.get());
+            return false;
+        }
+    }
+    return true;
+}
+
+void ProgressStore::CloseDb() {
+    begin_.reset();
+    commit_.reset();
+    rollback_.reset();
+    upsert_.reset();
+    delete_.reset();
+    deleteAll_.reset();
+    db_.reset();
+}
+
+bool ProgressStore::MoveAside(const std::string& problem) {
+    CloseDb();
+    const auto now = options_.clock ? options_.clock() : std::chrono::system_clock::now();
+    const std::string base = path_.string() + ".corrupt-" + Stamp(now);
+    std::string aside = base;
+    for (int n = 2; Exists(aside) || Exists(aside + "-wal") || Exists(aside + "-shm"); ++n) {
+        aside = base + "-" + std::to_string(n);
+    }
+    std::string withLogs;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path from = WithSuffix(path_, suffix);
+        if (!Exists(from)) {
+            continue;
+        }
+        const fs::path to = aside + suffix;
+        std::error_code ec;
+        fs::rename(from, to, ec);
+        if (ec) {
+            // Never start a fresh file beside leftovers of the old one: SQLite could replay or
+            // delete them. Keep everything where it is and run from memory.
+            Debug::LogError("[store] cannot read " + path_.string() + " (" + problem +
+                            ") and moving " + from.string() + " aside failed (" + ec.message() +
+                            "); stopped there, progress is kept in memory only for this run");
+            return false;
+        }
+        if (*suffix != '\0') {
+            withLogs += withLogs.empty() ? " (with its " : ", ";
+            withLogs += suffix;
+        }
+    }
+    if (!withLogs.empty()) {
+        withLogs += ")";
+    }
+    Debug::LogError("[store] cannot read " + path_.string() + " (" + problem +
+                    "); moved it aside to " + aside + withLogs + " and started an empty store");
+    return true;
+}
+
+const ProgressStore::Slot* ProgressStore::FindSlot(std::string_view key) const {
+    const auto it = map_.find(key);
+    if (it == map_.end() || !it->second.present) {
+        return nullptr;
+    }
+    return &it->second;
+}
+
+std::int32_t ProgressStore::GetInt(std::string_view key) const {
+    const Slot* slot = FindSlot(key);
+    const std::int32_t* v = slot != nullptr ? std::get_if<std::int32_t>(&slot->value) : nullptr;
+    return v != nullptr ? *v : 0;
+}
+
+float ProgressStore::GetFloat(std::string_view key) const {
+    const Slot* slot = FindSlot(key);
+    const float* v = slot != nullptr ? std::get_if<float>(&slot->value) : nullptr;
+    return v != nullptr ? *v : 0.0f;
+}
+
+std::string ProgressStore::GetString(std::string_view key) const {
+    const Slot* slot = FindSlot(key);
+    const std::string* v = slot != nullptr ? std::get_if<std::string>(&slot->value) : nullptr;
+    return v != nullptr ? *v : std::string();
+}
+
+const StoreValue* ProgressStore::Find(std::string_view key) const {
+    const Slot* slot = FindSlot(key);
+    return slot != nullptr ? &slot->value : nullptr;
+}
+
+bool ProgressStore::HasKey(std::string_view key) const {
+    return FindSlot(key) != nullptr;
+}
+
+bool ProgressStore::IsDirty(std::string_view key) const {
+    const auto it = map_.find(key);
+    return it != map_.end() && it->second.dirty;
+}
+
+void ProgressStore::SetInt(std::string_view key, std::int32_t value) {
+    Write(key, value);
+}
+void ProgressStore::SetFloat(std::string_view key, float value) {
+    Write(key, value);
+}
+void ProgressStore::SetString(std::string_view key, std::string_view value) {
+    Write(key, std::string(value));
+}
+void ProgressStore::Set(std::string_view key, StoreValue value) {
+    Write(key, std::move(value));
+}
+
+void ProgressStore::Write(std::string_view key, StoreValue&& value) {
+    auto it = map_.find(key);
+    if (it == map_.end()) {
+        it = map_.emplace(std::string(key), Slot{std::move(value)}).first;
+        MarkDirty(*it);
+        return;
+    }
+    Slot& slot = it->second;
+    if (slot.present && SameValue(slot.value, value)) {
+        return;
+    }
+    slot.value = std::move(value);
+    slot.present = true;
+    MarkDirty(*it);
+}
+
+void ProgressStore::MarkDirty(Map::value_type& entry) {
+    if (!entry.second.dirty) {
+        entry.second.dirty = true;
+        dirty_.push_back(&entry);  // map nodes keep their address until erased
+    }
+}
+
+void ProgressStore::DeleteKey(std::string_view key) {
+    const auto it = map_.find(key);
+    if (it == map_.end() || !it->second.present) {
+        return;
+    }
+    it->second.present = false;
+    it->second.value = std::int32_t{0};
+    MarkDirty(*it);
+}
+
+void ProgressStore::DeleteAll() {
+    dirty_.clear();
+    map_.clear();
+    clearPending_ = true;
+}
+
+std::vector<StoreEntry> ProgressStore::Keys() const {
+    std::vector<StoreEntry> out;
+    out.reserve(map_.size());
+    for (const auto& [key, slot] : map_) {
+        if (slot.present) {
+            out.push_back(StoreEntry{key, slot.value});
+        }
+    }
+    std::sort(out.begin(), out.end(),
+              [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; });
+    return out;
+}
+
+bool ProgressStore::WriteDirty() {
+    sqlite3* db = db_.get();
+    auto run = [&](sqlite3_stmt* stmt) {
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        return rc == SQLITE_DONE || rc == SQLITE_ROW;
+    };
+    std::string failed;
+    int rc = SQLITE_OK;
+    if (!run(begin_.get())) {
+        failed = "begin";
+    } else if (clearPending_ && !run(deleteAll_.get())) {
+        failed = "delete all keys";
+    } else {
+        for (Map::value_type* entry : dirty_) {
+            const std::string& key = entry->first;
+            const Slot& slot = entry->second;
+            sqlite3_stmt* stmt = slot.present ? upsert_.get() : delete_.get();
+            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (slot.present) {
+                sqlite3_bind_int(stmt, 2, static_cast<int>(KindOf(slot.value)));
+                if (const std::int32_t* i = std::get_if<std::int32_t>(&slot.value)) {
+                    sqlite3_bind_int(stmt, 3, *i);
+                } else if (const float* f = std::get_if<float>(&slot.value)) {
+                    sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+                } else {
+                    const std::string& s = std::get<std::string>(slot.value);
+                    sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+                }
+            }
+            if (!run(stmt)) {
+                failed = "write \"" + key + "\"";
+                break;
+            }
+        }
+        if (failed.empty() && !run(commit_.get())) {
+            failed = "commit";
+        }
+    }
+    if (failed.empty()) {
+        return true;
+    }
+    rc = sqlite3_extended_errcode(db);
+    const std::string problem = DbProblem(db, failed, rc);
+    if (!sqlite3_get_autocommit(db)) {
+        run(rollback_.get());
+    }
+    if (!lastCommitFailed_) {
+        Debug::LogError("[store] commit to " + path_.string() + " failed (" + problem + "); " +
+                        std::to_string(DirtyCount()) +
+                        " changed keys are kept and written by the next commit");
+    }
+    return false;
+}
+
+bool ProgressStore::CommitFrame() {
+    if (dirty_.empty() && !clearPending_) {
+        return true;
+    }
+    if (db_ && !WriteDirty()) {
+        lastCommitFailed_ = true;
+        return false;
+    }
+    if (lastCommitFailed_) {
+        Debug::LogWarning("[store] commit to " + path_.string() +
+                          " succeeded again; the kept keys are written");
+        lastCommitFailed_ = false;
+    }
+    for (Map::value_type* entry : dirty_) {
+        entry->second.dirty = false;
+        if (!entry->second.present) {
+            map_.erase(map_.find(entry->first));  // not touched again after this
+        }
+    }
+    dirty_.clear();
+    clearPending_ = false;
+    return true;
+}
+
+bool ProgressStore::Flush() {
+    const bool committed = CommitFrame();
+    if (!db_) {
+        return committed;
+    }
+    int logFrames = 0;
+    int checkpointed = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_FULL, &logFrames,
+                                             &checkpointed);
+    if (rc != SQLITE_OK) {
+        Debug::LogWarning("[store] " + DbProblem(db_.get(), "checkpoint of " + path_.string(), rc));
+        return false;
+    }
+    return committed;
+}
+
+}  // namespace kestrel

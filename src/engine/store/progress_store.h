@@ -1,0 +1,170 @@
+#pragma once
+/// The progress store: a persistent key-value store of 32-bit ints, 32-bit floats and strings.
+///
+/// - Keys are exact byte strings: case and spaces matter ("Sound Status" != "sound status").
+/// - A key holds one kind. Writing a key with another kind replaces the old value. A key that
+///   was never written, or that holds another kind than the one asked for, reads as the zero
+///   value of the asked kind (0, 0.0f, "").
+/// - Reads come from memory; writes are visible at once. A write that changes a value (or its
+///   kind) marks the key dirty; writing the value a key already holds changes nothing.
+/// - CommitFrame() writes every dirty key to the SQLite file in one transaction. Flush()
+///   commits and then checkpoints the write-ahead log with a sync, so the data is on disk.
+/// - The file is SQLite in WAL mode with synchronous=NORMAL: a killed process loses at most
+///   the frame it was in and never leaves a file that cannot be opened.
+/// - A file that cannot be read (not a database, corrupt, truncated, unknown layout or schema
+///   version) is renamed to "<name>.corrupt-YYYYMMDD-HHMMSS" (plus "-N" if that exists)
+///   together with its -wal and -shm files, the log says so, and an empty store is started.
+///   Nothing is ever deleted.
+/// - A failed commit (disk full, I/O error, locked by another process) is logged and the
+///   dirty keys stay dirty, so the next commit writes them.
+///
+/// Single-threaded: every call comes from the engine's main thread.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kestrel {
+
+enum class ValueKind : std::uint8_t { Int = 0, Float = 1, String = 2 };
+
+/// "int", "float" or "string".
+std::string_view KindName(ValueKind kind);
+
+/// One stored value; the alternative index equals the ValueKind.
+using StoreValue = std::variant<std::int32_t, float, std::string>;
+
+inline ValueKind KindOf(const StoreValue& value) {
+    return static_cast<ValueKind>(value.index());
+}
+
+struct StoreEntry {
+    std::string key;
+    StoreValue value;
+
+    ValueKind kind() const { return KindOf(value); }
+    bool operator==(const StoreEntry&) const = default;
+};
+
+class ProgressStore {
+public:
+    struct FileOptions {
+        /// How long a commit waits for another process (e.g. the store tool) holding the lock.
+        int busyTimeoutMs = 1000;
+        /// The clock used to name a file moved aside; the wall clock when empty.
+        std::function<std::chrono::system_clock::time_point()> clock;
+    };
+
+    /// Opens (or creates) the store file at `path`. Always returns a usable store: a file that
+    /// cannot be read is moved aside and an empty store started; when the file cannot be
+    /// created or opened at all, the store falls back to memory only (IsPersistent() false)
+    /// and the log says why.
+    static std::unique_ptr<ProgressStore> OpenFile(const std::filesystem::path& path);
+    static std::unique_ptr<ProgressStore> OpenFile(const std::filesystem::path& path,
+                                                   const FileOptions& options);
+    /// A store with no file: commits only clear the dirty marks.
+    static std::unique_ptr<ProgressStore> InMemory();
+
+    /// Flushes and closes the file.
+    ~ProgressStore();
+    ProgressStore(const ProgressStore&) = delete;
+    ProgressStore& operator=(const ProgressStore&) = delete;
+
+    std::int32_t GetInt(std::string_view key) const;
+    float GetFloat(std::string_view key) const;
+    std::string GetString(std::string_view key) const;
+    /// The stored value, or nullptr when the key is absent (for tools that need the kind).
+    const StoreValue* Find(std::string_view key) const;
+    bool HasKey(std::string_view key) const;
+
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void Set(std::string_view key, StoreValue value);
+
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    /// Every key with its value, sorted by key (byte order).
+    std::vector<StoreEntry> Keys() const;
+
+    /// Writes the dirty keys in one transaction. True when nothing was pending or the commit
+    /// succeeded; false (logged, keys still dirty) when it failed.
+    bool CommitFrame();
+    /// CommitFrame() plus a synced checkpoint of the write-ahead log.
+    bool Flush();
+
+    bool IsDirty(std::string_view key) const;
+    std::size_t DirtyCount() const { return dirty_.size() + (clearPending_ ? 1 : 0); }
+    /// True when backed by a file.
+    bool IsPersistent() const { return db_ != nullptr; }
+    /// The file path (empty for an in-memory store).
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    struct Slot {
+        StoreValue value;
+        bool present = true;  // false: deleted, the delete not yet committed
+        bool dirty = false;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    using Map = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
+
+    enum class OpenOutcome { Ok, Unreadable, Failed };
+
+    ProgressStore() = default;
+    OpenOutcome TryOpen(std::string& problem);
+    bool CreateSchema(std::string& problem);
+    bool CheckAndLoad(std::string& problem, OpenOutcome& outcome);
+    bool Prepare(std::string& problem);
+    void CloseDb();
+    bool MoveAside(const std::string& problem);
+    bool MoveAsideStrayLog();
+
+    const Slot* FindSlot(std::string_view key) const;
+    void Write(std::string_view key, StoreValue&& value);
+    void MarkDirty(Map::value_type& slot);
+    bool WriteDirty();
+
+    std::filesystem::path path_;
+    FileOptions options_;
+    Map map_;
+    std::vector<Map::value_type*> dirty_;
+    bool clearPending_ = false;
+    bool lastCommitFailed_ = false;
+
+    struct DbCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StmtFinalizer {
+        void operator()(sqlite3_stmt* stmt) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+    // The connection is declared first so that the statements are finalized before it closes.
+    std::unique_ptr<sqlite3, DbCloser> db_;
+    Statement begin_;
+    Statement commit_;
+    Statement rollback_;
+    Statement upsert_;
+    Statement delete_;
+    Statement deleteAll_;
+};
+
+}  // namespace kestrel
