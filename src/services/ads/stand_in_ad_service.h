@@ -1,0 +1,167 @@
+#pragma once
+/// The in-process stand-in for a phone's ad SDK.
+///
+/// Loads: a load of any kind succeeds `loadDelaySeconds` of unscaled time after it was asked
+/// for when the device has a network connection and more than 512 MB of system memory
+/// (platform services, read when the delay runs out); otherwise it fails with a message. A
+/// failure can also be forced for tests (`ForceLoadFailure`).
+///
+/// Full-screen ads are placeholder overlays with a countdown and a close button. The overlay
+/// is plain data (`overlay()`) that the front-end draws; the close button calls `CloseOverlay()`.
+/// - Interactive (a window draws the overlay, `SetInteractive(true)`): the overlay stays until
+///   its countdown ends or the close button is pressed. A rewarded video is earned when the
+///   countdown ends, and not earned when it is closed before.
+/// - Headless (the default): nobody presses anything; an interstitial closes when its countdown
+///   ends, and a rewarded video ends as `SetRewardedOutcome` says: Watched runs the countdown to
+///   its end, ClosedEarly closes it after `earlyCloseSeconds`.
+/// Countdowns run on the unscaled clock, so they run while the game is paused.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/ads/ad_service.h"
+
+namespace kestrel {
+
+enum class RewardedOutcome { Watched, ClosedEarly };
+
+/// Timings of the stand-in, in seconds of unscaled time.
+struct StandInAdTimings {
+    float loadDelaySeconds = 1.0f;
+    float interstitialSeconds = 3.0f;
+    float rewardedSeconds = 5.0f;
+    float earlyCloseSeconds = 1.0f;
+};
+
+/// What the front-end draws for a full-screen ad.
+struct AdOverlay {
+    enum class Kind { Interstitial, RewardedVideo };
+    Kind kind = Kind::Interstitial;
+    std::string title;
+    /// Whole seconds left on the countdown, rounded up (0 when it has ended).
+    int secondsLeft = 0;
+    bool visible = false;
+    std::string closeLabel = "Close";
+};
+
+/// A banner as the stand-in holds it (for the front-end and tests).
+struct StandInBanner {
+    std::string unitId;
+    AdSize size;
+    AdPosition position = AdPosition::Bottom;
+    bool loading = false;
+    bool loaded = false;
+    bool visible = false;
+    int loadCount = 0;
+    std::optional<AdRequest> lastRequest;
+};
+
+class StandInAdService final : public AdService {
+public:
+    static constexpr int kMinimumMemoryMb = 512;
+    static constexpr const char* kInterstitialTitle = "Advertisement (placeholder)";
+    static constexpr const char* kRewardedTitle = "Rewarded video (placeholder)";
+
+    explicit StandInAdService(StandInAdTimings timings = {});
+
+    // AdService
+    void Initialize(std::string_view appId) override;
+    BannerId CreateBanner(std::string_view unitId, AdSize size, AdPosition position) override;
+    void SubscribeBanner(BannerId banner, BannerEvents events) override;
+    void LoadBanner(BannerId banner, const AdRequest& request) override;
+    void ShowBanner(BannerId banner) override;
+    void HideBanner(BannerId banner) override;
+    void DestroyBanner(BannerId banner) override;
+    void LoadInterstitial(std::string_view unitId, const AdRequest& request,
+                          LoadEvents events) override;
+    bool IsInterstitialLoaded() const override;
+    bool ShowInterstitial(InterstitialEvents events) override;
+    void LoadRewardedVideo(std::string_view unitId, const AdRequest& request,
+                           LoadEvents events) override;
+    bool IsRewardedVideoLoaded() const override;
+    bool ShowRewardedVideo(RewardedEvents events) override;
+    bool IsShowingFullScreenAd() const override;
+    void Poll(double unscaledNow) override;
+
+    // Steering (tests, scenarios, the front-end).
+    void SetRewardedOutcome(RewardedOutcome outcome) { rewardedOutcome_ = outcome; }
+    RewardedOutcome rewardedOutcome() const { return rewardedOutcome_; }
+    void SetInteractive(bool interactive) { interactive_ = interactive; }
+    bool interactive() const { return interactive_; }
+    /// Every load that finishes from now on fails with `message`; nullopt ends that.
+    void ForceLoadFailure(std::optional<std::string> message) {
+        forcedFailure_ = std::move(message);
+    }
+    /// The close button of the overlay. Does nothing when no overlay is up.
+    void CloseOverlay();
+
+    // State, read by the front-end and tests.
+    const std::string& appId() const { return appId_; }
+    bool initialized() const { return initialized_; }
+    /// The banner, or nullptr when unknown or destroyed.
+    const StandInBanner* banner(BannerId id) const;
+    /// Live banners.
+    std::vector<BannerId> banners() const;
+    /// The banner's size on the current screen, in pixels (full width: the screen's width and
+    /// a height of 50, 90 on screens at least 720 pixels high).
+    AdSize bannerPixelSize(BannerId id) const;
+    /// The full-screen overlay; `visible` is false when none is up.
+    const AdOverlay& overlay() const { return overlay_; }
+    /// How many full-screen ads of each kind were shown so far.
+    int interstitialsShown() const { return interstitialsShown_; }
+    int rewardedVideosShown() const { return rewardedShown_; }
+    const StandInAdTimings& timings() const { return timings_; }
+
+private:
+    struct BannerSlot {
+        StandInBanner state;
+        BannerEvents events;
+        float loadRemaining = 0.0f;
+    };
+    struct FullScreenLoad {
+        bool loading = false;
+        bool loaded = false;
+        float remaining = 0.0f;
+        std::string unitId;
+        LoadEvents events;
+    };
+    struct Showing {
+        AdOverlay::Kind kind = AdOverlay::Kind::Interstitial;
+        float elapsed = 0.0f;
+        float duration = 0.0f;
+        /// Headless closing time of a video closed early.
+        float closesAt = 0.0f;
+        InterstitialEvents interstitial;
+        RewardedEvents rewarded;
+    };
+
+    /// Whether a load finishing now succeeds; the failure message otherwise.
+    std::optional<std::string> LoadFailure() const;
+    void StartLoad(FullScreenLoad& load, std::string_view unitId, LoadEvents events);
+    void FinishLoad(FullScreenLoad& load);
+    void EndShowing(bool ranToEnd);
+    void UpdateOverlayCountdown();
+    void Advance(float seconds);
+
+    StandInAdTimings timings_;
+    std::string appId_;
+    bool initialized_ = false;
+    bool interactive_ = false;
+    RewardedOutcome rewardedOutcome_ = RewardedOutcome::Watched;
+    std::optional<std::string> forcedFailure_;
+    double now_ = 0.0;
+    bool polled_ = false;
+
+    std::uint32_t nextBanner_ = 1;
+    std::map<std::uint32_t, BannerSlot> banners_;
+    FullScreenLoad interstitialLoad_;
+    FullScreenLoad rewardedLoad_;
+    std::optional<Showing> showing_;
+    AdOverlay overlay_;
+    int interstitialsShown_ = 0;
+    int rewardedShown_ = 0;
+};
+
+}  // namespace kestrel
