@@ -1,0 +1,131 @@
+#pragma once
+/// InputState: what the front-end and the headless runner write; Input reads it. See input.h
+/// for the frame protocol.
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/input/key_code.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+
+namespace kestrel {
+
+class InputState {
+public:
+    /// The one state Input reads.
+    static InputState& Get();
+
+    // Events since the last frame.
+    void KeyDown(KeyCode key);
+    void KeyUp(KeyCode key);
+    void TypeText(std::string_view utf8);
+    void MouseButtonDown(int button);
+    void MouseButtonUp(int button);
+    /// Absolute pointer position in screen pixels (bottom-left origin).
+    void MouseMove(Vector2 position);
+    void MouseScroll(Vector2 delta);
+    void TouchDown(int fingerId, Vector2 position);
+    void TouchMove(int fingerId, Vector2 position);
+    void TouchUp(int fingerId, Vector2 position);
+    void TouchCancel(int fingerId);
+    void SetAcceleration(Vector3 acceleration);
+    void SetTouchSupported(bool supported);
+    void SetMousePresent(bool present);
+    /// Whether the first touch also drives the mouse (button 0, position, "Mouse X/Y"), as on
+    /// phones. On by default.
+    void SetSimulateMouseWithTouches(bool simulate);
+
+    /// Closes the frame's events: computes edges, touches and axes for the coming frame.
+    void NextFrame(float unscaledDeltaTime);
+    /// Everything released and cleared (tests).
+    void Reset();
+
+    // What Input reports (this frame).
+    bool key(KeyCode k) const;
+    bool keyDown(KeyCode k) const;
+    bool keyUp(KeyCode k) const;
+    bool anyKey() const;
+    bool anyKeyDown() const;
+    const std::string& inputString() const { return frameText_; }
+    bool mouseButton(int b) const;
+    bool mouseButtonDown(int b) const;
+    bool mouseButtonUp(int b) const;
+    Vector3 mousePosition() const { return Vector3(mousePosition_, 0.0f); }
+    Vector2 mouseDelta() const { return frameMouseDelta_; }
+    Vector2 mouseScrollDelta() const { return frameScroll_; }
+    bool mousePresent() const { return mousePresent_; }
+    const std::vector<Touch>& touches() const { return frameTouches_; }
+    bool touchSupported() const { return touchSupported_; }
+    bool multiTouchEnabled() const { return multiTouch_; }
+    void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
+    Vector3 acceleration() const { return acceleration_; }
+    /// Smoothed and raw values of a named axis; false for an unknown name.
+    bool axis(std::string_view name, bool raw, float& out) const;
+
+    /// Mouse-button and pointer events of this frame, in order, for the UI
+    /// (UiInput::ProcessInputState).
+    struct PointerEvent {
+        enum class Kind { Down, Move, Up, Cancel } kind = Kind::Down;
+        int pointerId = -1;
+        Vector2 position;
+    };
+    const std::vector<PointerEvent>& framePointerEvents() const { return framePointerEvents_; }
+
+private:
+    static constexpr int kKeys = static_cast<int>(KeyCode::Count);
+    struct TouchTrack {
+        Vector2 position;
+        Vector2 lastFramePosition;
+        bool begunThisFrame = false;
+        bool ended = false;
+        bool canceled = false;
+        bool reportedBegan = false;
+    };
+    struct KeyAxis {
+        std::string name;
+        KeyCode negative, positive, altNegative, altPositive;
+        float value = 0.0f;
+    };
+
+    void SetKey(KeyCode key, bool down);
+    void MouseFromTouch(int fingerId, PointerEvent::Kind kind, Vector2 position);
+
+    // Between frames.
+    std::array<bool, kKeys> held_{};
+    std::array<bool, kKeys> pendingDown_{};
+    std::array<bool, kKeys> pendingUp_{};
+    std::string pendingText_;
+    Vector2 mousePosition_;
+    Vector2 lastFrameMousePosition_;
+    Vector2 pendingScroll_;
+    std::map<int, TouchTrack> touchTracks_;
+    std::vector<PointerEvent> pendingPointerEvents_;
+    int mouseTouch_ = -2;  // finger driving the mouse, -2 = none
+
+    // This frame.
+    std::array<bool, kKeys> frameHeld_{};
+    std::array<bool, kKeys> frameDown_{};
+    std::array<bool, kKeys> frameUp_{};
+    std::string frameText_;
+    Vector2 frameMouseDelta_;
+    Vector2 frameScroll_;
+    std::vector<Touch> frameTouches_;
+    std::vector<PointerEvent> framePointerEvents_;
+    std::vector<KeyAxis> keyAxes_ = {
+        {"Horizontal", KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::A, KeyCode::D},
+        {"Vertical", KeyCode::DownArrow, KeyCode::UpArrow, KeyCode::S, KeyCode::W},
+    };
+
+    Vector3 acceleration_{0.0f, 0.0f, -1.0f};
+    bool touchSupported_ = false;
+    bool mousePresent_ = true;
+    bool multiTouch_ = true;
+    bool simulateMouse_ = true;
+};
+
+}  // namespace kestrel

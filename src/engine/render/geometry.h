@@ -1,0 +1,91 @@
+#pragma once
+/// Small value types shared by the renderer model and the UI: screen rectangles, rays and
+/// axis-aligned boxes.
+///
+/// Screen coordinates are pixels with the origin at the bottom-left corner of the drawing
+/// surface, x to the right and y up (the front-end flips its window's top-left origin).
+
+#include <algorithm>
+
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+
+namespace kestrel {
+
+/// A rectangle: bottom-left corner (x, y) and size.
+struct Rect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    constexpr Rect() = default;
+    constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
+    static constexpr Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
+        return {xmin, ymin, xmax - xmin, ymax - ymin};
+    }
+
+    constexpr float xMin() const { return x; }
+    constexpr float yMin() const { return y; }
+    constexpr float xMax() const { return x + width; }
+    constexpr float yMax() const { return y + height; }
+    constexpr Vector2 position() const { return {x, y}; }
+    constexpr Vector2 size() const { return {width, height}; }
+    constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    constexpr Vector2 min() const { return {x, y}; }
+    constexpr Vector2 max() const { return {x + width, y + height}; }
+
+    /// Edges included on the min side, excluded on the max side; a negative size is normalised.
+    constexpr bool Contains(Vector2 p) const {
+        const float x0 = width >= 0.0f ? x : x + width;
+        const float x1 = width >= 0.0f ? x + width : x;
+        const float y0 = height >= 0.0f ? y : y + height;
+        const float y1 = height >= 0.0f ? y + height : y;
+        return p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1;
+    }
+    constexpr bool Overlaps(const Rect& o) const {
+        return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax();
+    }
+};
+
+constexpr bool operator==(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+/// A half-line from origin along a unit direction.
+struct Ray {
+    Vector3 origin;
+    Vector3 direction = Vector3::forward();
+
+    Ray() = default;
+    /// The direction is normalised.
+    Ray(Vector3 o, Vector3 d) : origin(o), direction(d.normalized()) {}
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+/// An axis-aligned box: centre and half-size.
+struct Bounds {
+    Vector3 center;
+    Vector3 extents;
+
+    Bounds() = default;
+    /// From a centre and a full size.
+    Bounds(Vector3 c, Vector3 size) : center(c), extents(size * 0.5f) {}
+
+    Vector3 size() const { return extents * 2.0f; }
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+    void SetMinMax(Vector3 mn, Vector3 mx) {
+        center = (mn + mx) * 0.5f;
+        extents = (mx - mn) * 0.5f;
+    }
+    /// Grows the box to contain p.
+    void Encapsulate(Vector3 p) { SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
+    bool Contains(Vector3 p) const {
+        const Vector3 mn = min(), mx = max();
+        return p.x >= mn.x && p.x <= mx.x && p.y >= mn.y && p.y <= mx.y && p.z >= mn.z &&
+               p.z <= mx.z;
+    }
+};
+
+}  // namespace kestrel
