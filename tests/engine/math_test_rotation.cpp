@@ -122,6 +122,17 @@ TEST(QuaternionTest, EulerAnglesRoundTripOverAGrid) {
     }
 }
 
+TEST(QuaternionTest, EulerAnglesReproduceRotationsNearGimbalLock) {
+    for (float x : {89.99f, 89.9999f, 90.001f, -89.9999f, 269.99f}) {
+        for (float y = -180.0f; y < 180.0f; y += 45.0f) {
+            for (float z = -180.0f; z < 180.0f; z += 60.0f) {
+                const Quaternion q = Quaternion::Euler(x, y, z);
+                ASSERT_EQ(Quaternion::Euler(q.eulerAngles()), q) << x << ", " << y << ", " << z;
+            }
+        }
+    }
+}
+
 TEST(QuaternionTest, AngleAxisRoundTripAndInverse) {
     float angle = 0.0f;
     Vector3 axis;
