@@ -172,7 +172,10 @@ std::optional<std::vector<StoreEntry>> StoreTool::ParseImport(std::string_view t
             case ValueKind::Float:
                 if (v.is_number()) {
                     const double d = v.get<double>();
-                    if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) {
+                    // From here on a double rounds to infinity as a float (FLT_MAX plus half
+                    // an ulp); below it, to the nearest float, FLT_MAX's own text included.
+                    constexpr double kFloatOverflow = 0x1.ffffffp127;
+                    if (std::isfinite(d) && std::fabs(d) >= kFloatOverflow) {
                         return bad("float value out of the 32-bit range");
                     }
                     value = static_cast<float>(d);

@@ -1,15 +1,28 @@
 #include "game/mission/PlayerPrefManager.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/store/player_prefs.h"
 
 using kestrel::PlayerPrefs;
+
+namespace {
+
+// Cash + amount, held at the int limits: a balance never wraps from rich to deep in debt.
+int AddCash(int amount) {
+    const long long sum = static_cast<long long>(PlayerPrefManager::GetCash()) + amount;
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+}  // namespace
 
 int PlayerPrefManager::GetCash() {
     return PlayerPrefs::GetInt("Cash");
 }
 
 void PlayerPrefManager::SetCash(int cash) {
-    PlayerPrefs::SetInt("Cash", GetCash() + cash);
+    PlayerPrefs::SetInt("Cash", AddCash(cash));
 }
 
 void PlayerPrefManager::SetRemCash(int cash) {
@@ -17,7 +30,7 @@ void PlayerPrefManager::SetRemCash(int cash) {
 }
 
 void PlayerPrefManager::SetDaliyReward(int reward) {
-    PlayerPrefs::SetInt("Cash", reward + GetCash());
+    PlayerPrefs::SetInt("Cash", AddCash(reward));
 }
 
 int PlayerPrefManager::GetTruckSelection() {

@@ -1,7 +1,7 @@
 #pragma once
 /// Accessors for the most used progress keys: cash, selected truck, graphics quality and
 /// interface language. No argument is checked; callers check (a purchase refuses what the
-/// balance cannot pay).
+/// balance cannot pay). Additions stop at the int limits instead of wrapping around.
 
 class PlayerPrefManager {
 public:
