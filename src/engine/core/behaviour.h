@@ -76,6 +76,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledInWorld_ = false;  // OnEnable delivered and not yet matched by OnDisable
+    int startFrame_ = 0;           // first frame whose Start phase may start it
+    int routineCount_ = 0;         // live routines owned by this behaviour
 };
 
 }  // namespace kestrel

@@ -55,15 +55,21 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;
+    bool engineEnabled_ = false;  // OnEngineEnable delivered and not yet matched
+    bool removing_ = false;       // in the removal batch at the end of the frame
 };
 
 }  // namespace kestrel
 
 /// Put in the public section of every concrete component class.
-#define KESTREL_COMPONENT(Class)                                                  \
-public:                                                                           \
-    static constexpr const char* StaticTypeName() { return #Class; }             \
-    const char* TypeName() const override { return #Class; }                     \
-    std::unique_ptr<::kestrel::Component> Clone() const override {               \
-        return std::make_unique<Class>(*this);                                    \
+#define KESTREL_COMPONENT(Class)                                   \
+public:                                                            \
+    static constexpr const char* StaticTypeName() {                \
+        return #Class;                                             \
+    }                                                              \
+    const char* TypeName() const override {                        \
+        return #Class;                                             \
+    }                                                              \
+    std::unique_ptr<::kestrel::Component> Clone() const override { \
+        return std::make_unique<Class>(*this);                     \
     }

@@ -35,14 +35,16 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        return static_cast<T*>(AddComponentInstance(std::make_unique<T>(std::forward<Args>(args)...)));
+        return static_cast<T*>(
+            AddComponentInstance(std::make_unique<T>(std::forward<Args>(args)...)));
     }
     Component* AddComponentInstance(std::unique_ptr<Component> component);
 
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending())
+                return t;
         }
         return nullptr;
     }
@@ -50,7 +52,8 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending())
+                out.push_back(t);
         }
         return out;
     }
@@ -80,6 +83,7 @@ private:
     Transform* transform_ = nullptr;
     bool activeSelf_ = true;
     bool dontDestroyOnLoad_ = false;
+    bool removing_ = false;  // in the removal batch at the end of the frame
     std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -88,7 +92,8 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     std::vector<const GameObject*> objs;
     CollectInChildren(objs, includeInactive);
     for (const GameObject* o : objs) {
-        if (T* t = o->GetComponent<T>()) return t;
+        if (T* t = o->GetComponent<T>())
+            return t;
     }
     return nullptr;
 }

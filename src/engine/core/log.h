@@ -29,7 +29,8 @@ public:
     /// An error; data and runtime errors log this and return a safe value.
     static void LogError(std::string_view text);
 
-    /// Every line logged since the last ClearCaptured(), oldest first.
+    /// Every line logged since the last ClearCaptured(), oldest first. Long runs keep only the
+    /// newest lines: at least the last 100 000, never more than 110 000.
     static const std::vector<LogLine>& Captured();
     static void ClearCaptured();
     /// Number of captured lines whose text equals `text` exactly.

@@ -16,9 +16,11 @@
 ///     KESTREL_STATIC_FIELD(GameManagerzz, LevelClear);
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -37,8 +39,8 @@ struct RefListView {
 };
 
 /// Pointer to one reflected field. RefBase* covers every Ref<T>.
-using FieldPtr = std::variant<bool*, int*, float*, double*, std::string*, Vector2*, Vector3*, Quaternion*,
-                              Color*, RefBase*, std::vector<int>*, std::vector<float>*,
+using FieldPtr = std::variant<bool*, int*, float*, double*, std::string*, Vector2*, Vector3*,
+                              Quaternion*, Color*, RefBase*, std::vector<int>*, std::vector<float>*,
                               std::vector<std::string>*, std::vector<Vector3>*, RefListView>;
 
 /// The argument of a method called by name with one argument (UI listeners such as
@@ -49,7 +51,9 @@ class Reflector {
 public:
     virtual ~Reflector() = default;
     virtual void Field(std::string_view name, FieldPtr ptr) = 0;
-    virtual void Method(std::string_view name, std::function<void()> call) { (void)name, (void)call; }
+    virtual void Method(std::string_view name, std::function<void()> call) {
+        (void)name, (void)call;
+    }
     /// A method taking one argument; `call` converts the MethodArg (a missing or mismatched
     /// argument converts to the zero value of the parameter type).
     virtual void MethodWithArg(std::string_view name, std::function<void(const MethodArg&)> call) {
@@ -85,18 +89,24 @@ public:
         Field(name, reinterpret_cast<int*>(&v));
     }
 
-    void method(std::string_view name, std::function<void()> call) { Method(name, std::move(call)); }
+    void method(std::string_view name, std::function<void()> call) {
+        Method(name, std::move(call));
+    }
     template <class A>
     void method_with_arg(std::string_view name, std::function<void(A)> call) {
-        MethodWithArg(name, [call = std::move(call)](const MethodArg& arg) { call(ConvertArg<A>(arg)); });
+        MethodWithArg(name,
+                      [call = std::move(call)](const MethodArg& arg) { call(ConvertArg<A>(arg)); });
     }
 
     template <class A>
     static A ConvertArg(const MethodArg& arg) {
-        if (const A* v = std::get_if<A>(&arg)) return *v;
+        if (const A* v = std::get_if<A>(&arg))
+            return *v;
         if constexpr (std::is_same_v<A, int> || std::is_same_v<A, float>) {
-            if (const int* i = std::get_if<int>(&arg)) return static_cast<A>(*i);
-            if (const float* f = std::get_if<float>(&arg)) return static_cast<A>(*f);
+            if (const int* i = std::get_if<int>(&arg))
+                return static_cast<A>(*i);
+            if (const float* f = std::get_if<float>(&arg))
+                return static_cast<A>(*f);
         }
         return A{};
     }
@@ -112,8 +122,31 @@ public:
 };
 
 struct StaticFieldRegistrar {
-    StaticFieldRegistrar(const char* qualifiedName, FieldPtr ptr) { StaticFields::Register(qualifiedName, ptr); }
+    StaticFieldRegistrar(const char* qualifiedName, FieldPtr ptr) {
+        StaticFields::Register(qualifiedName, ptr);
+    }
 };
+
+class Component;
+
+/// Reading and writing a component's reflected fields and calling its named methods from
+/// outside (headless runner, dump, UI listeners). Everything goes through Component::Reflect.
+///
+/// The field of that name (first one listed), or nothing. The pointer stays valid as long as
+/// the component lives.
+std::optional<FieldPtr> FindField(Component& component, std::string_view name);
+/// Every reflected field, in the order Reflect lists them.
+std::vector<std::pair<std::string, FieldPtr>> ListFields(Component& component);
+/// Names of the reflected methods (with or without an argument), in Reflect order.
+std::vector<std::string> ListMethods(Component& component);
+/// True when the component lists a method of that name (with or without an argument).
+bool HasMethod(Component& component, std::string_view name);
+/// The named method as a callable (a method taking an argument gets the zero value), or an
+/// empty function. It calls into the component: do not keep it past the component's life.
+std::function<void()> FindMethod(Component& component, std::string_view name);
+/// Calls the named method: the one without argument if listed, else the one taking an argument
+/// (`arg` converted as ConvertArg does). False when the component has no such method.
+bool CallMethod(Component& component, std::string_view name, const MethodArg& arg = {});
 
 }  // namespace kestrel
 
@@ -122,6 +155,6 @@ struct StaticFieldRegistrar {
 /// A method with one parameter of type Type (int, float, std::string or bool).
 #define KESTREL_METHOD_ARG(name, Type) \
     r.method_with_arg<Type>(#name, std::function<void(Type)>([this](Type v) { this->name(v); }))
-#define KESTREL_STATIC_FIELD(Class, name)                                                     \
+#define KESTREL_STATIC_FIELD(Class, name)                                                    \
     static ::kestrel::StaticFieldRegistrar kestrel_static_##Class##_##name(#Class "." #name, \
                                                                            &Class::name)

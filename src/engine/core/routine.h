@@ -38,7 +38,9 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { std::terminate(); }
+        /// The engine logs it and ends the routine.
+        void unhandled_exception() { error = std::current_exception(); }
+        std::exception_ptr error;
 
         std::suspend_always await_transform(WaitForSeconds w) {
             wait = Wait::Seconds;
@@ -62,7 +64,8 @@ public:
     Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = nullptr; }
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
-            if (handle_) handle_.destroy();
+            if (handle_)
+                handle_.destroy();
             handle_ = o.handle_;
             o.handle_ = nullptr;
         }
@@ -71,7 +74,8 @@ public:
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
     }
 
     Handle release() {

@@ -22,7 +22,10 @@ class Transform final : public Component {
 public:
     Transform() = default;
     Transform(const Transform& o)
-        : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
+        : Component(o),
+          localPosition_(o.localPosition_),
+          localRotation_(o.localRotation_),
+          localScale_(o.localScale_) {}
 
     // World space.
     Vector3 position() const;
@@ -85,6 +88,10 @@ public:
     /// "Root/child/grandchild".
     std::string path() const;
 
+    /// Sets the world pose without OnTransformChanged: for systems that mirror their own
+    /// simulation back into the transform (physics writing a body's pose after a step).
+    void SetPoseWithoutNotify(Vector3 position, Quaternion rotation);
+
     /// Bumped whenever any transform's pose or parent changes; lets systems skip work.
     static std::uint64_t globalVersion();
 
@@ -103,7 +110,8 @@ private:
 template <class T>
 T* GameObject::GetComponentInParent() const {
     for (const Transform* t = transform_; t; t = t->parent()) {
-        if (T* c = t->gameObject()->GetComponent<T>()) return c;
+        if (T* c = t->gameObject()->GetComponent<T>())
+            return c;
     }
     return nullptr;
 }

@@ -10,12 +10,14 @@
 ///      trigger and collision callbacks it collected);
 ///   4. Update;
 ///   5. due delayed calls (Invoke) and routines;
-///   6. LateUpdate ("after all per-frame work");
+///   6. LateUpdate ("after all per-frame work"), then each system's LateFrame;
 ///   7. each system's Render;
 ///   8. removal of destroyed objects (OnDisable, OnDestroy, then gone; handles go null);
 ///   9. each system's EndFrame (the progress store commits its dirty keys here).
 /// Behaviours are called in creation order. Objects created during a frame take part from
-/// the next frame on (their Start runs then).
+/// the next frame on (their Start runs then). Objects and components destroyed during a frame
+/// get no further hooks in it (but OnDisable/OnDestroy at removal); Find and GetComponent skip
+/// them. A hook that throws is logged ("[engine] ...") and the frame goes on.
 
 #include <functional>
 #include <memory>
@@ -34,12 +36,15 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
     virtual void FixedStep(float dt) { (void)dt; }
+    /// After LateUpdate, before Render.
     virtual void LateFrame() {}
     virtual void Render() {}
     virtual void EndFrame() {}
     /// Before the objects of the old scene are removed.
     virtual void SceneUnloading() {}
     virtual void SceneLoaded() {}
+    /// After the behaviours got OnApplicationPause (the store flushes on going to background).
+    virtual void ApplicationPaused(bool paused) { (void)paused; }
 };
 
 class World {
@@ -93,6 +98,7 @@ private:
     friend class GameObject;
     friend class Behaviour;
     friend class Transform;
+    friend struct WorldAccess;
     std::unique_ptr<Impl> impl_;
 };
 
@@ -107,8 +113,10 @@ GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr)
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     for (GameObject* o : World::current().AllObjects()) {
-        if (!includeInactive && !o->activeInHierarchy()) continue;
-        if (T* c = o->GetComponent<T>()) return c;
+        if (!includeInactive && !o->activeInHierarchy())
+            continue;
+        if (T* c = o->GetComponent<T>())
+            return c;
     }
     return nullptr;
 }
@@ -116,8 +124,10 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
     for (GameObject* o : World::current().AllObjects()) {
-        if (!includeInactive && !o->activeInHierarchy()) continue;
-        for (T* c : o->GetComponents<T>()) out.push_back(c);
+        if (!includeInactive && !o->activeInHierarchy())
+            continue;
+        for (T* c : o->GetComponents<T>())
+            out.push_back(c);
     }
     return out;
 }
