@@ -7,9 +7,10 @@
 /// "LvlCompleteAdCallDB", "LvlFailedAdCallDB" and "RewardAdCallDB": a flag found at 1 is
 /// served — set back to 0 and answered with an interstitial, or a rewarded video for
 /// "RewardAdCallDB" — one full-screen ad at a time, so a flag raised while an ad is up waits
-/// until it has closed. A flag whose ad has not loaded (no network, load failed) is set back
-/// to 0 without an ad, and a new load is asked for. A rewarded video writes "RewardWacthed" =
-/// 1 when it ran to its end and 2 when it was closed early.
+/// until it has closed. A flag whose ad is still loading waits for it; one whose last load
+/// failed (no network, no fill) is set back to 0 without an ad, and a new load is asked for.
+/// Ads are loaded on the first frame and again after each one is shown. A rewarded video writes
+/// "RewardWacthed" = 1 when it ran to its end and 2 when it was closed early.
 ///
 /// Its banner is requested on the first frame and follows the last ShowBanner() /
 /// HideBanner() once it has loaded (shown only after ShowBanner()). It is never shown on a
@@ -53,13 +54,12 @@ public:
 private:
     void RequestInterstitial();
     void RequestRewardedVideo();
-    /// Serves one flag found at 1; false when a full-screen ad is already up.
+    /// Serves one flag found at 1. False when no further flag can be served this frame (a
+    /// full-screen ad is up now).
     bool Serve(const char* key);
     void ApplyBannerWish();
 
     void OnBannerLoaded();
-    void OnInterstitialLoadEnded();
-    void OnRewardedLoadEnded();
     void OnRewardedCompleted();
     void OnRewardedClosedEarly();
 

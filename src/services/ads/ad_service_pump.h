@@ -3,11 +3,13 @@
 /// `Ads::Get()` with the unscaled clock, so ad events (a banner loaded, a video finished)
 /// reach the game between frames, whatever the time scale.
 ///
-/// The app, the headless runner and tests create one per World and keep it for the World's
+/// The app, the headless runner and tests install one per World and keep it for the World's
 /// life (it unregisters itself when destroyed):
 ///
 ///     World world;
-///     AdServicePump pump(world);
+///     auto adPump = AdServicePump::Install(world);
+
+#include <memory>
 
 #include "engine/core/world.h"
 
@@ -15,6 +17,7 @@ namespace kestrel {
 
 class AdServicePump final : public EngineSystem {
 public:
+    static std::unique_ptr<AdServicePump> Install(World& world);
     explicit AdServicePump(World& world);
     ~AdServicePump() override;
     AdServicePump(const AdServicePump&) = delete;

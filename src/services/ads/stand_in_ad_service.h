@@ -16,6 +16,7 @@
 ///   its end, ClosedEarly closes it after `earlyCloseSeconds`.
 /// Countdowns run on the unscaled clock, so they run while the game is paused.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,9 +54,13 @@ struct StandInBanner {
     AdPosition position = AdPosition::Bottom;
     bool loading = false;
     bool loaded = false;
+    /// Shown once loaded (a loaded banner shows itself until hidden).
     bool visible = false;
     int loadCount = 0;
     std::optional<AdRequest> lastRequest;
+
+    /// On screen now.
+    bool shown() const { return loaded && visible; }
 };
 
 class StandInAdService final : public AdService {
@@ -144,6 +149,7 @@ private:
     void EndShowing(bool ranToEnd);
     void UpdateOverlayCountdown();
     void Advance(float seconds);
+    void Queue(std::function<void()> event);
 
     StandInAdTimings timings_;
     std::string appId_;
@@ -160,6 +166,8 @@ private:
     FullScreenLoad rewardedLoad_;
     std::optional<Showing> showing_;
     AdOverlay overlay_;
+    /// Events that came due, delivered in order at the end of Poll.
+    std::vector<std::function<void()>> pending_;
     int interstitialsShown_ = 0;
     int rewardedShown_ = 0;
 };

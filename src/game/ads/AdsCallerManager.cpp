@@ -1,0 +1,186 @@
+#include "game/ads/AdsCallerManager.h"
+
+#include <string_view>
+
+#include "engine/store/player_prefs.h"
+#include "services/ads/ads.h"
+
+using namespace kestrel;
+
+namespace {
+
+constexpr std::string_view kRewardKey = "RewardAdCallDB";
+
+}  // namespace
+
+AdsCallerManager::AdsCallerManager(const AdsCallerManager& other)
+    : Behaviour(other),
+      AppId(other.AppId),
+      BannerAdId(other.BannerAdId),
+      InterstitialAdId(other.InterstitialAdId),
+      RewardedVideoAdId(other.RewardedVideoAdId) {}
+
+void AdsCallerManager::Start() {
+    AdService& ads = Ads::Get();
+    ads.Initialize(AppId);
+
+    bannerView = ads.CreateBanner(BannerAdId, AdSize::FullWidth(), AdPosition::Bottom);
+    Ref<AdsCallerManager> self(this);
+    BannerEvents events;
+    events.loaded = [self] {
+        if (self)
+            self->OnBannerLoaded();
+    };
+    events.failedToLoad = [](const std::string& message) {
+        Debug::LogWarning("[ads] ad caller's banner failed to load: " + message);
+    };
+    ads.SubscribeBanner(bannerView, std::move(events));
+    ads.LoadBanner(bannerView, AdRequest{});
+
+    RequestInterstitial();
+    RequestRewardedVideo();
+}
+
+void AdsCallerManager::Update() {
+    for (const char* key : kAdCallKeys) {
+        if (PlayerPrefs::GetInt(key) != 1)
+            continue;
+        if (!Serve(key))
+            break;
+    }
+}
+
+void AdsCallerManager::OnDestroy() {
+    if (bannerView) {
+        Ads::Get().DestroyBanner(bannerView);
+        bannerView = {};
+    }
+}
+
+bool AdsCallerManager::Serve(const char* key) {
+    AdService& ads = Ads::Get();
+    // One full-screen ad at a time: the flag waits until the one on screen has closed.
+    if (ads.IsShowingFullScreenAd())
+        return false;
+
+    const bool rewarded = key == kRewardKey;
+    const bool loaded = rewarded ? ads.IsRewardedVideoLoaded() : ads.IsInterstitialLoaded();
+    const bool loading = rewarded ? rewardedLoading_ : interstitialLoading_;
+    // The ad of a fresh scene may still be on its way: the flag waits for it.
+    if (!loaded && loading)
+        return true;
+
+    PlayerPrefs::SetInt(key, 0);
+    if (!loaded) {
+        Debug::LogWarning(std::string("[ads] no ad ready for ") + key + "; the call is dropped");
+        if (rewarded) {
+            RequestRewardedVideo();
+        } else {
+            RequestInterstitial();
+        }
+        return true;
+    }
+
+    Ref<AdsCallerManager> self(this);
+    if (rewarded) {
+        RewardedEvents events;
+        events.completed = [self] {
+            if (self)
+                self->OnRewardedCompleted();
+        };
+        events.closedEarly = [self] {
+            if (self)
+                self->OnRewardedClosedEarly();
+        };
+        ads.ShowRewardedVideo(std::move(events));
+    } else {
+        InterstitialEvents events;
+        events.closed = [self] {
+            if (self)
+                self->RequestInterstitial();
+        };
+        ads.ShowInterstitial(std::move(events));
+    }
+    return false;
+}
+
+void AdsCallerManager::RequestInterstitial() {
+    if (interstitialLoading_ || Ads::Get().IsInterstitialLoaded())
+        return;
+    interstitialLoading_ = true;
+    Ref<AdsCallerManager> self(this);
+    LoadEvents events;
+    events.loaded = [self] {
+        if (self)
+            self->interstitialLoading_ = false;
+    };
+    events.failedToLoad = [self](const std::string& message) {
+        Debug::LogWarning("[ads] interstitial failed to load: " + message);
+        if (self)
+            self->interstitialLoading_ = false;
+    };
+    Ads::Get().LoadInterstitial(InterstitialAdId, AdRequest{}, std::move(events));
+}
+
+void AdsCallerManager::RequestRewardedVideo() {
+    if (rewardedLoading_ || Ads::Get().IsRewardedVideoLoaded())
+        return;
+    rewardedLoading_ = true;
+    Ref<AdsCallerManager> self(this);
+    LoadEvents events;
+    events.loaded = [self] {
+        if (self)
+            self->rewardedLoading_ = false;
+    };
+    events.failedToLoad = [self](const std::string& message) {
+        Debug::LogWarning("[ads] rewarded video failed to load: " + message);
+        if (self)
+            self->rewardedLoading_ = false;
+    };
+    Ads::Get().LoadRewardedVideo(RewardedVideoAdId, AdRequest{}, std::move(events));
+}
+
+void AdsCallerManager::OnRewardedCompleted() {
+    PlayerPrefs::SetInt("RewardWacthed", 1);
+    RequestRewardedVideo();
+}
+
+void AdsCallerManager::OnRewardedClosedEarly() {
+    PlayerPrefs::SetInt("RewardWacthed", 2);
+    RequestRewardedVideo();
+}
+
+void AdsCallerManager::ShowBanner() {
+    bannerWanted_ = true;
+    ApplyBannerWish();
+}
+
+void AdsCallerManager::HideBanner() {
+    bannerWanted_ = false;
+    ApplyBannerWish();
+}
+
+void AdsCallerManager::OnBannerLoaded() {
+    bannerLoaded_ = true;
+    ApplyBannerWish();
+}
+
+void AdsCallerManager::ApplyBannerWish() {
+    if (!bannerView || !bannerLoaded_)
+        return;
+    if (bannerWanted_ && PlayerPrefs::GetInt("PServicesDB") == 0) {
+        Ads::Get().ShowBanner(bannerView);
+    } else {
+        Ads::Get().HideBanner(bannerView);
+    }
+}
+
+void AdsCallerManager::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(AppId);
+    KESTREL_FIELD(BannerAdId);
+    KESTREL_FIELD(InterstitialAdId);
+    KESTREL_FIELD(RewardedVideoAdId);
+    KESTREL_METHOD(ShowBanner);
+    KESTREL_METHOD(HideBanner);
+}

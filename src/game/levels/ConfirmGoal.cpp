@@ -1,0 +1,36 @@
+#include "game/levels/ConfirmGoal.h"
+
+#include "engine/physics/collider.h"
+#include "game/levels/SceneRefs.h"
+
+using namespace kestrel;
+
+void ConfirmGoal::Start() {
+    LevelClearFlag() = false;
+    SetConfirmButtonShown(false);
+}
+
+bool ConfirmGoal::IsVehicle(const Collider* other) const {
+    return other != nullptr && other->CompareTag(VehicleTag());
+}
+
+void ConfirmGoal::OnTriggerEnter(Collider* other) {
+    if (!IsVehicle(other))
+        return;
+    SetConfirmButtonShown(true);
+    OnVehicleEntered(*other);
+}
+
+void ConfirmGoal::OnTriggerExit(Collider* other) {
+    if (!IsVehicle(other))
+        return;
+    SetConfirmButtonShown(false);
+}
+
+void ConfirmGoal::SetConfirmButtonShown(bool shown) {
+    SetShown(ConfirmButton(), shown, *this);
+}
+
+void ConfirmGoal::RemoveGoal() {
+    Destroy(gameObject());
+}
