@@ -29,6 +29,7 @@
 
 namespace kestrel {
 
+class MobileButtons;
 class Rigidbody;
 class Transform;
 class WheelCollider;
@@ -111,8 +112,9 @@ public:
 
     /// The input this step would use (externalInput, keyboard or on-screen controls).
     DriveInput ReadInput() const;
-    /// All wheel colliders that are set, front left, front right, rear left, rear right, extras.
-    std::vector<WheelCollider*> Wheels() const;
+    /// All wheel colliders that are set: front left, front right, rear left, rear right, extras
+    /// (a TrackedController: its left row, then its right row).
+    virtual std::vector<WheelCollider*> Wheels() const;
     Rigidbody* body() const;
 
     void Awake() override;
@@ -120,12 +122,22 @@ public:
     void Update() override;
     void Reflect(Reflector& r) override;
 
+protected:
+    /// Sets motor torque, brake torque and steer angle of the wheels for this step's input.
+    virtual void ApplyWheels(const DriveInput& in);
+    virtual void PlaceWheelModels();
+    /// Drive share (-1..1, sign = direction) and brake share (0..1) from the pedals and speed.
+    void Pedals(const DriveInput& in, float& drive, float& brake) const;
+
 private:
-    void ApplyWheels(const DriveInput& in, float dt);
-    void PlaceWheelModels();
+    const MobileButtons* FindMobileButtons() const;
 
     float frontCamber_ = 0.0f;
     float rearCamber_ = 0.0f;
+    // The scene's on-screen controls, looked up when needed (not more than twice a second
+    // while the scene has none).
+    mutable Ref<MobileButtons> mobileButtons_;
+    mutable float lastSearch_ = -1.0f;
 };
 
 }  // namespace kestrel

@@ -17,6 +17,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
 #include "engine/math/vector2.h"
+#include "engine/ui/pointer_events.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/vehicle_settings.h"
 
@@ -26,7 +27,7 @@ class GameObject;
 
 /// A pedal or arrow button: 1 while a pointer holds it down, else 0. Released when its object
 /// is disabled, so a control hidden under the finger never sticks.
-class UiHoldButton : public Behaviour {
+class UiHoldButton : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
     KESTREL_COMPONENT(UiHoldButton)
 public:
     UiHoldButton() = default;
@@ -35,9 +36,10 @@ public:
     bool pressed() const { return pressed_; }
     float value() const { return pressed_ ? 1.0f : 0.0f; }
 
-    // Pointer handlers (the UI model calls them; tests may too).
     void PointerDown();
     void PointerUp();
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
 
     void OnDisable() override;
 
@@ -47,7 +49,10 @@ private:
 
 /// The on-screen steering wheel: dragging turns it (degrees, ±maximumSteeringAngle); released,
 /// it turns back to the centre at returnSpeed degrees per second.
-class UiSteeringWheel : public Behaviour {
+class UiSteeringWheel : public Behaviour,
+                        public IPointerDownHandler,
+                        public IDragHandler,
+                        public IPointerUpHandler {
     KESTREL_COMPONENT(UiSteeringWheel)
 public:
     float maximumSteeringAngle = 200.0f;
@@ -62,11 +67,15 @@ public:
     float angle() const { return angle_; }
     bool held() const { return held_; }
 
-    /// Pointer handlers, in screen pixels (y up). The wheel turns by the change of the
-    /// pointer's angle around `centre` (the wheel's centre on screen).
+    /// In screen pixels (y up). The wheel turns by the change of the pointer's angle around
+    /// `centre` (the wheel's centre on screen); one drag turns it at most half a turn per event.
     void PointerDown(Vector2 pointer, Vector2 centre);
     void Drag(Vector2 pointer);
     void PointerUp();
+    /// UI events: the centre is that of the object's RectTransform on screen.
+    void OnPointerDown(PointerEventData& e) override;
+    void OnDrag(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
 
     void Update() override;
     void OnDisable() override;
@@ -81,7 +90,10 @@ private:
 
 /// The on-screen joystick: the knob's offset from its rest point over `radius` pixels, each
 /// axis -1..1 (x right, y up); back to zero when released.
-class UiJoystick : public Behaviour {
+class UiJoystick : public Behaviour,
+                   public IPointerDownHandler,
+                   public IDragHandler,
+                   public IPointerUpHandler {
     KESTREL_COMPONENT(UiJoystick)
 public:
     float radius = 100.0f;
@@ -94,6 +106,9 @@ public:
     void PointerDown(Vector2 pointer, Vector2 centre);
     void Drag(Vector2 pointer);
     void PointerUp();
+    void OnPointerDown(PointerEventData& e) override;
+    void OnDrag(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
 
     void OnDisable() override;
     void Reflect(Reflector& r) override;

@@ -26,7 +26,12 @@ public:
     TrackedController();
     TrackedController(const TrackedController&) = default;
 
+    std::vector<WheelCollider*> Wheels() const override;
     void Reflect(Reflector& r) override;
+
+protected:
+    void ApplyWheels(const DriveInput& in) override;
+    void PlaceWheelModels() override;
 };
 
 }  // namespace kestrel

@@ -11,7 +11,7 @@
 /// the bodies stay at the oldest recorded pose. StopRewind(): the bodies get back their own
 /// kinematic flag and the velocities recorded with the pose they are at; recording resumes.
 ///
-/// FreezeAll(): every body recorded in the newest step is held still where it is (kinematic);
+/// FreezeAll(): every moving (non-kinematic) body is held still where it is (kinematic);
 /// UnfreezeAll() releases them with the velocities they had. Bodies are referred to by handle:
 /// one destroyed during the recording or the rewind is skipped, one created during it is
 /// recorded from its first step on.
@@ -82,6 +82,7 @@ private:
     };
 
     TimeRewind(World& world, std::size_t capacity);
+    void Capture(std::vector<BodyState>& out) const;
     void Record();
     void PlayBackOneStep();
     void Hold(const std::vector<BodyState>& states, std::vector<Held>& out);

@@ -1,0 +1,314 @@
+#include "vehicle/car_controller.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "vehicle/mobile_buttons.h"
+#include "vehicle/vehicle_settings.h"
+
+namespace kestrel {
+
+namespace {
+
+constexpr float kMsToKmh = 3.6f;
+/// Drive torque fades out over this many km/h below the top speed, so the vehicle settles at
+/// its top speed instead of overshooting and hunting around it.
+constexpr float kLimiterBandKmh = 3.0f;
+/// Below this forward speed the brake pedal drives backwards.
+constexpr float kReverseBelowKmh = 3.0f;
+
+float Limiter(float headroomKmh) {
+    return Mathf::Clamp01(headroomKmh / kLimiterBandKmh);
+}
+
+void PoseModel(WheelCollider* w, Transform* model) {
+    if (!w || !model)
+        return;
+    Vector3 p;
+    Quaternion q;
+    w->GetWorldPose(p, q);
+    model->SetPositionAndRotation(p, q);
+}
+
+}  // namespace
+
+Rigidbody* CarController::body() const {
+    return GetComponent<Rigidbody>();
+}
+
+std::vector<WheelCollider*> CarController::Wheels() const {
+    std::vector<WheelCollider*> out;
+    for (const Ref<WheelCollider>* w :
+         {&frontLeftWheel, &frontRightWheel, &rearLeftWheel, &rearRightWheel}) {
+        if (WheelCollider* c = w->get())
+            out.push_back(c);
+    }
+    for (const Ref<WheelCollider>& w : extraRearWheels) {
+        if (WheelCollider* c = w.get())
+            out.push_back(c);
+    }
+    return out;
+}
+
+void CarController::StartEngine() {
+    engineRunning = true;
+}
+void CarController::KillEngine() {
+    engineRunning = false;
+}
+void CarController::KillOrStartEngine() {
+    engineRunning = !engineRunning;
+}
+
+void CarController::SetFrontSuspensionsDistances(float distance) {
+    for (Ref<WheelCollider>* w : {&frontLeftWheel, &frontRightWheel}) {
+        if (WheelCollider* c = w->get())
+            c->suspensionDistance = distance;
+    }
+    PlaceWheelModels();
+}
+
+void CarController::SetRearSuspensionsDistances(float distance) {
+    for (Ref<WheelCollider>* w : {&rearLeftWheel, &rearRightWheel}) {
+        if (WheelCollider* c = w->get())
+            c->suspensionDistance = distance;
+    }
+    for (Ref<WheelCollider>& w : extraRearWheels) {
+        if (WheelCollider* c = w.get())
+            c->suspensionDistance = distance;
+    }
+    PlaceWheelModels();
+}
+
+// The wheel collider's camber turns the model about its rolling direction; a positive angle
+// leans a right-hand wheel's top inwards, so the left-hand wheels get the opposite sign.
+void CarController::SetFrontCambers(float camberDegrees) {
+    frontCamber_ = camberDegrees;
+    if (WheelCollider* c = frontLeftWheel.get())
+        c->camber = -camberDegrees;
+    if (WheelCollider* c = frontRightWheel.get())
+        c->camber = camberDegrees;
+    PlaceWheelModels();
+}
+
+void CarController::SetRearCambers(float camberDegrees) {
+    rearCamber_ = camberDegrees;
+    if (WheelCollider* c = rearLeftWheel.get())
+        c->camber = -camberDegrees;
+    if (WheelCollider* c = rearRightWheel.get())
+        c->camber = camberDegrees;
+    // Extra axles: the side is read from where the wheel sits on the body.
+    for (Ref<WheelCollider>& w : extraRearWheels) {
+        if (WheelCollider* c = w.get()) {
+            const float side = transform()->InverseTransformPoint(c->transform()->position()).x;
+            c->camber = side < 0.0f ? -camberDegrees : camberDegrees;
+        }
+    }
+    PlaceWheelModels();
+}
+
+DriveInput CarController::ReadInput() const {
+    if (externalInput)
+        return *externalInput;
+    DriveInput in;
+    if (VehicleSettings::Get().controllerType == ControllerType::Keyboard) {
+        const float v = Input::GetAxis("Vertical");
+        in.throttle = Mathf::Clamp01(v);
+        in.brake = Mathf::Clamp01(-v);
+        in.steer = Mathf::Clamp(Input::GetAxis("Horizontal"), -1.0f, 1.0f);
+        in.handbrake = Input::GetKey(KeyCode::Space) ? 1.0f : 0.0f;
+        return in;
+    }
+    if (const MobileButtons* mb = FindMobileButtons()) {
+        if (mb->isActiveAndEnabled())
+            in = mb->ReadInput();
+    }
+    return in;
+}
+
+const MobileButtons* CarController::FindMobileButtons() const {
+    if (MobileButtons* mb = mobileButtons_.get())
+        return mb;
+    const float now = Time::unscaledTime();
+    if (lastSearch_ >= 0.0f && now - lastSearch_ < 0.5f)
+        return nullptr;
+    lastSearch_ = now;
+    mobileButtons_ = FindObjectOfType<MobileButtons>(true);
+    return mobileButtons_.get();
+}
+
+void CarController::Awake() {
+    // Start from the cambers the wheels were given.
+    if (WheelCollider* c = frontRightWheel.get())
+        frontCamber_ = c->camber;
+    if (WheelCollider* c = rearRightWheel.get())
+        rearCamber_ = c->camber;
+}
+
+void CarController::FixedUpdate() {
+    Rigidbody* rb = body();
+    if (!rb)
+        return;
+    const Vector3 v = rb->velocity();
+    speed = Vector3::Dot(v, transform()->forward()) * kMsToKmh;
+
+    DriveInput in;
+    if (canControl) {
+        in = ReadInput();
+        in.throttle = Mathf::Clamp01(in.throttle);
+        in.brake = Mathf::Clamp01(in.brake);
+        in.handbrake = Mathf::Clamp01(in.handbrake);
+        in.steer = Mathf::Clamp(in.steer, -1.0f, 1.0f);
+    } else {
+        in.handbrake = 1.0f;
+    }
+    throttleInput = in.throttle;
+    brakeInput = in.brake;
+    steerInput = in.steer;
+    handbrakeInput = in.handbrake;
+
+    ApplyWheels(in);
+
+    // Air drag against the motion.
+    const float v2 = v.sqrMagnitude();
+    if (dragCoefficient > 0.0f && v2 > 1e-6f) {
+        rb->AddForce(v.normalized() * (-dragCoefficient * v2));
+    }
+
+    const float top = maxspeed > 1.0f ? maxspeed : 1.0f;
+    const float bySpeed = Mathf::Lerp(minEngineRpm, maxEngineRpm, std::fabs(speed) / top);
+    const float byThrottle =
+        minEngineRpm + (maxEngineRpm - minEngineRpm) * 0.3f * (engineRunning ? in.throttle : 0.0f);
+    engineRpm = engineRunning ? Mathf::Max(bySpeed, byThrottle) : 0.0f;
+}
+
+// Throttle drives forward (and brakes while rolling backwards); the brake pedal brakes while
+// rolling forwards and drives backwards once nearly stopped.
+void CarController::Pedals(const DriveInput& in, float& drive, float& brake) const {
+    drive = 0.0f;
+    brake = 0.0f;
+    if (in.throttle > 0.0f) {
+        if (speed < -kReverseBelowKmh) {
+            brake = Mathf::Max(brake, in.throttle);
+        } else {
+            drive += in.throttle * Limiter(maxspeed - speed);
+        }
+    }
+    if (in.brake > 0.0f) {
+        if (speed > kReverseBelowKmh) {
+            brake = Mathf::Max(brake, in.brake);
+        } else if (in.throttle <= 0.0f) {
+            drive -= in.brake * Limiter(maxReverseSpeed + speed);
+        }
+    }
+    if (!engineRunning)
+        drive = 0.0f;
+}
+
+void CarController::ApplyWheels(const DriveInput& in) {
+    float drive = 0.0f;
+    float brake = 0.0f;
+    Pedals(in, drive, brake);
+
+    const std::vector<WheelCollider*> all = Wheels();
+    std::vector<WheelCollider*> driven;
+    const bool front = wheelDrive != WheelDrive::Rear;
+    const bool rear = wheelDrive != WheelDrive::Front;
+    for (WheelCollider* w : all) {
+        const bool isFront = w == frontLeftWheel.get() || w == frontRightWheel.get();
+        if (isFront ? front : rear)
+            driven.push_back(w);
+    }
+
+    const float wheelTorque = engineTorque * engineToWheel * drive;
+    const float perDriven = driven.empty() ? 0.0f : wheelTorque / static_cast<float>(driven.size());
+    const float perBrake =
+        all.empty() ? 0.0f : brakeTorque * brakeToWheel * brake / static_cast<float>(all.size());
+
+    std::size_t rearCount = 0;
+    for (WheelCollider* w : all) {
+        if (w != frontLeftWheel.get() && w != frontRightWheel.get())
+            ++rearCount;
+    }
+    const float perHandbrake = rearCount == 0 ? 0.0f
+                                              : handbrakeTorque * brakeToWheel * in.handbrake /
+                                                    static_cast<float>(rearCount);
+    // A vehicle nobody drives is held on every wheel.
+    const float parked = canControl ? 0.0f : perHandbrake;
+
+    const float top = maxspeed > 1.0f ? maxspeed : 1.0f;
+    const float lock =
+        Mathf::Lerp(steerAngle, highSpeedSteerAngle, std::fabs(speed) / top) * in.steer;
+
+    for (WheelCollider* w : all) {
+        const bool isFront = w == frontLeftWheel.get() || w == frontRightWheel.get();
+        w->motorTorque = 0.0f;
+        for (WheelCollider* d : driven) {
+            if (d == w)
+                w->motorTorque = perDriven;
+        }
+        w->brakeTorque = perBrake + (isFront ? parked : perHandbrake);
+        w->steerAngle = isFront ? lock : 0.0f;
+    }
+}
+
+void CarController::PlaceWheelModels() {
+    PoseModel(frontLeftWheel.get(), frontLeftWheelModel.get());
+    PoseModel(frontRightWheel.get(), frontRightWheelModel.get());
+    PoseModel(rearLeftWheel.get(), rearLeftWheelModel.get());
+    PoseModel(rearRightWheel.get(), rearRightWheelModel.get());
+    for (std::size_t i = 0; i < extraRearWheels.size() && i < extraRearWheelModels.size(); ++i) {
+        PoseModel(extraRearWheels[i].get(), extraRearWheelModels[i].get());
+    }
+}
+
+void CarController::Update() {
+    PlaceWheelModels();
+}
+
+void CarController::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(frontLeftWheel);
+    KESTREL_FIELD(frontRightWheel);
+    KESTREL_FIELD(rearLeftWheel);
+    KESTREL_FIELD(rearRightWheel);
+    KESTREL_FIELD(frontLeftWheelModel);
+    KESTREL_FIELD(frontRightWheelModel);
+    KESTREL_FIELD(rearLeftWheelModel);
+    KESTREL_FIELD(rearRightWheelModel);
+    KESTREL_FIELD(extraRearWheels);
+    KESTREL_FIELD(extraRearWheelModels);
+    KESTREL_FIELD(wheelDrive);
+    KESTREL_FIELD(engineTorque);
+    KESTREL_FIELD(brakeTorque);
+    KESTREL_FIELD(maxspeed);
+    KESTREL_FIELD(maxReverseSpeed);
+    KESTREL_FIELD(engineToWheel);
+    KESTREL_FIELD(brakeToWheel);
+    KESTREL_FIELD(handbrakeTorque);
+    KESTREL_FIELD(steerAngle);
+    KESTREL_FIELD(highSpeedSteerAngle);
+    KESTREL_FIELD(dragCoefficient);
+    KESTREL_FIELD(minEngineRpm);
+    KESTREL_FIELD(maxEngineRpm);
+    KESTREL_FIELD(canControl);
+    KESTREL_FIELD(engineRunning);
+    KESTREL_FIELD(speed);
+    KESTREL_FIELD(throttleInput);
+    KESTREL_FIELD(brakeInput);
+    KESTREL_FIELD(steerInput);
+    KESTREL_FIELD(handbrakeInput);
+    KESTREL_FIELD(engineRpm);
+    KESTREL_METHOD(StartEngine);
+    KESTREL_METHOD(KillEngine);
+    KESTREL_METHOD(KillOrStartEngine);
+}
+
+}  // namespace kestrel
