@@ -66,6 +66,8 @@ public:
     Ray ScreenPointToRay(Vector3 screen) const;
     Ray ViewportPointToRay(Vector3 viewport) const;
 
+    void OnEngineEnable() override;
+    void OnEngineDisable() override;
     void Reflect(Reflector& r) override;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-/// Small value types shared by the renderer model and the UI: screen rectangles, rays and
-/// axis-aligned boxes.
+/// Small value types shared by the renderer model and the UI: screen rectangles and rays
+/// (axis-aligned boxes are the physics layer's Bounds).
 ///
 /// Screen coordinates are pixels with the origin at the bottom-left corner of the drawing
 /// surface, x to the right and y up (the front-end flips its window's top-left origin).
@@ -9,6 +9,7 @@
 
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
+#include "engine/physics/physics_types.h"
 
 namespace kestrel {
 
@@ -63,29 +64,13 @@ struct Ray {
     Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
-/// An axis-aligned box: centre and half-size.
-struct Bounds {
-    Vector3 center;
-    Vector3 extents;
-
-    Bounds() = default;
-    /// From a centre and a full size.
-    Bounds(Vector3 c, Vector3 size) : center(c), extents(size * 0.5f) {}
-
-    Vector3 size() const { return extents * 2.0f; }
-    Vector3 min() const { return center - extents; }
-    Vector3 max() const { return center + extents; }
-    void SetMinMax(Vector3 mn, Vector3 mx) {
-        center = (mn + mx) * 0.5f;
-        extents = (mx - mn) * 0.5f;
-    }
-    /// Grows the box to contain p.
-    void Encapsulate(Vector3 p) { SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
-    bool Contains(Vector3 p) const {
-        const Vector3 mn = min(), mx = max();
-        return p.x >= mn.x && p.x <= mx.x && p.y >= mn.y && p.y <= mx.y && p.z >= mn.z &&
-               p.z <= mx.z;
-    }
-};
+/// Axis-aligned boxes are the physics layer's Bounds (centre and half-size); these make one.
+inline Bounds BoundsFromMinMax(Vector3 mn, Vector3 mx) {
+    return Bounds{(mn + mx) * 0.5f, (mx - mn) * 0.5f};
+}
+/// The box grown to contain p.
+inline Bounds Encapsulate(const Bounds& b, Vector3 p) {
+    return BoundsFromMinMax(Vector3::Min(b.min(), p), Vector3::Max(b.max(), p));
+}
 
 }  // namespace kestrel

@@ -31,6 +31,8 @@ public:
     /// Every active and enabled light, creation order.
     static std::vector<Light*> allLights();
 
+    void OnEngineEnable() override;
+    void OnEngineDisable() override;
     void Reflect(Reflector& r) override;
 };
 

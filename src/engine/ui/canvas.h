@@ -44,6 +44,8 @@ public:
     /// Active and enabled root canvases, bottom first (the drawing order).
     static std::vector<Canvas*> SortedRootCanvases();
 
+    void OnEngineEnable() override;
+    void OnEngineDisable() override;
     void Reflect(Reflector& r) override;
 };
 

@@ -3,16 +3,18 @@
 /// scene builders, copied with the object and remapped by Instantiate) and code listeners
 /// (std::function, not copied).
 ///
-/// A persistent call is invoked by name:
+/// A persistent call is invoked by name on its target component:
 /// - with no argument, through the target's reflected methods (KESTREL_METHOD);
-/// - with an argument (a fixed int, float, string, bool or object, or the event's own value),
-///   through a method registered at namespace scope in the target class's .cpp:
+/// - with a fixed int, float, string or bool, or with the event's own value (a slider's
+///   float, a toggle's bool, an input field's text), through KESTREL_METHOD_ARG;
+/// - with an object argument, through a method registered at namespace scope in the target
+///   class's .cpp:
 ///
-///       KESTREL_EVENT_METHOD(MySettingsController, SettingControlsSel, int);
 ///       KESTREL_EVENT_METHOD(GarageSuspension, SetFrontSuspensionDistancesBySlider, Slider*);
 ///
 /// - a GameObject target understands "SetActive" with a bool argument.
-/// A call whose target is gone or whose method is unknown logs "[ui] ..." and is skipped.
+/// A call whose target is gone or whose method is unknown logs "[ui] ..." and is skipped; an
+/// exception thrown by a listener is logged and does not stop the other listeners.
 
 #include <cstdint>
 #include <functional>
@@ -23,12 +25,12 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/reflect.h"
 
 namespace kestrel {
 
 class Component;
 class GameObject;
-class Reflector;
 
 /// What a persistent call passes to its method.
 enum class CallArgument : int {
@@ -42,21 +44,8 @@ enum class CallArgument : int {
     Dynamic,
 };
 
-/// A value handed to a method registered with KESTREL_EVENT_METHOD.
-struct EventValue {
-    CallArgument kind = CallArgument::None;
-    int intValue = 0;
-    float floatValue = 0.0f;
-    std::string stringValue;
-    bool boolValue = false;
-    Object* objectValue = nullptr;
-
-    template <class T>
-    T As() const;
-};
-
 struct PersistentCall {
-    /// A Behaviour (or other component), or a GameObject.
+    /// A component (usually a Behaviour), or a GameObject.
     Ref<Object> target;
     std::string method;
     CallArgument argument = CallArgument::None;
@@ -76,36 +65,29 @@ struct PersistentCall {
     static PersistentCall WithEventValue(Object* t, std::string m);
 };
 
-/// Methods with one argument, callable by name: "ClassName" + method.
+/// Methods taking an object argument, callable by name: class name + method name.
 class EventMethods {
 public:
-    using Call = std::function<void(Component& target, const EventValue& value)>;
+    using Call = std::function<void(Component& target, Object* argument)>;
     static void Register(std::string_view typeName, std::string_view method, Call call);
     static const Call* Find(std::string_view typeName, std::string_view method);
 };
 
 namespace detail {
 /// Runs one persistent call; `value` is the event's own value for Dynamic calls.
-void InvokePersistent(const PersistentCall& call, const EventValue* value);
+void InvokePersistent(const PersistentCall& call, const MethodArg& value);
+/// Runs a code listener, logging an exception instead of letting it out.
+void GuardedListener(const std::function<void()>& fn);
 
 template <class T>
-EventValue ToEventValue(const T& v) {
-    EventValue e;
-    e.kind = CallArgument::Dynamic;
-    if constexpr (std::is_same_v<T, bool>) {
-        e.boolValue = v;
-        e.intValue = v ? 1 : 0;
-        e.floatValue = v ? 1.0f : 0.0f;
-    } else if constexpr (std::is_same_v<T, int>) {
-        e.intValue = v;
-        e.floatValue = static_cast<float>(v);
-    } else if constexpr (std::is_same_v<T, float>) {
-        e.floatValue = v;
-        e.intValue = static_cast<int>(v);
+MethodArg ToMethodArg(const T& v) {
+    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float>) {
+        return MethodArg(v);
     } else if constexpr (std::is_convertible_v<T, std::string>) {
-        e.stringValue = v;
+        return MethodArg(std::string(v));
+    } else {
+        return MethodArg();
     }
-    return e;
 }
 
 struct EventMethodRegistrar {
@@ -156,22 +138,22 @@ public:
     /// Listeners added or removed while it runs take effect from the next Invoke.
     void Invoke(Args... args) const {
         const auto persistent = persistent_;
+        MethodArg value;
+        if constexpr (sizeof...(Args) == 1) {
+            value = detail::ToMethodArg(args...);
+        }
         for (const PersistentCall& call : persistent) {
-            if constexpr (sizeof...(Args) == 1) {
-                const EventValue v = detail::ToEventValue(args...);
-                detail::InvokePersistent(call, &v);
-            } else {
-                detail::InvokePersistent(call, nullptr);
-            }
+            detail::InvokePersistent(call, value);
         }
         const auto listeners = listeners_;
         for (const auto& l : listeners) {
-            if (l.second)
-                l.second(args...);
+            if (l.second) {
+                detail::GuardedListener([&] { l.second(args...); });
+            }
         }
     }
 
-    /// Lists the call targets as reference fields ("<prefix>.target0", ...), so that
+    /// Lists the call targets as reference fields ("<prefix>.0.target", ...), so that
     /// Instantiate remaps them and dumps show them.
     void ReflectTargets(Reflector& r, std::string_view prefix);
 
@@ -180,12 +162,6 @@ private:
     std::vector<std::pair<std::uint64_t, std::function<void(Args...)>>> listeners_;
     std::uint64_t nextId_ = 0;
 };
-
-}  // namespace kestrel
-
-#include "engine/core/reflect.h"
-
-namespace kestrel {
 
 template <class... Args>
 void Event<Args...>::ReflectTargets(Reflector& r, std::string_view prefix) {
@@ -200,29 +176,12 @@ void Event<Args...>::ReflectTargets(Reflector& r, std::string_view prefix) {
     }
 }
 
-template <class T>
-T EventValue::As() const {
-    if constexpr (std::is_same_v<T, int>) {
-        return intValue;
-    } else if constexpr (std::is_same_v<T, float>) {
-        return floatValue;
-    } else if constexpr (std::is_same_v<T, bool>) {
-        return boolValue;
-    } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view> ||
-                         std::is_same_v<T, const std::string&>) {
-        return stringValue;
-    } else {
-        static_assert(std::is_pointer_v<T>, "event arguments are int, float, bool, string or T*");
-        return dynamic_cast<T>(objectValue);
-    }
-}
-
 }  // namespace kestrel
 
-/// Registers Class::method(Arg) for persistent calls with an argument. Put at namespace
+/// Registers Class::method(T*) for persistent calls with an object argument. Put at namespace
 /// scope in a .cpp (outside any namespace, or inside kestrel's).
-#define KESTREL_EVENT_METHOD(Class, method, Arg)                                       \
-    static ::kestrel::detail::EventMethodRegistrar kestrel_event_##Class##_##method(   \
-        #Class, #method, [](::kestrel::Component& c, const ::kestrel::EventValue& v) { \
-            static_cast<Class&>(c).method(v.As<Arg>());                                \
+#define KESTREL_EVENT_METHOD(Class, method, ArgPointer)                              \
+    static ::kestrel::detail::EventMethodRegistrar kestrel_event_##Class##_##method( \
+        #Class, #method, [](::kestrel::Component& c, ::kestrel::Object* arg) {       \
+            static_cast<Class&>(c).method(dynamic_cast<ArgPointer>(arg));            \
         })

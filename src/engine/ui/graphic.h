@@ -115,9 +115,6 @@ public:
     int resizeTextMaxSize = 40;
 
     void Reflect(Reflector& r) override;
-
-private:
-    std::string fontName_;  // reflected view of font.name
 };
 
 }  // namespace kestrel

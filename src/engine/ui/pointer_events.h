@@ -35,6 +35,9 @@ struct PointerEventData {
     /// The object that would take the click.
     Ref<GameObject> pointerClick;
     bool dragging = false;
+    /// Whether a drag starts only after the pointer moved UiInput::dragThreshold pixels;
+    /// sliders and scroll bars clear it so they follow the pointer at once.
+    bool useDragThreshold = true;
     bool eligibleForClick = false;
     int clickCount = 0;
 };

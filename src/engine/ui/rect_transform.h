@@ -43,7 +43,7 @@ public:
 
     /// The nearest ancestor's RectTransform (own parent chain), or nullptr.
     RectTransform* parentRect() const;
-    /// The canvas this element belongs to (nearest Canvas on itself or an ancestor).
+    /// The root canvas this element belongs to (the top-most Canvas on itself or an ancestor).
     Canvas* canvas() const;
 
     /// Edges relative to the anchor box: offsetMin = bottom-left, offsetMax = top-right.

@@ -1,0 +1,292 @@
+#include "engine/input/input_state.h"
+
+#include "engine/math/mathf.h"
+
+namespace kestrel {
+
+namespace {
+constexpr float kAxisSensitivity = 3.0f;
+constexpr float kAxisGravity = 3.0f;
+constexpr float kAxisDead = 0.001f;
+constexpr float kMouseSensitivity = 0.1f;
+constexpr int kNoTouch = -2;
+
+std::size_t Index(KeyCode k) {
+    return static_cast<std::size_t>(k);
+}
+bool Valid(KeyCode k) {
+    return static_cast<int>(k) > 0 && static_cast<int>(k) < static_cast<int>(KeyCode::Count);
+}
+KeyCode MouseKey(int button) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
+}
+bool ValidMouse(int button) {
+    return button >= 0 && button <= 2;
+}
+}  // namespace
+
+InputState& InputState::Get() {
+    static InputState state;
+    return state;
+}
+
+void InputState::SetKey(KeyCode key, bool down) {
+    if (!Valid(key))
+        return;
+    const std::size_t i = Index(key);
+    if (down && !held_[i]) {
+        held_[i] = true;
+        pendingDown_[i] = true;
+    } else if (!down && held_[i]) {
+        held_[i] = false;
+        pendingUp_[i] = true;
+    }
+}
+
+void InputState::KeyDown(KeyCode key) {
+    SetKey(key, true);
+}
+void InputState::KeyUp(KeyCode key) {
+    SetKey(key, false);
+}
+void InputState::TypeText(std::string_view utf8) {
+    pendingText_ += utf8;
+}
+
+void InputState::MouseButtonDown(int button) {
+    if (!ValidMouse(button))
+        return;
+    const bool was = held_[Index(MouseKey(button))];
+    SetKey(MouseKey(button), true);
+    if (button == 0 && !was) {
+        pendingPointerEvents_.push_back({PointerEvent::Kind::Down, -1, mousePosition_});
+    }
+}
+
+void InputState::MouseButtonUp(int button) {
+    if (!ValidMouse(button))
+        return;
+    const bool was = held_[Index(MouseKey(button))];
+    SetKey(MouseKey(button), false);
+    if (button == 0 && was) {
+        pendingPointerEvents_.push_back({PointerEvent::Kind::Up, -1, mousePosition_});
+    }
+}
+
+void InputState::MouseMove(Vector2 position) {
+    mousePosition_ = position;
+    if (held_[Index(KeyCode::Mouse0)] && mouseTouch_ == kNoTouch) {
+        pendingPointerEvents_.push_back({PointerEvent::Kind::Move, -1, position});
+    }
+}
+
+void InputState::MouseScroll(Vector2 delta) {
+    pendingScroll_ += delta;
+}
+
+void InputState::MouseFromTouch(int fingerId, PointerEvent::Kind kind, Vector2 position) {
+    if (!simulateMouse_)
+        return;
+    if (kind == PointerEvent::Kind::Down) {
+        if (mouseTouch_ != kNoTouch)
+            return;
+        mouseTouch_ = fingerId;
+        // The pointer jumps to the finger: that jump is not movement.
+        mousePosition_ = position;
+        lastFrameMousePosition_ = position;
+        SetKey(KeyCode::Mouse0, true);
+        return;
+    }
+    if (mouseTouch_ != fingerId)
+        return;
+    mousePosition_ = position;
+    if (kind == PointerEvent::Kind::Up || kind == PointerEvent::Kind::Cancel) {
+        SetKey(KeyCode::Mouse0, false);
+        mouseTouch_ = kNoTouch;
+    }
+}
+
+void InputState::TouchDown(int fingerId, Vector2 position) {
+    TouchTrack t;
+    t.position = position;
+    t.lastFramePosition = position;
+    t.begunThisFrame = true;
+    touchTracks_[fingerId] = t;
+    pendingPointerEvents_.push_back({PointerEvent::Kind::Down, fingerId, position});
+    MouseFromTouch(fingerId, PointerEvent::Kind::Down, position);
+}
+
+void InputState::TouchMove(int fingerId, Vector2 position) {
+    auto it = touchTracks_.find(fingerId);
+    if (it == touchTracks_.end() || it->second.ended)
+        return;
+    it->second.position = position;
+    pendingPointerEvents_.push_back({PointerEvent::Kind::Move, fingerId, position});
+    MouseFromTouch(fingerId, PointerEvent::Kind::Move, position);
+}
+
+void InputState::TouchUp(int fingerId, Vector2 position) {
+    auto it = touchTracks_.find(fingerId);
+    if (it == touchTracks_.end() || it->second.ended)
+        return;
+    it->second.position = position;
+    it->second.ended = true;
+    pendingPointerEvents_.push_back({PointerEvent::Kind::Up, fingerId, position});
+    MouseFromTouch(fingerId, PointerEvent::Kind::Up, position);
+}
+
+void InputState::TouchCancel(int fingerId) {
+    auto it = touchTracks_.find(fingerId);
+    if (it == touchTracks_.end() || it->second.ended)
+        return;
+    it->second.ended = true;
+    it->second.canceled = true;
+    pendingPointerEvents_.push_back({PointerEvent::Kind::Cancel, fingerId, it->second.position});
+    MouseFromTouch(fingerId, PointerEvent::Kind::Cancel, it->second.position);
+}
+
+void InputState::SetAcceleration(Vector3 a) {
+    acceleration_ = a;
+}
+void InputState::SetTouchSupported(bool s) {
+    touchSupported_ = s;
+}
+void InputState::SetMousePresent(bool p) {
+    mousePresent_ = p;
+}
+void InputState::SetSimulateMouseWithTouches(bool s) {
+    simulateMouse_ = s;
+}
+
+void InputState::NextFrame(float dt) {
+    if (!(dt > 0.0f))
+        dt = 0.0f;
+    frameHeld_ = held_;
+    frameDown_ = pendingDown_;
+    frameUp_ = pendingUp_;
+    pendingDown_.fill(false);
+    pendingUp_.fill(false);
+    frameText_ = std::move(pendingText_);
+    pendingText_.clear();
+    frameMouseDelta_ = mousePosition_ - lastFrameMousePosition_;
+    lastFrameMousePosition_ = mousePosition_;
+    frameScroll_ = pendingScroll_;
+    pendingScroll_ = Vector2::zero();
+    framePointerEvents_ = std::move(pendingPointerEvents_);
+    pendingPointerEvents_.clear();
+
+    frameTouches_.clear();
+    for (auto it = touchTracks_.begin(); it != touchTracks_.end();) {
+        TouchTrack& t = it->second;
+        Touch touch;
+        touch.fingerId = it->first;
+        touch.position = t.position;
+        touch.deltaTime = dt;
+        bool remove = false;
+        if (t.begunThisFrame || !t.reportedBegan) {
+            // A touch that began (even if it also ended before this frame) is seen as Began
+            // first, so every touch shows both its start and its end.
+            touch.phase = TouchPhase::Began;
+            t.reportedBegan = true;
+        } else if (t.ended) {
+            touch.phase = t.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+            touch.deltaPosition = t.position - t.lastFramePosition;
+            remove = true;
+        } else {
+            touch.deltaPosition = t.position - t.lastFramePosition;
+            touch.phase =
+                touch.deltaPosition == Vector2::zero() ? TouchPhase::Stationary : TouchPhase::Moved;
+        }
+        t.begunThisFrame = false;
+        t.lastFramePosition = t.position;
+        if (multiTouch_ || frameTouches_.empty())
+            frameTouches_.push_back(touch);
+        it = remove ? touchTracks_.erase(it) : std::next(it);
+    }
+
+    for (KeyAxis& a : keyAxes_) {
+        const float target =
+            ((held_[Index(a.positive)] || held_[Index(a.altPositive)]) ? 1.0f : 0.0f) -
+            ((held_[Index(a.negative)] || held_[Index(a.altNegative)]) ? 1.0f : 0.0f);
+        if (target != 0.0f) {
+            // Snap: reversing starts from 0 rather than sliding through it.
+            if (a.value != 0.0f && Mathf::Sign(a.value) != Mathf::Sign(target))
+                a.value = 0.0f;
+            a.value = Mathf::MoveTowards(a.value, target, kAxisSensitivity * dt);
+        } else {
+            a.value = Mathf::MoveTowards(a.value, 0.0f, kAxisGravity * dt);
+        }
+        if (Mathf::Abs(a.value) < kAxisDead)
+            a.value = 0.0f;
+    }
+}
+
+void InputState::Reset() {
+    *this = InputState();
+}
+
+bool InputState::key(KeyCode k) const {
+    return Valid(k) && frameHeld_[Index(k)];
+}
+bool InputState::keyDown(KeyCode k) const {
+    return Valid(k) && frameDown_[Index(k)];
+}
+bool InputState::keyUp(KeyCode k) const {
+    return Valid(k) && frameUp_[Index(k)];
+}
+
+bool InputState::anyKey() const {
+    for (bool b : frameHeld_) {
+        if (b)
+            return true;
+    }
+    return false;
+}
+
+bool InputState::anyKeyDown() const {
+    for (bool b : frameDown_) {
+        if (b)
+            return true;
+    }
+    return false;
+}
+
+bool InputState::mouseButton(int b) const {
+    return ValidMouse(b) && key(MouseKey(b));
+}
+bool InputState::mouseButtonDown(int b) const {
+    return ValidMouse(b) && keyDown(MouseKey(b));
+}
+bool InputState::mouseButtonUp(int b) const {
+    return ValidMouse(b) && keyUp(MouseKey(b));
+}
+
+bool InputState::axis(std::string_view name, bool raw, float& out) const {
+    for (const KeyAxis& a : keyAxes_) {
+        if (a.name != name)
+            continue;
+        if (raw) {
+            const auto held = [this](KeyCode k) { return frameHeld_[Index(k)]; };
+            out = ((held(a.positive) || held(a.altPositive)) ? 1.0f : 0.0f) -
+                  ((held(a.negative) || held(a.altNegative)) ? 1.0f : 0.0f);
+        } else {
+            out = a.value;
+        }
+        return true;
+    }
+    if (name == "Mouse X") {
+        out = frameMouseDelta_.x * kMouseSensitivity;
+        return true;
+    }
+    if (name == "Mouse Y") {
+        out = frameMouseDelta_.y * kMouseSensitivity;
+        return true;
+    }
+    if (name == "Mouse ScrollWheel") {
+        out = frameScroll_.y * kMouseSensitivity;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace kestrel
