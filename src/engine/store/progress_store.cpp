@@ -87,7 +87,10 @@ void ProgressStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const {
 }
 
 std::unique_ptr<ProgressStore> ProgressStore::InMemory() {
-    return std::unique_ptr<ProgressStore>(new ProgressStore());
+    std::unique_ptr<ProgressStore> store(new ProgressStore());
+    // Short chains: reads are the hot path of every frame.
+    store->map_.max_load_factor(0.5f);
+    return store;
 }
 
 std::unique_ptr<ProgressStore> ProgressStore::OpenFile(const fs::path& path) {
@@ -96,7 +99,7 @@ std::unique_ptr<ProgressStore> ProgressStore::OpenFile(const fs::path& path) {
 
 std::unique_ptr<ProgressStore> ProgressStore::OpenFile(const fs::path& path,
                                                        const FileOptions& options) {
-    std::unique_ptr<ProgressStore> store(new ProgressStore());
+    std::unique_ptr<ProgressStore> store = InMemory();
     store->path_ = path;
     store->options_ = options;
 
