@@ -47,6 +47,10 @@ struct RateCase {
     std::int64_t steps;
 };
 
+void PrintTo(const RateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FixedStepRates : public EngineFixture, public ::testing::WithParamInterface<RateCase> {};
 
 TEST_P(FixedStepRates, OneSecondOfFramesGivesExactlyFiftySteps) {
