@@ -2,8 +2,9 @@
 /// Animator: named parameters and a current state, advanced by scaled frame time × speed.
 ///
 /// States are clip names. Which state plays follows `rules`: every frame the first rule whose
-/// parameter matches picks the state (e.g. {"Anim", 0, "Idle"}, {"Anim", 1, "Run"}); Play()
-/// forces a state until a rule picks another. A state's clip, when registered with a sampler,
+/// parameter matches picks the state (e.g. {"Anim", 0, "Idle"}, {"Anim", 1, "Run"}), like
+/// transitions from any state; Play() jumps to a state, and a matching rule that names another
+/// state takes over on the next advance. A state's clip, when registered with a sampler,
 /// poses the object. Enabling the animator starts over in `defaultState`.
 ///
 /// Parameters need no declaration: setting one creates it; reading one never set gives 0 /
@@ -73,7 +74,6 @@ private:
     std::map<std::string, bool, std::less<>> triggers_;
     std::string state_;
     float stateTime_ = 0.0f;
-    bool forced_ = false;
 };
 
 }  // namespace kestrel

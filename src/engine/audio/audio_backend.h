@@ -21,6 +21,8 @@ struct VoiceParams {
     bool loop = false;
     float spatialBlend = 0.0f;
     Vector3 position;
+    /// Keeps sounding while the listener is paused.
+    bool ignoreListenerPause = false;
 };
 
 class AudioBackend {

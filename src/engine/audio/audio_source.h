@@ -81,7 +81,6 @@ private:
     float time_ = 0.0f;
     float delay_ = -1.0f;  // < 0: no delayed play pending
     std::vector<OneShot> oneShots_;
-    std::string clipName_;  // reflected view of clip.name
 };
 
 /// The listener (one per scene, on the camera) and the global audio state.
