@@ -1,0 +1,62 @@
+#include "game/mission/ControlsInStart.h"
+
+#include "engine/platform/platform.h"
+#include "engine/store/player_prefs.h"
+#include "game/mission/ControlScheme.h"
+#include "vehicle/vehicle_settings.h"
+
+void ControlsInStart::Awake() {
+    // 1. The keyboard choice exists on desktops only.
+    if (Keyboard)
+        Keyboard->gameObject()->SetActive(kestrel::Application::isDesktopPlatform());
+}
+
+void ControlsInStart::Start() {
+    // 2. Shown on the first run only, even if Ok is never pressed.
+    control = kestrel::PlayerPrefs::GetInt("ControlSelect");
+    if (controlsPanel)
+        controlsPanel->SetActive(kestrel::PlayerPrefs::GetInt("cc") == 0);
+    kestrel::PlayerPrefs::SetInt("cc", 1);
+    // The other four images stay as the scene has them.
+    HighlightControl(control, true);
+}
+
+void ControlsInStart::HighlightControl(int c, bool chosenOnly) {
+    ControlScheme::Highlight({steering, arrow, tilt, joyStick, Keyboard}, c, selectorImage,
+                             normalImage, chosenOnly);
+}
+
+void ControlsInStart::SetControls(int c) {
+    // 3. As the pause dialogue's chooser, but the mobile-buttons component is not enabled.
+    if (c >= ControlScheme::SteeringWheel && c <= ControlScheme::Joystick) {
+        kestrel::PlayerPrefs::SetInt("ControlSelect", c);
+        HighlightControl(c, false);
+        ControlScheme::ConfigureVehicleInput(c);
+    } else if (c == ControlScheme::Keyboard) {
+        kestrel::PlayerPrefs::SetInt("ControlSelect", c);
+        HighlightControl(c, false);
+        kestrel::VehicleSettings::Get().controllerType = kestrel::ControllerType::Keyboard;
+    }
+}
+
+void ControlsInStart::Ok() {
+    // 4.
+    kestrel::Time::SetTimeScale(1.0f);
+    if (controlsPanel)
+        controlsPanel->SetActive(false);
+}
+
+void ControlsInStart::Reflect(kestrel::Reflector& r) {
+    Behaviour::Reflect(r);
+    r.field("selectorImage", selectorImage.name);
+    r.field("normalImage", normalImage.name);
+    KESTREL_FIELD(tilt);
+    KESTREL_FIELD(steering);
+    KESTREL_FIELD(arrow);
+    KESTREL_FIELD(joyStick);
+    KESTREL_FIELD(Keyboard);
+    KESTREL_FIELD(controlsPanel);
+    KESTREL_FIELD(control);
+    KESTREL_METHOD_ARG(SetControls, int);
+    KESTREL_METHOD(Ok);
+}
