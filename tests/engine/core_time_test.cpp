@@ -20,8 +20,10 @@ public:
     float fixedDelta = -1.0f;
     bool fixedFlag = false;
     float updateDelta = -1.0f;
+    float fixedClock = -1.0f;
     void FixedUpdate() override {
         ++fixedSteps;
+        fixedClock = Time::time();
         fixedDelta = Time::deltaTime();
         fixedFlag = Time::inFixedTimeStep();
     }
@@ -100,6 +102,7 @@ TEST_F(TimeTest, InsideFixedStepsDeltaTimeIsTheFixedStep) {
     EXPECT_EQ(probe->fixedSteps, 2);
     EXPECT_EQ(system.steps, 2);
     EXPECT_FLOAT_EQ(probe->fixedDelta, 0.02f);
+    EXPECT_FLOAT_EQ(probe->fixedClock, 0.04f);  // the clock of the step, not of the frame
     EXPECT_TRUE(probe->fixedFlag);
     EXPECT_FLOAT_EQ(system.dtArg, 0.02f);
     EXPECT_FLOAT_EQ(system.deltaTime, 0.02f);

@@ -82,9 +82,9 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
         return nullptr;
     World& w = World::current();
     if (nameOrPath.find('/') == std::string_view::npos) {
-        for (GameObject* go : w.AllObjects()) {
-            if (go->name == nameOrPath && Findable(go))
-                return go;
+        for (const auto& go : WorldAccess::Of(w).objects) {
+            if (go->name == nameOrPath && Findable(go.get()))
+                return go.get();
         }
         return nullptr;
     }
@@ -106,9 +106,9 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     if (!World::hasCurrent())
         return nullptr;
-    for (GameObject* go : World::current().AllObjects()) {
-        if (go->tag == tag && Findable(go))
-            return go;
+    for (const auto& go : WorldAccess::Of(World::current()).objects) {
+        if (go->tag == tag && Findable(go.get()))
+            return go.get();
     }
     return nullptr;
 }
