@@ -1,0 +1,64 @@
+#pragma once
+/// Sound output: the engine's AudioBackend on SDL2_mixer, playing the synthesised clips.
+///
+/// SDL_mixer mixes the channels, applies channel and master volume and pauses channels; it has
+/// no per-channel playback rate, though, and the engine hum must follow the engine's rpm. So
+/// each voice plays a silent looping carrier chunk on its channel and a channel effect writes
+/// the voice's clip into it, read at the voice's pitch (VoiceCursor below, testable without a
+/// device).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/audio_backend.h"
+#include "frontend/audio_synth.h"
+
+namespace kestrel::frontend {
+
+/// The synthesised clip a clip name plays: the synthesiser's own names as they are, else the
+/// first keyword the name contains ("ButtonClick" → "button_click", "EngineSound" → "engine",
+/// "CoinSound" → "reward" ...). "" when nothing fits (the clip is then silent).
+std::string SynthNameFor(std::string_view clipName);
+
+/// Where a voice is in its clip, and how it moves.
+struct VoiceCursor {
+    double position = 0.0;  ///< in clip samples
+    float pitch = 1.0f;
+    float volume = 1.0f;
+    bool loop = false;
+    bool finished = false;
+
+    /// Writes `frames` stereo 16-bit frames of `clip` (mono, at the output rate) read at
+    /// `pitch`, with linear interpolation; silence once a non-looping clip has ended.
+    void Render(const SynthClip& clip, std::int16_t* stereoOut, int frames);
+};
+
+class SdlAudioBackend final : public AudioBackend {
+public:
+    /// Opens the default output device through SDL_mixer; nullptr (logged) when there is none,
+    /// so the game runs on in silence. SDL's audio subsystem must be initialised.
+    static std::unique_ptr<SdlAudioBackend> Open(int sampleRate = 44100);
+    ~SdlAudioBackend() override;
+
+    void Start(std::uint64_t voice, const AudioClip& clip, const VoiceParams& params,
+               float startTime) override;
+    void Stop(std::uint64_t voice) override;
+    void SetVoicePaused(std::uint64_t voice, bool paused) override;
+    void Update(std::uint64_t voice, const VoiceParams& params) override;
+    void SetListenerPaused(bool paused) override;
+    void SetListenerVolume(float volume) override;
+
+    /// Once a frame: frees the channels of clips that have ended.
+    void Collect();
+    int playingVoices() const;
+
+    struct Impl;
+
+private:
+    SdlAudioBackend();
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kestrel::frontend

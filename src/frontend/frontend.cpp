@@ -1,0 +1,563 @@
+#include "frontend/frontend.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <map>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input_state.h"
+#include "engine/platform/desktop_platform.h"
+#include "engine/platform/fake_platform.h"
+#include "engine/platform/platform.h"
+#include "engine/store/player_prefs.h"
+#include "frontend/audio_output.h"
+#include "frontend/gl_program.h"
+#include "frontend/input_mapping.h"
+#include "frontend/scene_renderer.h"
+#include "frontend/ui_renderer.h"
+
+namespace kestrel::frontend {
+
+namespace {
+
+std::string ScreenshotName() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
+    char name[64];
+    std::snprintf(name, sizeof name, "kestrel-%s-%03d.png", stamp, static_cast<int>(ms));
+    return name;
+}
+
+void TellPlatformScreenSize(int width, int height) {
+    PlatformServices& platform = Platform::Get();
+    if (auto* desktop = dynamic_cast<DesktopPlatform*>(&platform)) {
+        desktop->setScreenSize(width, height);
+    } else if (auto* fake = dynamic_cast<FakePlatform*>(&platform)) {
+        fake->setScreenSize(width, height);
+    }
+}
+
+}  // namespace
+
+struct Frontend::Impl {
+    FrontendOptions options;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool videoInitialised = false;
+    bool audioInitialised = false;
+    int width = 0, height = 0;  // drawable pixels
+    bool background = false;
+    bool screenshotPending = false;
+    Uint64 openedAt = 0;
+    Uint64 lastPump = 0;
+
+    GlFramebuffer framebuffer;
+    GlRenderbuffer colorBuffer;
+    GlRenderbuffer depthBuffer;
+    int framebufferWidth = 0, framebufferHeight = 0;
+    bool rendered = false;
+
+    std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<UiRenderer> ui;
+    InputMapper mapper;
+    std::map<SDL_JoystickID, SDL_GameController*> controllers;
+    SDL_Sensor* accelerometer = nullptr;
+    SdlAudioBackend* audio = nullptr;  // owned by Audio (installed backend)
+    FrontendStats stats;
+
+    bool EnsureFramebuffer() {
+        if (framebuffer && framebufferWidth == width && framebufferHeight == height)
+            return true;
+        if (!framebuffer) {
+            GLuint names[1];
+            glGenFramebuffers(1, names);
+            framebuffer.reset(names[0]);
+        }
+        GLuint rb[2];
+        glGenRenderbuffers(2, rb);
+        colorBuffer.reset(rb[0]);
+        depthBuffer.reset(rb[1]);
+        glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer.get());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer.get());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  colorBuffer.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  depthBuffer.get());
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            Debug::LogError("[frontend] cannot make a " + std::to_string(width) + "x" +
+                            std::to_string(height) + " frame buffer");
+            framebuffer.reset();
+            return false;
+        }
+        framebufferWidth = width;
+        framebufferHeight = height;
+        rendered = false;
+        return true;
+    }
+
+    void UpdateSizes() {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GL_GetDrawableSize(window, &width, &height);
+        mapper.SetViewSize(ww, wh, width, height);
+        TellPlatformScreenSize(width, height);
+    }
+
+    void OpenController(int deviceIndex) {
+        if (!SDL_IsGameController(deviceIndex))
+            return;
+        SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+        if (!pad)
+            return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        if (controllers.count(id)) {
+            SDL_GameControllerClose(pad);
+            return;
+        }
+        controllers[id] = pad;
+        Debug::Log(std::string("[frontend] game controller: ") + SDL_GameControllerName(pad));
+    }
+
+    void OpenAccelerometer() {
+        for (int i = 0; i < SDL_NumSensors(); ++i) {
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+                accelerometer = SDL_SensorOpen(i);
+                if (accelerometer)
+                    break;
+            }
+        }
+        mapper.SetHasAccelerometer(accelerometer != nullptr);
+    }
+
+    TextLanguage Language() const {
+        const int index =
+            options.languageIndex ? options.languageIndex() : PlayerPrefs::GetInt("Language");
+        return TextLanguageFromIndex(index);
+    }
+};
+
+Frontend::Frontend() : impl_(std::make_unique<Impl>()) {}
+Frontend::~Frontend() {
+    Close();
+}
+
+bool Frontend::isOpen() const {
+    return impl_->window != nullptr;
+}
+
+bool Frontend::Open(const FrontendOptions& options) {
+    if (isOpen())
+        return true;
+    Impl& f = *impl_;
+    f.options = options;
+
+    // Touches stay touches and the mouse stays the mouse; a window losing focus stays up.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) !=
+        0) {
+        Debug::LogError(std::string("[frontend] SDL cannot start: ") + SDL_GetError());
+        return false;
+    }
+    f.videoInitialised = true;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // drawing goes to our own frame buffer
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int w = std::clamp(options.width, 64, 16384);
+    const int h = std::clamp(options.height, 64, 16384);
+    f.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!f.window) {
+        Debug::LogError(std::string("[frontend] cannot open a window: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    f.context = SDL_GL_CreateContext(f.window);
+    if (!f.context) {
+        Debug::LogError(std::string("[frontend] no OpenGL 3.3 core context: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    if (epoxy_gl_version() < 33) {
+        Debug::LogError("[frontend] OpenGL 3.3 is needed; this context has " +
+                        std::to_string(epoxy_gl_version()));
+        Close();
+        return false;
+    }
+    if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
+        Debug::LogWarning("[frontend] no vsync on this display");
+    }
+
+    std::unique_ptr<FontSet> regular = FontSet::Load(options.fonts);
+    if (!regular) {
+        Debug::LogError("[frontend] no font could be loaded");
+        Close();
+        return false;
+    }
+    std::unique_ptr<FontSet> bold = FontSet::Load(options.boldFonts);
+    f.scene = std::make_unique<SceneRenderer>();
+    f.ui = std::make_unique<UiRenderer>();
+    if (!f.scene->Init() || !f.ui->Init(std::move(regular), std::move(bold))) {
+        Debug::LogError("[frontend] the renderer cannot start on this GL driver");
+        Close();
+        return false;
+    }
+
+    f.UpdateSizes();
+    if (!f.EnsureFramebuffer()) {
+        Close();
+        return false;
+    }
+
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        f.OpenController(i);
+    f.OpenAccelerometer();
+    InputState::Get().SetTouchSupported(SDL_GetNumTouchDevices() > 0);
+    InputState::Get().SetMousePresent(true);
+    SDL_StartTextInput();
+
+    if (options.audio) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            f.audioInitialised = true;
+            if (std::unique_ptr<SdlAudioBackend> backend = SdlAudioBackend::Open()) {
+                f.audio = backend.get();
+                backend->SetListenerPaused(AudioListener::IsPaused());
+                backend->SetListenerVolume(AudioListener::volume());
+                Audio::SetBackend(std::move(backend));
+            }
+        } else {
+            Debug::LogWarning(std::string("[audio] no sound: ") + SDL_GetError());
+        }
+    }
+
+    f.openedAt = SDL_GetTicks64();
+    f.lastPump = SDL_GetPerformanceCounter();
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Debug::Log(std::string("[frontend] ") + std::to_string(f.width) + "x" +
+               std::to_string(f.height) + " on " + (renderer ? renderer : "?"));
+    return true;
+}
+
+FrameEvents Frontend::PumpEvents(InputState& input) {
+    FrameEvents out;
+    Impl& f = *impl_;
+    if (!isOpen()) {
+        out.quitRequested = true;
+        return out;
+    }
+    auto toBackground = [&] {
+        if (f.background)
+            return;
+        f.background = true;
+        out.wentToBackground = true;
+        f.mapper.ReleaseAll(input);
+    };
+    auto toForeground = [&] {
+        if (!f.background)
+            return;
+        f.background = false;
+        out.cameToForeground = true;
+    };
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                out.quitRequested = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                toBackground();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                toForeground();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        toBackground();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        toForeground();
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        f.UpdateSizes();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const bool down = e.type == SDL_KEYDOWN;
+                if (down && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) {
+                    SetFullscreen(!fullscreen());
+                }
+                if (down && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F12) {
+                    f.screenshotPending = true;
+                    out.screenshotRequested = true;
+                }
+                f.mapper.Apply(KeyEvent{e.key.keysym.scancode, down, e.key.repeat != 0}, input);
+                break;
+            }
+            case SDL_TEXTINPUT:
+                f.mapper.Apply(TextEvent{e.text.text}, input);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID)
+                    break;
+                f.mapper.Apply(MouseButtonEvent{e.button.button, e.type == SDL_MOUSEBUTTONDOWN,
+                                                static_cast<float>(e.button.x),
+                                                static_cast<float>(e.button.y)},
+                               input);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID)
+                    break;
+                f.mapper.Apply(MouseMotionEvent{static_cast<float>(e.motion.x),
+                                                static_cast<float>(e.motion.y)},
+                               input);
+                break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID)
+                    break;
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                f.mapper.Apply(MouseWheelEvent{e.wheel.preciseX * flip, e.wheel.preciseY * flip},
+                               input);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                TouchEvent t;
+                t.kind = e.type == SDL_FINGERDOWN ? TouchEvent::Kind::Down
+                         : e.type == SDL_FINGERUP ? TouchEvent::Kind::Up
+                                                  : TouchEvent::Kind::Move;
+                t.finger = static_cast<std::int64_t>(e.tfinger.fingerId);
+                t.x = e.tfinger.x;
+                t.y = e.tfinger.y;
+                input.SetTouchSupported(true);
+                f.mapper.Apply(t, input);
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                f.OpenController(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED: {
+                auto it = f.controllers.find(e.cdevice.which);
+                if (it != f.controllers.end()) {
+                    SDL_GameControllerClose(it->second);
+                    f.controllers.erase(it);
+                    f.mapper.ReleaseAll(input);
+                }
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION: {
+                const float v = static_cast<float>(e.caxis.value) / 32767.0f;
+                f.mapper.Apply(ControllerAxisEvent{e.caxis.axis, v}, input);
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                f.mapper.Apply(
+                    ControllerButtonEvent{e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN},
+                    input);
+                break;
+            case SDL_SENSORUPDATE:
+                if (f.accelerometer && e.sensor.which == SDL_SensorGetInstanceID(f.accelerometer)) {
+                    f.mapper.Apply(
+                        AccelerometerEvent{e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]},
+                        input);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float dt = static_cast<float>(static_cast<double>(now - f.lastPump) /
+                                        static_cast<double>(SDL_GetPerformanceFrequency()));
+    f.lastPump = now;
+    f.mapper.EndFrame(dt, input);
+    if (auto* desktop = dynamic_cast<DesktopPlatform*>(&Platform::Get())) {
+        desktop->reapFinishedOpeners();
+    }
+    if (f.audio)
+        f.audio->Collect();
+    out.inBackground = f.background;
+    return out;
+}
+
+void Frontend::Render(World& world) {
+    if (!isOpen())
+        return;
+    Render(world, static_cast<double>(SDL_GetTicks64() - impl_->openedAt) / 1000.0);
+}
+
+void Frontend::Render(World& world, double uiSeconds) {
+    Impl& f = *impl_;
+    if (!isOpen() || !f.EnsureFramebuffer())
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, f.framebuffer.get());
+    glViewport(0, 0, f.width, f.height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    f.scene->Draw(world, f.width, f.height);
+    f.ui->Draw(*f.scene, f.width, f.height, uiSeconds, f.Language());
+    f.ui->DrawActivityIndicator(f.width, f.height, uiSeconds);
+    f.rendered = true;
+    f.stats.cameras = f.scene->stats().cameras;
+    f.stats.drawCalls = f.scene->stats().drawCalls;
+    f.stats.culled = f.scene->stats().culled;
+    f.stats.uiDrawCalls = f.ui->drawCalls();
+
+    if (f.screenshotPending) {
+        f.screenshotPending = false;
+        const std::filesystem::path path =
+            std::filesystem::path(f.options.screenshotDirectory) / ScreenshotName();
+        if (Screenshot(path.string()))
+            Debug::Log("[frontend] screenshot " + path.string());
+    }
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, f.framebuffer.get());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(f.window);
+}
+
+Image Frontend::CaptureFrame() {
+    Impl& f = *impl_;
+    Image image;
+    if (!isOpen() || !f.framebuffer || !f.rendered)
+        return image;
+    image.width = f.framebufferWidth;
+    image.height = f.framebufferHeight;
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(image.height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, f.framebuffer.get());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    image.rgba.resize(bottomUp.size());
+    for (int y = 0; y < image.height; ++y) {
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * (image.height - 1 - y)),
+                    row, image.rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
+    }
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4)
+        image.rgba[i] = 255;
+    return image;
+}
+
+bool Frontend::Screenshot(const std::string& path) {
+    const Image image = CaptureFrame();
+    if (image.empty()) {
+        Debug::LogError("[frontend] no frame has been drawn yet; no screenshot " + path);
+        return false;
+    }
+    return WritePng(path, image);
+}
+
+void Frontend::SetFullscreen(bool on) {
+    if (!isOpen())
+        return;
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Debug::LogWarning(std::string("[frontend] fullscreen: ") + SDL_GetError());
+    }
+    impl_->UpdateSizes();
+}
+
+bool Frontend::fullscreen() const {
+    return isOpen() && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+int Frontend::drawableWidth() const {
+    return impl_->width;
+}
+int Frontend::drawableHeight() const {
+    return impl_->height;
+}
+const FrontendStats& Frontend::stats() const {
+    return impl_->stats;
+}
+
+void Frontend::Close() {
+    Impl& f = *impl_;
+    if (f.audio) {
+        Audio::SetBackend(nullptr);
+        f.audio = nullptr;
+    }
+    if (f.audioInitialised) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        f.audioInitialised = false;
+    }
+    if (f.context) {
+        // GL objects go while their context is still current.
+        f.ui.reset();
+        f.scene.reset();
+        f.framebuffer.reset();
+        f.colorBuffer.reset();
+        f.depthBuffer.reset();
+        SDL_GL_DeleteContext(f.context);
+        f.context = nullptr;
+    }
+    f.ui.reset();
+    f.scene.reset();
+    for (auto& [id, pad] : f.controllers)
+        SDL_GameControllerClose(pad);
+    f.controllers.clear();
+    if (f.accelerometer) {
+        SDL_SensorClose(f.accelerometer);
+        f.accelerometer = nullptr;
+    }
+    if (f.window) {
+        SDL_StopTextInput();
+        SDL_DestroyWindow(f.window);
+        f.window = nullptr;
+    }
+    if (f.videoInitialised) {
+        SDL_Quit();
+        f.videoInitialised = false;
+    }
+    f.rendered = false;
+    f.framebufferWidth = f.framebufferHeight = 0;
+}
+
+}  // namespace kestrel::frontend

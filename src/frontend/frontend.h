@@ -1,0 +1,123 @@
+#pragma once
+/// The desktop front-end: an SDL2 window with an OpenGL 3.3 core context, the renderer of the
+/// 3D view and the UI, text in the game's seven languages, input from keyboard, mouse, touch,
+/// game controllers and the accelerometer, sound output and screenshots. It is the only code
+/// that touches SDL, GL, FreeType and HarfBuzz; their headers stay behind this one.
+///
+/// The app's loop, once per frame:
+///
+///     Frontend fe;
+///     if (!fe.Open(options)) return 1;             // logged
+///     while (running) {
+///         FrameEvents ev = fe.PumpEvents(InputState::Get());
+///         if (ev.quitRequested) break;
+///         if (ev.wentToBackground) { world.SetApplicationPaused(true); PlayerPrefs::Save(); }
+///         if (ev.cameToForeground) world.SetApplicationPaused(false);
+///         InputState::Get().NextFrame(dt);
+///         UiInput::ProcessInputState();
+///         world.Frame(dt);
+///         fe.Render(world);                         // draws, then shows the frame
+///         if (frame == screenshotFrame) fe.Screenshot(path);
+///     }
+///     fe.Close();
+///
+/// F11 toggles fullscreen and F12 saves a screenshot into the screenshot folder; both keys
+/// still reach the game as keys. Open() installs the sound backend (Audio::SetBackend) and
+/// tells a DesktopPlatform (or FakePlatform) the drawable size; Close() takes both back.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "frontend/image.h"
+#include "frontend/text_shaper.h"
+
+namespace kestrel {
+class World;
+class InputState;
+}  // namespace kestrel
+
+namespace kestrel::frontend {
+
+struct FrontendOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool resizable = true;
+    std::string title = "Kestrel";
+    /// Sound output; off for tests and benchmarks.
+    bool audio = true;
+    /// Where F12 writes its screenshots.
+    std::string screenshotDirectory = ".";
+    FontPaths fonts;
+    FontPaths boldFonts{"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
+                        "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf",
+                        "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"};
+    /// The interface language index (0–6) that picks CJK glyph forms; by default the game's
+    /// stored "Language".
+    std::function<int()> languageIndex;
+};
+
+/// What happened to the window since the last pump.
+struct FrameEvents {
+    /// The window was closed (or the system asked the app to quit).
+    bool quitRequested = false;
+    /// Focus lost or minimised: the app goes to the background.
+    bool wentToBackground = false;
+    /// Focus back or restored.
+    bool cameToForeground = false;
+    bool inBackground = false;
+    /// F12 was pressed: the next Render saves a screenshot.
+    bool screenshotRequested = false;
+};
+
+struct FrontendStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int uiDrawCalls = 0;
+    int culled = 0;
+};
+
+class Frontend {
+public:
+    Frontend();
+    ~Frontend();
+    Frontend(const Frontend&) = delete;
+    Frontend& operator=(const Frontend&) = delete;
+
+    /// Opens the window and GL context, loads fonts and shaders, opens sound. False (with a
+    /// "[frontend] ..." line) when any required part fails; sound and bold fonts are optional.
+    bool Open(const FrontendOptions& options = FrontendOptions{});
+    bool isOpen() const;
+
+    /// Reads every pending window event into `input` (keys, pointer, touches, controllers,
+    /// sensors) and reports the window's own events.
+    FrameEvents PumpEvents(InputState& input);
+
+    /// Draws the world's cameras, its UI and the activity indicator, then shows the frame.
+    void Render(World& world);
+    /// The same with a given clock for the caret blink and the spinner (reproducible frames).
+    void Render(World& world, double uiSeconds);
+
+    /// Saves the last rendered frame as a PNG; false (logged) when it cannot.
+    bool Screenshot(const std::string& path);
+    /// The last rendered frame, top row first.
+    Image CaptureFrame();
+
+    void SetFullscreen(bool fullscreen);
+    bool fullscreen() const;
+    int drawableWidth() const;
+    int drawableHeight() const;
+    const FrontendStats& stats() const;
+
+    /// Closes sound, GL and the window. Safe to call twice.
+    void Close();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kestrel::frontend

@@ -1,0 +1,77 @@
+#pragma once
+/// Draws the UI over the 3D view: every graphic of UiDrawList() in order (images with sprites,
+/// shapes and fills, texts with the shaped-text layout, the caret of the focused input field)
+/// and, over everything, the activity indicator. Front-end internal (GL).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/render/geometry.h"
+#include "frontend/gl_program.h"
+#include "frontend/glyph_atlas.h"
+#include "frontend/text_shaper.h"
+
+namespace kestrel {
+class Image;
+class Text;
+class InputField;
+}  // namespace kestrel
+
+namespace kestrel::frontend {
+
+class SceneRenderer;
+
+class UiRenderer {
+public:
+    UiRenderer();
+    ~UiRenderer();
+
+    /// `regular` must be set; `bold` may be null (bold text then uses the regular faces).
+    bool Init(std::unique_ptr<FontSet> regular, std::unique_ptr<FontSet> bold);
+    /// Draws the UI into the bound framebuffer of this size. `seconds` drives the caret blink
+    /// and the spinner; `language` picks CJK glyph forms.
+    void Draw(SceneRenderer& scene, int width, int height, double seconds, TextLanguage language);
+    /// Draws the activity indicator if the platform shows it.
+    void DrawActivityIndicator(int width, int height, double seconds);
+
+    int drawCalls() const { return drawCalls_; }
+    FontSet* fonts() const { return regular_.get(); }
+
+private:
+    struct Vertex;
+    struct CachedLayout;
+
+    void DrawImage(SceneRenderer& scene, const Image& image);
+    void DrawText(const Text& text, double seconds, TextLanguage language);
+    void Quad(const Rect& r, float u0, float v0, float u1, float v1, const Color& c, float mode);
+    void ShapeQuad(const Rect& r, const Color& c, float mode, float radius, const Image* fill);
+    void UseTexture(GLuint texture);
+    void Flush();
+
+    const CachedLayout& LayoutFor(const Text& text, const std::string& plain, float pixelSize,
+                                  const Rect& box, TextLanguage language, FontSet& fonts);
+
+    GlProgram program_;
+    GlVertexArray vao_;
+    GlBuffer vbo_;
+    GlTexture white_;
+    GlyphAtlas atlas_;
+    std::unique_ptr<FontSet> regular_;
+    std::unique_ptr<FontSet> bold_;
+    std::vector<Vertex> vertices_;
+    GLuint boundTexture_ = 0;
+    bool prefetching_ = false;
+    int width_ = 0, height_ = 0;
+    int drawCalls_ = 0;
+    std::uint64_t frame_ = 0;
+    std::unordered_map<std::string, std::unique_ptr<CachedLayout>> layouts_;
+    // The focused input field's text component and where its caret goes (bytes).
+    const Text* caretText_ = nullptr;
+    std::size_t caretByte_ = 0;
+};
+
+}  // namespace kestrel::frontend
