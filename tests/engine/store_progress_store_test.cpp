@@ -330,6 +330,11 @@ TEST_F(ProgressStoreFile, AnUnopenableFileFallsBackToMemory) {
     EXPECT_TRUE(store->CommitFrame());
     EXPECT_EQ(store->GetInt("Cash"), 3);
     EXPECT_EQ(dir_.Names(), (std::set<std::string>{"progress.db"}));
+
+    Debug::ClearCaptured();
+    auto unnamed = ProgressStore::OpenFile("");
+    EXPECT_FALSE(unnamed->IsPersistent());
+    EXPECT_EQ(Debug::CountContaining("[store] no store file"), 1u);
 }
 
 TEST_F(ProgressStoreFile, PlayerPrefsWorksBeforeOpenAndPersistsAfterOpen) {

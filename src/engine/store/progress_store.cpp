@@ -102,6 +102,11 @@ std::unique_ptr<ProgressStore> ProgressStore::OpenFile(const fs::path& path,
     std::unique_ptr<ProgressStore> store = InMemory();
     store->path_ = path;
     store->options_ = options;
+    if (path.empty()) {
+        // SQLite would open a temporary file that vanishes on close.
+        Debug::LogError("[store] no store file given; progress is kept in memory only");
+        return store;
+    }
 
     if (!store->MoveAsideStrayLog()) {
         return store;  // memory only; logged
