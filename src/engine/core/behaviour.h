@@ -51,19 +51,22 @@ public:
 
     /// Calls the reflected method `method` after `seconds` of game time.
     void Invoke(std::string_view method, float seconds);
-    /// Calls it after `seconds`, then every `rate` seconds until cancelled.
+    /// Calls it after `seconds`, then every `rate` seconds until cancelled. Calls that fall due
+    /// within one frame all run in it. A rate below 0.00001 s is refused (logged).
     void InvokeRepeating(std::string_view method, float seconds, float rate);
     void CancelInvoke();
     void CancelInvoke(std::string_view method);
     bool IsInvoking() const;
     bool IsInvoking(std::string_view method) const;
 
-    /// Runs a routine; its first part runs at once, up to its first co_await.
+    /// Runs a routine; its first part runs at once, up to its first co_await. On an inactive
+    /// object it logs an error, runs nothing and returns an empty handle.
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();
 
-    /// Calls a reflected method by name now; false (and a log line) when there is none.
+    /// Calls a reflected method by name now on every behaviour of this object that lists it
+    /// (component order); false (and a log line) when none does.
     bool SendMessage(std::string_view method);
 
 protected:

@@ -36,6 +36,8 @@ public:
     /// Euler angles of rotation(), each 0–360.
     Vector3 eulerAngles() const;
     void SetEulerAngles(Vector3 e);
+    /// Product of the local scales up the chain (exact unless a rotated parent is scaled
+    /// non-uniformly, where the true world scale is skewed).
     Vector3 lossyScale() const;
 
     // Parent space.
@@ -80,6 +82,7 @@ public:
     const std::vector<Transform*>& children() const { return children_; }
     /// A direct child by name, or a path "a/b" below this transform; inactive ones included.
     Transform* Find(std::string_view nameOrPath) const;
+    /// True when `other` is this transform or one of its ancestors.
     bool IsChildOf(const Transform* other) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

@@ -64,13 +64,22 @@ public:
     void Frame(float realDeltaSeconds);
 
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
-    /// Copies an object tree with its components; references inside the tree point to the copies.
+    /// Copies an object tree with its components (Component::Clone); every reflected Ref (and
+    /// Ref list) of the copies that points into the template tree is pointed at the matching
+    /// copy, references outside the tree stay. The root is named original.name + "(Clone)" and
+    /// placed under `parent` at the given world pose. Active flags are copied (a copy of an
+    /// inactive template stays inactive and is not awoken); the copies get Awake/OnEnable once
+    /// everything is in place, and Start in the next frame.
     GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                             Transform* parent = nullptr);
+    /// As above; under `parent` with the template's local values, or, without a parent, at the
+    /// template's world position and rotation.
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
     /// Marks an object (or component) for removal at the end of the frame, or after `delay`
-    /// seconds of game time.
+    /// seconds of game time. A GameObject goes with its children and components. A Transform
+    /// cannot be destroyed on its own (logged, nothing happens).
     void Destroy(Object* object, float delay = 0.0f);
+    /// Marks the object's whole hierarchy (from its root) to survive scene loads.
     void DontDestroyOnLoad(GameObject* object);
 
     /// While building (a scene builder runs inside one), Awake/OnEnable are deferred until the
