@@ -81,10 +81,14 @@ TimeState* CurrentTime() {
 }
 
 void LogHookException(const Component* c, const char* hook, const char* what) {
-    std::string who = c ? c->TypeName() : "engine";
-    if (c && c->gameObject())
-        who += " on " + c->gameObject()->name;
-    Debug::LogError("[engine] " + who + ": " + hook + " threw: " + what);
+    std::string who;
+    if (c) {
+        who = c->TypeName();
+        if (c->gameObject())
+            who += " on " + c->gameObject()->name;
+        who += ": ";
+    }
+    Debug::LogError("[engine] " + who + hook + " threw: " + what);
 }
 
 void CollectSubtree(GameObject* root, std::vector<GameObject*>& out) {
@@ -240,6 +244,9 @@ void World::Impl::ProcessDelayedDestroys() {
 void World::Impl::RemovePending() {
     assert(dispatchDepth == 0 && buildDepth == 0 &&
            "objects are removed outside dispatch and builds");
+    if (inRemoval)
+        return;  // a removal hook asked again: the running loop picks the new marks up
+    inRemoval = true;
     while (!pendingDestroy.empty()) {
         std::vector<Object*> batch;
         batch.swap(pendingDestroy);
@@ -318,6 +325,7 @@ void World::Impl::RemovePending() {
             std::erase_if(objects, [](const auto& p) { return p->removing_; });
         }
     }
+    inRemoval = false;
     if (routineBusy == 0)
         CompactRoutines();
 }

@@ -109,6 +109,7 @@ struct World::Impl {
     bool inSceneLoad = false;
 
     int dispatchDepth = 0;
+    bool inRemoval = false;
     bool inFrame = false;
 
     // Object and component life.
