@@ -9,6 +9,13 @@
 
 namespace kestrel {
 
+namespace {
+
+/// Countdowns are sums of frame times: a countdown this close to its end has ended.
+constexpr float kTimeEpsilon = 1e-4f;
+
+}  // namespace
+
 StandInAdService::StandInAdService(StandInAdTimings timings) : timings_(timings) {}
 
 void StandInAdService::Initialize(std::string_view appId) {
@@ -150,7 +157,7 @@ bool StandInAdService::IsShowingFullScreenAd() const {
 void StandInAdService::CloseOverlay() {
     if (!showing_)
         return;
-    EndShowing(showing_->elapsed >= showing_->duration);
+    EndShowing(showing_->elapsed >= showing_->duration - kTimeEpsilon);
 }
 
 void StandInAdService::EndShowing(bool ranToEnd) {
@@ -170,7 +177,7 @@ void StandInAdService::EndShowing(bool ranToEnd) {
 void StandInAdService::UpdateOverlayCountdown() {
     if (!showing_)
         return;
-    const float left = std::max(0.0f, showing_->duration - showing_->elapsed);
+    const float left = std::max(0.0f, showing_->duration - showing_->elapsed - kTimeEpsilon);
     overlay_.secondsLeft = static_cast<int>(std::ceil(left));
 }
 
@@ -207,7 +214,7 @@ void StandInAdService::Advance(float seconds) {
         if (!slot.state.loading)
             continue;
         slot.loadRemaining -= seconds;
-        if (slot.loadRemaining > 0.0f)
+        if (slot.loadRemaining > kTimeEpsilon)
             continue;
         slot.state.loading = false;
         if (auto failure = LoadFailure()) {
@@ -226,16 +233,17 @@ void StandInAdService::Advance(float seconds) {
         if (!load->loading)
             continue;
         load->remaining -= seconds;
-        if (load->remaining <= 0.0f)
+        if (load->remaining <= kTimeEpsilon)
             FinishLoad(*load);
     }
     if (showing_) {
         showing_->elapsed += seconds;
         UpdateOverlayCountdown();
         if (showing_->kind == AdOverlay::Kind::RewardedVideo &&
-            showing_->elapsed >= showing_->closesAt && showing_->closesAt < showing_->duration) {
+            showing_->closesAt < showing_->duration &&
+            showing_->elapsed >= showing_->closesAt - kTimeEpsilon) {
             EndShowing(false);
-        } else if (showing_->elapsed >= showing_->duration) {
+        } else if (showing_->elapsed >= showing_->duration - kTimeEpsilon) {
             EndShowing(true);
         }
     }
@@ -251,8 +259,9 @@ void StandInAdService::Poll(double unscaledNow) {
         polled_ = true;
         now_ = unscaledNow;
     }
+    // A clock that went back (a new world) only moves the base.
     const double elapsed = unscaledNow - now_;
-    now_ = std::max(now_, unscaledNow);
+    now_ = unscaledNow;
     if (elapsed > 0.0)
         Advance(static_cast<float>(elapsed));
     // Handlers may call back into the service (a closed ad asks for the next one), which can

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/platform/fake_platform.h"
+#include "services/ads/stand_in_ad_service.h"
+
+namespace {
+
+using namespace kestrel;
+
+class StandInTest : public ::testing::Test {
+protected:
+    StandInTest() : platform(InstallFakePlatform()) {}
+    ~StandInTest() override { Platform::Set(nullptr); }
+    FakePlatform& platform;
+    StandInAdService ads;
+};
+
+TEST_F(StandInTest, LoadsSucceedOnlyOnlineWithMoreThan512Mb) {
+    struct Case {
+        const char* name;
+        NetworkReachability network;
+        int memoryMb;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"online, 4 GB", NetworkReachability::ReachableViaLocalAreaNetwork, 4096, true},
+        {"carrier, 513 MB", NetworkReachability::ReachableViaCarrierDataNetwork, 513, true},
+        {"online, 512 MB", NetworkReachability::ReachableViaLocalAreaNetwork, 512, false},
+        {"offline", NetworkReachability::NotReachable, 4096, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.setInternetReachability(c.network);
+        platform.setSystemMemorySize(c.memoryMb);
+        StandInAdService service;
+        int loaded = 0;
+        std::string failure;
+        service.LoadInterstitial("unit", {},
+                                 {[&] { ++loaded; }, [&](const std::string& m) { failure = m; }});
+        service.Poll(10.0);
+        service.Poll(10.9);
+        EXPECT_EQ(loaded, 0);  // not before the delay
+        EXPECT_TRUE(failure.empty());
+        service.Poll(11.0);
+        EXPECT_EQ(loaded, c.loads ? 1 : 0);
+        EXPECT_EQ(failure.empty(), c.loads);
+        EXPECT_EQ(service.IsInterstitialLoaded(), c.loads);
+        service.Poll(11.0);
+        service.Poll(20.0);
+        EXPECT_EQ(loaded, c.loads ? 1 : 0);  // one load, one event
+    }
+}
+
+TEST_F(StandInTest, AClockThatGoesBackDoesNotStallLoads) {
+    BannerId id = ads.CreateBanner("unit", AdSize::FullWidth(), AdPosition::Bottom);
+    ads.Poll(50.0);
+    ads.LoadBanner(id, {});
+    ads.Poll(0.0);  // a fresh world's clock
+    ads.Poll(0.5);
+    EXPECT_FALSE(ads.banner(id)->loaded);
+    ads.Poll(1.0);
+    EXPECT_TRUE(ads.banner(id)->loaded);
+}
+
+TEST_F(StandInTest, OneFullScreenAdAtATime) {
+    ads.LoadInterstitial("i", {}, {});
+    ads.LoadRewardedVideo("r", {}, {});
+    ads.Poll(0.0);
+    ads.Poll(1.0);
+    ASSERT_TRUE(ads.ShowInterstitial({}));
+    EXPECT_FALSE(ads.ShowRewardedVideo({}));
+    EXPECT_TRUE(ads.IsRewardedVideoLoaded());  // kept for later
+    EXPECT_FALSE(ads.ShowInterstitial({}));    // used up: a new load is needed
+    ads.CloseOverlay();
+    ads.Poll(1.0);
+    EXPECT_FALSE(ads.IsShowingFullScreenAd());
+    EXPECT_TRUE(ads.ShowRewardedVideo({}));
+}
+
+TEST_F(StandInTest, BannerSizeAdaptsToTheScreen) {
+    BannerId id = ads.CreateBanner("unit", AdSize::FullWidth(), AdPosition::Bottom);
+    platform.setScreenSize(800, 480);
+    EXPECT_EQ(ads.bannerPixelSize(id), AdSize::Fixed(800, 50));
+    platform.setScreenSize(1920, 1080);
+    EXPECT_EQ(ads.bannerPixelSize(id), AdSize::Fixed(1920, 90));
+    BannerId fixed = ads.CreateBanner("unit", AdSize::Fixed(320, 50), AdPosition::Top);
+    EXPECT_EQ(ads.bannerPixelSize(fixed), AdSize::Fixed(320, 50));
+}
+
+}  // namespace
