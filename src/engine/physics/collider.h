@@ -12,7 +12,8 @@
 /// volume that is moved by code and must see static volumes needs a kinematic Rigidbody.
 ///
 /// Fields may be changed at any time; the change reaches the physics world before the next
-/// physics step or query. Mesh and height data go through their setters.
+/// physics step. Mesh and height data go through their setters. Enabling, disabling and moving
+/// a collider is seen by queries at once.
 /// A collider takes part while its object is active in hierarchy and it is enabled.
 
 #include <cstdint>
@@ -47,11 +48,14 @@ public:
 
     /// True while this collider is part of a physics world (active, enabled, world installed).
     bool registered() const { return record_.get() != nullptr; }
+    /// Bumped by the setters of mesh and height data.
+    std::uint64_t dataVersion() const { return dataVersion_; }
 
     void Reflect(Reflector& r) override;
     void OnEngineEnable() override;
     void OnEngineDisable() override;
     void OnEngineDestroy() override;
+    void OnTransformChanged() override;
 
     /// The shape kind, for the physics world.
     enum class Kind { Box, Sphere, Capsule, Mesh, Terrain, Wheel };

@@ -9,8 +9,8 @@
 /// that pushes dynamic bodies on the way).
 ///
 /// The plain fields (mass, drag, angularDrag, useGravity, constraints) may be set at any time;
-/// they reach the physics world before the next physics step or query. Velocities read back
-/// the body's current state.
+/// they reach the physics world before the next physics step. Velocities read back the body's
+/// current state; teleports and kinematic switches are seen by queries at once.
 
 #include <cstdint>
 
@@ -132,6 +132,7 @@ public:
     void OnEngineEnable() override;
     void OnEngineDisable() override;
     void OnEngineDestroy() override;
+    void OnTransformChanged() override;
 
 private:
     friend struct physics_detail::Access;

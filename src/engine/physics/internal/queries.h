@@ -1,0 +1,37 @@
+#pragma once
+/// Engine-internal: ray queries over the physics world, shared by Physics and the wheels.
+
+#include <vector>
+
+#include "engine/physics/internal/physics_impl.h"
+#include "engine/physics/physics.h"
+
+namespace kestrel::physics_detail {
+
+/// What a query may hit, resolved once per query.
+struct ResolvedFilter {
+    int layerMask = Physics::AllLayers;
+    bool hitTriggers = true;
+    const BodyRecord* ignoreBody = nullptr;
+    const GameObject* ignoreObject = nullptr;
+
+    /// Whether a collision object can be hit at all (before looking at compound children).
+    bool Admits(const btCollisionObject* obj) const;
+    /// Whether one collider can be hit.
+    bool Admits(const ColliderRecord& c) const;
+};
+
+struct RayResult {
+    ColliderRecord* collider = nullptr;
+    btScalar fraction = 1.0f;
+    btVector3 normal{0, 1, 0};
+};
+
+/// The nearest admitted hit between two points.
+bool CastRay(const PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to,
+             const ResolvedFilter& filter, RayResult& out);
+/// Every admitted hit, nearest first (ties by collider id).
+std::vector<RayResult> CastRayAll(const PhysicsWorld::Impl& impl, const btVector3& from,
+                                  const btVector3& to, const ResolvedFilter& filter);
+
+}  // namespace kestrel::physics_detail

@@ -1,0 +1,298 @@
+// Ray-cast wheels: suspension, drive, brake and tyre friction on the body above them.
+//
+// Per body and step: each wheel casts its ray and pushes the body up with its spring and
+// damper; then the tyre contacts are solved together, a few rounds over all grounded wheels,
+// as impulses: the brake holds each wheel's spin towards zero (up to the brake torque), the
+// rolling contact brings the rim speed to the ground speed and the sideways contact removes
+// sideways sliding (each up to what the load and the friction curve allow, the two together
+// inside a friction ellipse). The contact velocities include the velocity that gravity will
+// add in this step, so a wheel that can hold the body holds it exactly: a braked vehicle does
+// not creep down a slope and does not jitter at a standstill.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/transform.h"
+#include "engine/physics/internal/physics_impl.h"
+#include "engine/physics/internal/queries.h"
+
+namespace kestrel {
+
+using physics_detail::Access;
+using physics_detail::BodyRecord;
+using physics_detail::ColliderRecord;
+using physics_detail::FromBt;
+using physics_detail::ToBt;
+
+namespace {
+
+constexpr int kFrictionRounds = 4;
+constexpr float kMinSlipSpeed = 1.0f;  // m/s: slips are measured against at least this speed
+
+// Share of the load the tyre can carry at a slip (see WheelFrictionCurve).
+float CurveAt(const WheelFrictionCurve& c, float slip) {
+    slip = std::fabs(slip);
+    float value = c.extremumValue;
+    if (slip > c.extremumSlip) {
+        const float span = c.asymptoteSlip - c.extremumSlip;
+        const float t =
+            span > 1e-6f ? std::clamp((slip - c.extremumSlip) / span, 0.0f, 1.0f) : 1.0f;
+        value = c.extremumValue + (c.asymptoteValue - c.extremumValue) * t;
+    }
+    return std::max(0.0f, value * c.stiffness);
+}
+
+// Velocity change at `arm` (from the centre of mass) per unit impulse along `dir`, honouring
+// the body's frozen axes. Zero for static and kinematic bodies.
+btScalar InverseMassAlong(const btRigidBody* body, const btVector3& arm, const btVector3& dir) {
+    if (!body || body->isStaticOrKinematicObject())
+        return 0.0f;
+    const btVector3 lin = dir * body->getLinearFactor();
+    const btVector3 torque = arm.cross(dir);
+    const btVector3 spin = (body->getInvInertiaTensorWorld() * torque) * body->getAngularFactor();
+    return body->getInvMass() * lin.dot(dir) + spin.cross(arm).dot(dir);
+}
+
+struct Contact {
+    ColliderRecord* wheel = nullptr;
+    WheelCollider* w = nullptr;
+    btRigidBody* ground = nullptr;      // dynamic ground body, else null
+    btVector3 point;                    // where the forces act
+    btVector3 forward, side;            // in the ground plane
+    btVector3 armBody, armGround;       // from the centres of mass to `point`
+    btScalar kForward = 0, kSide = 0;   // inverse effective masses of the bodies
+    float load = 0;                     // N
+    float maxForward = 0, maxSide = 0;  // impulse limits this step
+    float maxBrake = 0;                 // angular impulse limit of the brake
+    float inertia = 1;
+    float accForward = 0, accSide = 0, accBrake = 0;
+    float omega = 0;
+};
+
+btVector3 PointVelocity(const btRigidBody* body, const btVector3& arm) {
+    return body ? body->getVelocityInLocalPoint(arm) : btVector3(0, 0, 0);
+}
+
+void ApplyAt(btRigidBody* body, btRigidBody* ground, const btVector3& impulse,
+             const btVector3& armBody, const btVector3& armGround) {
+    body->applyImpulse(impulse, armBody);
+    if (ground)
+        ground->applyImpulse(-impulse, armGround);
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
+    btRigidBody* body = b.body.get();
+    const bool kinematic = b.builtKinematic;
+    bool driven = false;
+    for (ColliderRecord* c : b.wheels) {
+        auto* w = static_cast<WheelCollider*>(c->collider);
+        if (w->motorTorque != 0.0f)
+            driven = true;
+    }
+    if (driven && !kinematic)
+        body->activate(true);
+
+    const btTransform objectPose = b.ObjectPose();
+    const btMatrix3x3& basis = objectPose.getBasis();
+    const btVector3 up = basis.getColumn(1);
+    const btVector3 down = -up;
+    const btVector3 centre = body->getCenterOfMassPosition();
+    const bool asleep = !body->isActive();
+    const btVector3 gravityStep =
+        kinematic ? btVector3(0, 0, 0) : body->getGravity() * body->getLinearFactor() * dt;
+
+    physics_detail::ResolvedFilter filter;
+    filter.hitTriggers = false;
+    filter.ignoreBody = &b;
+
+    std::vector<Contact> contacts;
+    contacts.reserve(b.wheels.size());
+    for (ColliderRecord* c : b.wheels) {
+        auto* w = static_cast<WheelCollider*>(c->collider);
+        Access::WheelState st = Access::State(*w);
+        const float radius = std::max(w->radius, 1e-3f);
+        const float travelMax = std::max(w->suspensionDistance, 0.0f);
+        const float inertia = std::max(0.5f * std::max(w->mass, 1e-3f) * radius * radius, 1e-4f);
+        const btTransform mountPose = objectPose * c->localToBody;
+        const btVector3 mount = mountPose.getOrigin();
+
+        physics_detail::RayResult hit;
+        const btVector3 rayEnd = mount + down * (travelMax + radius);
+        const bool grounded = !asleep && physics_detail::CastRay(*this, mount, rayEnd, filter, hit);
+        if (asleep) {
+            // A sleeping body does not move; the wheel keeps its last contact.
+            st.angularVelocity = 0.0f;
+            continue;
+        }
+        st.grounded = grounded;
+        if (!grounded) {
+            st.travel = travelMax;
+            st.sprungMass = 0.0f;
+            st.hit = WheelHit{};
+            // Free wheel: motor, brake and rolling resistance alone.
+            float omega =
+                st.angularVelocity +
+                (w->motorTorque - w->wheelDampingRate * st.angularVelocity) / inertia * dt;
+            const float brake = std::fabs(w->brakeTorque) / inertia * dt;
+            omega = omega > 0 ? std::max(0.0f, omega - brake) : std::min(0.0f, omega + brake);
+            st.angularVelocity = omega;
+            continue;
+        }
+
+        const float distance = hit.fraction * (travelMax + radius);
+        const float travel = std::clamp(distance - radius, 0.0f, travelMax);
+        st.travel = travel;
+        const btVector3 contactPoint = mount.lerp(rayEnd, hit.fraction);
+        const btVector3 normal = hit.normal;
+        btRigidBody* ground = nullptr;
+        if (BodyRecord* gb = hit.collider->body; gb && !gb->builtKinematic)
+            ground = gb->body.get();
+        const btRigidBody* groundAny =
+            hit.collider->body ? hit.collider->body->body.get() : nullptr;
+
+        Contact k;
+        k.wheel = c;
+        k.w = w;
+        k.ground = ground;
+        k.inertia = inertia;
+        k.point = contactPoint + up * w->forceAppPointDistance;
+        k.armBody = k.point - centre;
+        k.armGround =
+            groundAny ? k.point - groundAny->getCenterOfMassPosition() : btVector3(0, 0, 0);
+
+        // Suspension along the body's up axis.
+        const btVector3 relVel =
+            PointVelocity(body, k.armBody) - PointVelocity(groundAny, k.armGround);
+        const float rest = std::clamp(w->suspensionSpring.targetPosition, 0.0f, 1.0f) * travelMax;
+        const float compressionSpeed = relVel.dot(down);
+        const float force = std::max(0.0f, w->suspensionSpring.spring * (rest - travel) +
+                                               w->suspensionSpring.damper * compressionSpeed);
+        k.load = force;
+        if (!kinematic && force > 0.0f)
+            ApplyAt(body, ground, up * (force * dt), k.armBody, k.armGround);
+        if (ground)
+            ground->activate(true);
+        const float g = body->getGravity().length();
+        st.sprungMass = g > 1e-6f ? force / g : 0.0f;
+
+        // Tyre directions in the ground plane.
+        const btQuaternion steer(btVector3(0, 1, 0), w->steerAngle * SIMD_RADS_PER_DEG);
+        const btVector3 heading = mountPose.getBasis() * (btMatrix3x3(steer) * btVector3(0, 0, 1));
+        btVector3 forward = heading - normal * heading.dot(normal);
+        if (forward.length2() < 1e-8f)
+            forward = basis.getColumn(2);
+        forward.normalize();
+        btVector3 side = normal.cross(forward);
+        side.normalize();
+        k.forward = forward;
+        k.side = side;
+
+        WheelHit& h = st.hit;
+        h.collider = hit.collider->collider;
+        h.point = FromBt(contactPoint);
+        h.normal = FromBt(normal);
+        h.forwardDir = FromBt(forward);
+        h.sidewaysDir = FromBt(side);
+        h.force = force;
+
+        if (kinematic) {
+            // Moved by code: the wheel just rolls along.
+            st.angularVelocity = relVel.dot(forward) / radius;
+            continue;
+        }
+        k.kForward = InverseMassAlong(body, k.armBody, forward) +
+                     InverseMassAlong(ground, k.armGround, forward);
+        k.kSide =
+            InverseMassAlong(body, k.armBody, side) + InverseMassAlong(ground, k.armGround, side);
+        // Grip up to the curve's peak; once sliding, the curve at the last step's slip.
+        const float muForward =
+            std::min(CurveAt(w->forwardFriction, 0.0f), CurveAt(w->forwardFriction, h.forwardSlip));
+        const float muSide = std::min(CurveAt(w->sidewaysFriction, 0.0f),
+                                      CurveAt(w->sidewaysFriction, h.sidewaysSlip));
+        k.maxForward = muForward * force * dt;
+        k.maxSide = muSide * force * dt;
+        k.maxBrake = std::fabs(w->brakeTorque) * dt;
+        // Motor and rolling resistance act on the wheel first.
+        k.omega = st.angularVelocity +
+                  (w->motorTorque - w->wheelDampingRate * st.angularVelocity) / inertia * dt;
+        contacts.push_back(k);
+    }
+    auto advanceSpin = [&] {
+        for (ColliderRecord* c : b.wheels) {
+            Access::WheelState st = Access::State(*static_cast<WheelCollider*>(c->collider));
+            st.spinDegrees =
+                std::fmod(st.spinDegrees + st.angularVelocity * dt * SIMD_DEGS_PER_RAD, 360.0f);
+        }
+    };
+    if (asleep || kinematic || contacts.empty()) {
+        advanceSpin();
+        return;
+    }
+
+    for (int round = 0; round < kFrictionRounds; ++round) {
+        for (Contact& k : contacts) {
+            const float radius = std::max(k.w->radius, 1e-3f);
+            const float invInertia = 1.0f / k.inertia;
+            // Brake: towards no spin.
+            if (k.maxBrake > 0.0f) {
+                const float old = k.accBrake;
+                k.accBrake = std::clamp(old - k.omega * k.inertia, -k.maxBrake, k.maxBrake);
+                k.omega += (k.accBrake - old) * invInertia;
+            }
+            // Rolling contact: rim speed equals ground speed.
+            const btVector3 vel =
+                PointVelocity(body, k.armBody) + gravityStep - PointVelocity(k.ground, k.armGround);
+            const float slip = k.omega * radius - vel.dot(k.forward);
+            const float kRoll = k.kForward + radius * radius * invInertia;
+            if (kRoll > 0.0f) {
+                const float old = k.accForward;
+                k.accForward = std::clamp(old + slip / kRoll, -k.maxForward, k.maxForward);
+                const float delta = k.accForward - old;
+                ApplyAt(body, k.ground, k.forward * delta, k.armBody, k.armGround);
+                k.omega -= delta * radius * invInertia;
+            }
+            // Sideways contact: no sliding.
+            if (k.kSide > 0.0f) {
+                const btVector3 v2 = PointVelocity(body, k.armBody) + gravityStep -
+                                     PointVelocity(k.ground, k.armGround);
+                const float old = k.accSide;
+                k.accSide = std::clamp(old - v2.dot(k.side) / k.kSide, -k.maxSide, k.maxSide);
+                ApplyAt(body, k.ground, k.side * (k.accSide - old), k.armBody, k.armGround);
+            }
+        }
+    }
+    // Friction ellipse: the two directions share what the tyre can carry.
+    for (Contact& k : contacts) {
+        if (k.maxForward <= 0.0f || k.maxSide <= 0.0f)
+            continue;
+        const float f = k.accForward / k.maxForward;
+        const float s = k.accSide / k.maxSide;
+        const float e = f * f + s * s;
+        if (e <= 1.0f)
+            continue;
+        const float scale = 1.0f / std::sqrt(e);
+        const float radius = std::max(k.w->radius, 1e-3f);
+        const float df = k.accForward * (scale - 1.0f);
+        const float ds = k.accSide * (scale - 1.0f);
+        ApplyAt(body, k.ground, k.forward * df + k.side * ds, k.armBody, k.armGround);
+        k.omega -= df * radius / k.inertia;
+        k.accForward += df;
+        k.accSide += ds;
+    }
+    for (Contact& k : contacts) {
+        Access::WheelState st = Access::State(*k.w);
+        const float radius = std::max(k.w->radius, 1e-3f);
+        const btVector3 vel = PointVelocity(body, k.armBody) - PointVelocity(k.ground, k.armGround);
+        const float ground = vel.dot(k.forward);
+        const float rim = k.omega * radius;
+        const float rolling = std::max({std::fabs(ground), std::fabs(rim), kMinSlipSpeed});
+        st.hit.forwardSlip = (ground - rim) / rolling;
+        st.hit.sidewaysSlip = vel.dot(k.side) / std::max(std::fabs(ground), kMinSlipSpeed);
+        st.angularVelocity = k.omega;
+    }
+    advanceSpin();
+}
+
+}  // namespace kestrel

@@ -1,0 +1,1054 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/internal/physics_impl.h"
+#include "engine/physics/internal/shapes.h"
+
+namespace kestrel {
+
+using physics_detail::Access;
+using physics_detail::BodyRecord;
+using physics_detail::ColliderRecord;
+using physics_detail::FromBt;
+using physics_detail::MaskOf;
+using physics_detail::ObjectTag;
+using physics_detail::ToBt;
+
+namespace {
+
+// One physics world per World; a handful at most, so a plain list.
+std::vector<std::pair<const World*, PhysicsWorld*>>& Installed() {
+    static std::vector<std::pair<const World*, PhysicsWorld*>> list;
+    return list;
+}
+
+// Pairs of one rigid body never meet; otherwise the groups decide.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0)
+            return false;
+        if ((p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+            return false;
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        return OwnerBody(o0) == nullptr || OwnerBody(o0) != OwnerBody(o1);
+    }
+    static const BodyRecord* OwnerBody(const btCollisionObject* o) {
+        const auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+        if (!tag)
+            return nullptr;
+        if (tag->kind == ObjectTag::Kind::Body)
+            return static_cast<const BodyRecord*>(tag);
+        return static_cast<const ColliderRecord*>(tag)->body;
+    }
+};
+
+// Below this, two solid colliders that touched keep touching (no enter again after a tiny
+// bounce); a first contact needs a real overlap (distance <= 0).
+constexpr float kKeepTouchingDistance = 0.02f;
+
+// Linear velocity lost per second as Bullet's damping factor for the fixed step, matching
+// v *= 1 / (1 + drag * dt) per step.
+btScalar DampingFor(float drag, float dt) {
+    if (!(drag > 0.0f))
+        return 0.0f;
+    const double perStep = 1.0 / (1.0 + static_cast<double>(drag) * dt);
+    return static_cast<btScalar>(std::clamp(1.0 - std::pow(perStep, 1.0 / dt), 0.0, 1.0));
+}
+
+btVector3 FreezeFactor(int flags, int x, int y, int z) {
+    return {(flags & x) ? 0.0f : 1.0f, (flags & y) ? 0.0f : 1.0f, (flags & z) ? 0.0f : 1.0f};
+}
+
+bool SameTransform(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+}
+
+std::string ObjectName(const Component* c) {
+    return c && c->gameObject() ? c->gameObject()->name : "?";
+}
+
+// Calls a physics callback, keeping an exception from leaving the step.
+template <class F>
+void Guard(const Component* receiver, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("[physics] ") + hook + " of '" + ObjectName(receiver) +
+                        "' threw: " + e.what());
+    } catch (...) {
+        Debug::LogError(std::string("[physics] ") + hook + " of '" + ObjectName(receiver) +
+                        "' threw");
+    }
+}
+
+}  // namespace
+
+// ---- PhysicsWorld --------------------------------------------------------------------------
+
+std::unique_ptr<PhysicsWorld> PhysicsWorld::Install(World& world) {
+    return std::make_unique<PhysicsWorld>(world);
+}
+
+PhysicsWorld* PhysicsWorld::Of(const World& world) {
+    for (const auto& [w, p] : Installed()) {
+        if (w == &world)
+            return p;
+    }
+    return nullptr;
+}
+
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {
+    assert(Of(world) == nullptr && "one physics world per World");
+    Installed().emplace_back(&world, this);
+    world.AddSystem(this);
+    // Pick up what is already enabled.
+    for (GameObject* go : world.AllObjects()) {
+        for (const auto& comp : go->components()) {
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && Access::WantsWorld(*rb)) {
+                impl_->Register(rb);
+            } else if (auto* c = dynamic_cast<Collider*>(comp.get()); c && Access::WantsWorld(*c)) {
+                impl_->Register(c);
+            }
+        }
+    }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    impl_->world.RemoveSystem(this);
+    std::erase_if(Installed(), [this](const auto& e) { return e.second == this; });
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    impl_->Step(dt);
+}
+
+World& PhysicsWorld::world() const {
+    return impl_->world;
+}
+Vector3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
+
+void PhysicsWorld::SetGravity(Vector3 g) {
+    impl_->gravity = g;
+    impl_->dynamics->setGravity(ToBt(g));
+    for (auto& [id, b] : impl_->bodies) {
+        b->appliedGravity = -1;  // re-applied before the next step
+        if (b->inWorld)
+            b->body->activate(true);
+    }
+}
+
+bool PhysicsWorld::queriesHitTriggers() const {
+    return impl_->queriesHitTriggers;
+}
+void PhysicsWorld::SetQueriesHitTriggers(bool hit) {
+    impl_->queriesHitTriggers = hit;
+}
+std::int64_t PhysicsWorld::stepCount() const {
+    return impl_->steps;
+}
+
+PhysicsWorld::Stats PhysicsWorld::stats() const {
+    Stats s;
+    s.bodies = static_cast<int>(impl_->bodies.size());
+    for (const auto& [id, c] : impl_->colliders) {
+        if (c->wheel) {
+            ++s.wheels;
+        } else {
+            ++s.colliders;
+            if (c->isTrigger())
+                ++s.triggers;
+        }
+    }
+    s.touchingPairs = static_cast<int>(impl_->contactPairs.size() + impl_->triggerPairs.size());
+    return s;
+}
+
+// ---- Impl: set-up --------------------------------------------------------------------------
+
+PhysicsWorld::Impl::Impl(World& w) : world(w) {
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
+                                                         solver.get(), config.get());
+    dynamics->setGravity(ToBt(gravity));
+    // Static objects are refreshed by hand when code moves them.
+    dynamics->setForceUpdateAllAabbs(false);
+    filter = std::make_unique<PairFilter>();
+    dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& [id, c] : colliders) {
+        if (c->objectInWorld)
+            dynamics->removeCollisionObject(c->object.get());
+        c->objectInWorld = false;
+        Access::Link(*c->collider).set(nullptr);
+    }
+    for (auto& [id, b] : bodies) {
+        if (b->inWorld)
+            dynamics->removeRigidBody(b->body.get());
+        b->inWorld = false;
+        Access::Link(*b->rb).set(nullptr);
+    }
+    dynamics.reset();
+    bodies.clear();
+    colliders.clear();
+}
+
+btTransform PhysicsWorld::Impl::PoseOf(const Transform& t) {
+    return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
+
+// ---- Impl: registration --------------------------------------------------------------------
+
+void PhysicsWorld::Impl::Register(Rigidbody* rb) {
+    assert(!Access::Link(*rb).get());
+    auto rec = std::make_unique<BodyRecord>();
+    rec->rb = rb;
+    rec->id = rb->instanceId();
+    rec->compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, rec->compound.get(),
+                                                  btVector3(1, 1, 1));
+    info.m_friction = 0.6f;
+    info.m_linearSleepingThreshold = 0.1f;
+    info.m_angularSleepingThreshold = 0.1f;
+    info.m_startWorldTransform = PoseOf(*rb->transform());
+    rec->body = std::make_unique<btRigidBody>(info);
+    rec->body->setUserPointer(static_cast<ObjectTag*>(rec.get()));
+    Access::Link(*rb).set(rec.get());
+    bodies.emplace(rec->id, std::move(rec));
+    attachmentsDirty = true;
+    dirty = true;
+}
+
+void PhysicsWorld::Impl::Unregister(Rigidbody* rb) {
+    BodyRecord* b = Access::Link(*rb).get();
+    if (!b)
+        return;
+    RemoveBodyFromWorld(*b);
+    // The compound refers to shapes of the colliders; empty it before they are rebuilt.
+    while (b->compound->getNumChildShapes() > 0) {
+        b->compound->removeChildShapeByIndex(b->compound->getNumChildShapes() - 1);
+    }
+    for (auto* list : {&b->solids, &b->triggers, &b->wheels}) {
+        for (ColliderRecord* c : *list) {
+            c->body = nullptr;
+            c->childIndex = -1;
+            c->shapeDirty = true;  // rebuilt as a static collider or under another body
+            c->poseDirty = true;
+        }
+    }
+    Access::Link(*rb).set(nullptr);
+    bodies.erase(b->id);
+    attachmentsDirty = true;
+    dirty = true;
+}
+
+void PhysicsWorld::Impl::Register(Collider* c) {
+    assert(!Access::Link(*c).get());
+    auto rec = std::make_unique<ColliderRecord>();
+    rec->collider = c;
+    rec->id = c->instanceId();
+    rec->serial = nextSerial++;
+    rec->wheel = c->kind() == Collider::Kind::Wheel;
+    Access::Link(*c).set(rec.get());
+    colliders.emplace(rec->id, std::move(rec));
+    attachmentsDirty = true;
+    dirty = true;
+}
+
+void PhysicsWorld::Impl::Unregister(Collider* c) {
+    ColliderRecord* rec = Access::Link(*c).get();
+    if (!rec)
+        return;
+    RemoveColliderObject(*rec);
+    if (BodyRecord* b = rec->body) {
+        if (rec->childIndex >= 0 && rec->shape) {
+            b->compound->removeChildShape(rec->shape.get());
+            b->body->activate(true);
+        }
+        std::erase(b->solids, rec);
+        std::erase(b->triggers, rec);
+        std::erase(b->wheels, rec);
+        b->structureDirty = true;
+    }
+    const std::uint64_t id = rec->id;
+    auto involves = [id](const Pair& p) { return p.a == id || p.b == id; };
+    std::erase_if(triggerPairs, involves);
+    std::erase_if(contactPairs, involves);
+    Access::Link(*c).set(nullptr);
+    colliders.erase(id);
+    attachmentsDirty = true;
+    dirty = true;
+}
+
+void PhysicsWorld::Impl::BodyChanged(Rigidbody* rb) {
+    if (BodyRecord* b = Access::Link(*rb).get()) {
+        b->structureDirty = true;
+        dirty = true;
+    }
+}
+
+void PhysicsWorld::Impl::BodyTeleported(Rigidbody* rb) {
+    if (BodyRecord* b = Access::Link(*rb).get()) {
+        b->teleport = true;
+        dirty = true;
+    }
+}
+
+void PhysicsWorld::Impl::ColliderMoved(Collider* c) {
+    if (ColliderRecord* rec = Access::Link(*c).get()) {
+        rec->poseDirty = true;
+        dirty = true;
+    }
+}
+
+// ---- Impl: sync ----------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::Sync(bool fields) {
+    if (!dirty && !fields)
+        return;
+    if (attachmentsDirty)
+        ResolveAttachments();
+    for (auto& [id, c] : colliders) {
+        if (c->wheel)
+            continue;
+        bool rebuild = c->shapeDirty;
+        if (!rebuild && fields) {
+            rebuild =
+                !(physics_detail::CurrentParams(*c->collider, c->body != nullptr) == c->params) ||
+                c->collider->isTrigger != c->isTriggerBuilt;
+        }
+        if (rebuild)
+            RebuildShape(*c);
+    }
+    for (auto& [id, b] : bodies) {
+        if (fields)
+            ApplyBodyFields(*b);
+        if (b->structureDirty || !b->inWorld)
+            RebuildBody(*b);
+    }
+    for (auto& [id, b] : bodies) {
+        if (b->teleport)
+            TeleportBody(*b);
+    }
+    for (auto& [id, c] : colliders) {
+        if (c->poseDirty)
+            SyncColliderPose(*c);
+    }
+    // Pose changes of solid children changed their body's compound and maybe its mass.
+    for (auto& [id, b] : bodies) {
+        if (b->structureDirty)
+            RebuildBody(*b);
+    }
+    dirty = false;
+}
+
+// Finds each collider's rigid body and sorts the bodies' member lists by id.
+void PhysicsWorld::Impl::ResolveAttachments() {
+    attachmentsDirty = false;
+    std::map<std::uint64_t, std::vector<ColliderRecord*>> oldSolids;
+    for (auto& [id, b] : bodies) {
+        oldSolids[id] = b->solids;
+        b->solids.clear();
+        b->triggers.clear();
+        b->wheels.clear();
+    }
+    for (auto& [id, c] : colliders) {
+        BodyRecord* found = nullptr;
+        for (Transform* t = c->collider->transform(); t && !found; t = t->parent()) {
+            for (const auto& comp : t->gameObject()->components()) {
+                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+                    if (BodyRecord* b = Access::Link(*rb).get()) {
+                        found = b;
+                        break;
+                    }
+                }
+            }
+        }
+        if (found != c->body) {
+            if (BodyRecord* old = c->body) {
+                if (c->childIndex >= 0 && c->shape)
+                    old->compound->removeChildShape(c->shape.get());
+                old->structureDirty = true;
+            }
+            if (found)
+                found->structureDirty = true;
+            c->body = found;
+            c->childIndex = -1;
+            c->poseDirty = true;
+            c->shapeDirty = true;  // placement and shape kind depend on the body
+        }
+        if (!found) {
+            c->childIndex = -1;
+            continue;
+        }
+        if (c->wheel) {
+            found->wheels.push_back(c.get());
+        } else if (c->collider->isTrigger) {
+            found->triggers.push_back(c.get());
+            c->childIndex = -1;
+        } else {
+            found->solids.push_back(c.get());
+        }
+    }
+    for (auto& [id, b] : bodies) {
+        if (b->solids != oldSolids[id])
+            b->structureDirty = true;
+        // Depth: parents are written back before their children.
+        int depth = 0;
+        for (Transform* t = b->rb->transform()->parent(); t; t = t->parent())
+            ++depth;
+        b->depth = depth;
+    }
+    UpdateWriteOrder();
+}
+
+void PhysicsWorld::Impl::UpdateWriteOrder() {
+    writeOrder.clear();
+    for (auto& [id, b] : bodies)
+        writeOrder.push_back(b.get());
+    std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                     [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; });
+}
+
+void PhysicsWorld::Impl::RebuildShape(ColliderRecord& c) {
+    const bool underBody = c.body != nullptr;
+    BodyRecord* b = c.body;
+    // Out of the compound or the world before the old shape goes.
+    if (b && c.childIndex >= 0 && c.shape) {
+        b->compound->removeChildShape(c.shape.get());
+        c.childIndex = -1;
+    }
+    RemoveColliderObject(c);
+    physics_detail::BuildShape(c, underBody);
+    c.shapeDirty = false;
+    c.isTriggerBuilt = c.collider->isTrigger;
+    c.builtUnderBody = underBody;
+    c.poseDirty = true;
+    if (b && !c.isTriggerBuilt)
+        b->structureDirty = true;
+    PlaceCollider(c);
+}
+
+// Gives a static collider or a trigger its own collision object in the world.
+void PhysicsWorld::Impl::PlaceCollider(ColliderRecord& c) {
+    RemoveColliderObject(c);
+    if (!c.shape)
+        return;
+    const bool trigger = c.isTriggerBuilt;
+    if (c.body && !trigger)
+        return;  // part of the body's compound
+    int group = 0;
+    if (trigger) {
+        group = c.body ? physics_detail::kTriggerBody : physics_detail::kTriggerStatic;
+    } else {
+        group = physics_detail::kStatic;
+    }
+    if (!c.object)
+        c.object = std::make_unique<btCollisionObject>();
+    c.object->setCollisionShape(c.shape.get());
+    c.object->setUserPointer(static_cast<ObjectTag*>(&c));
+    c.object->setFriction(0.6f);
+    if (trigger) {
+        c.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+    } else {
+        c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    }
+    SyncColliderPose(c);
+    dynamics->addCollisionObject(c.object.get(), group, MaskOf(group));
+    c.objectInWorld = true;
+    if (trigger) {
+        c.object->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        c.object->forceActivationState(ISLAND_SLEEPING);
+        dynamics->updateSingleAabb(c.object.get());
+        WakeInside(c.object.get());
+    }
+}
+
+void PhysicsWorld::Impl::RemoveColliderObject(ColliderRecord& c) {
+    if (!c.objectInWorld)
+        return;
+    WakeTouching(c.object.get());
+    dynamics->removeCollisionObject(c.object.get());
+    c.objectInWorld = false;
+}
+
+// Wakes every body that has contacts with `obj` (it is about to go or to move).
+void PhysicsWorld::Impl::WakeTouching(btCollisionObject* obj) {
+    const int n = dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* other = nullptr;
+        if (m->getBody0() == obj)
+            other = m->getBody1();
+        if (m->getBody1() == obj)
+            other = m->getBody0();
+        if (!other)
+            continue;
+        if (auto* rb = const_cast<btRigidBody*>(btRigidBody::upcast(other)))
+            rb->activate(true);
+    }
+}
+
+// Wakes the bodies whose bounds overlap `obj` (a static collider appeared or moved).
+void PhysicsWorld::Impl::WakeInside(const btCollisionObject* obj) {
+    struct Waker final : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (auto* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject()) {
+                rb->activate(true);
+            }
+            return true;
+        }
+    } waker;
+    btVector3 lo, hi;
+    obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
+    broadphase->aabbTest(lo, hi, waker);
+}
+
+void PhysicsWorld::Impl::ApplyBodyFields(BodyRecord& b) {
+    Rigidbody& rb = *b.rb;
+    btRigidBody& body = *b.body;
+    const float mass = std::max(rb.mass, 1e-7f);
+    if (mass != b.appliedMass) {
+        b.appliedMass = mass;
+        b.structureDirty = true;
+    }
+    if (rb.drag != b.appliedDrag || rb.angularDrag != b.appliedAngularDrag) {
+        b.appliedDrag = rb.drag;
+        b.appliedAngularDrag = rb.angularDrag;
+        body.setDamping(DampingFor(rb.drag, fixedDt), DampingFor(rb.angularDrag, fixedDt));
+    }
+    const int gravityOn = rb.useGravity ? 1 : 0;
+    if (gravityOn != b.appliedGravity) {
+        b.appliedGravity = gravityOn;
+        if (rb.useGravity) {
+            body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            body.setGravity(ToBt(gravity));
+        } else {
+            body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body.setGravity(btVector3(0, 0, 0));
+        }
+        if (b.inWorld)
+            body.activate(true);
+    }
+    const int flags = static_cast<int>(rb.constraints);
+    if (flags != b.appliedConstraints) {
+        using C = RigidbodyConstraints;
+        const int released = b.appliedConstraints < 0 ? 0 : (b.appliedConstraints & ~flags);
+        b.appliedConstraints = flags;
+        const btVector3 lin = FreezeFactor(flags, static_cast<int>(C::FreezePositionX),
+                                           static_cast<int>(C::FreezePositionY),
+                                           static_cast<int>(C::FreezePositionZ));
+        const btVector3 ang = FreezeFactor(flags, static_cast<int>(C::FreezeRotationX),
+                                           static_cast<int>(C::FreezeRotationY),
+                                           static_cast<int>(C::FreezeRotationZ));
+        body.setLinearFactor(lin);
+        body.setAngularFactor(ang);
+        body.setLinearVelocity(body.getLinearVelocity() * lin);
+        body.setAngularVelocity(body.getAngularVelocity() * ang);
+        if (released != 0 && b.inWorld)
+            body.activate(true);
+    }
+}
+
+void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyRecord& b) {
+    if (!b.inWorld)
+        return;
+    WakeTouching(b.body.get());
+    dynamics->removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+void PhysicsWorld::Impl::AddBodyToWorld(BodyRecord& b) {
+    const bool kinematic = b.builtKinematic;
+    const int group = kinematic ? physics_detail::kKinematic : physics_detail::kDynamic;
+    const int mask = b.compound->getNumChildShapes() > 0 ? MaskOf(group) : 0;
+    dynamics->addRigidBody(b.body.get(), group, mask);
+    b.inWorld = true;
+    if (kinematic) {
+        b.body->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        b.body->forceActivationState(ACTIVE_TAG);
+        b.body->setDeactivationTime(0);
+    }
+    // addRigidBody sets the world's gravity; a body without gravity keeps none.
+    b.appliedGravity = -1;
+    ApplyBodyFields(b);
+}
+
+// Rebuilds the compound from the body's solid colliders, the mass properties and the body's
+// place in the world. The object's pose is kept.
+void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
+    Rigidbody& rb = *b.rb;
+    btRigidBody& body = *b.body;
+    if (b.appliedMass < 0)
+        ApplyBodyFields(b);
+    const btTransform objectPose =
+        (b.inWorld && !b.teleport) ? b.ObjectPose() : PoseOf(*rb.transform());
+
+    // Children, in id order.
+    for (ColliderRecord* c : b.solids) {
+        if (c->poseDirty)
+            SyncColliderPose(*c);
+    }
+    std::vector<ColliderRecord*> children;
+    for (ColliderRecord* c : b.solids) {
+        if (c->shape)
+            children.push_back(c);
+    }
+    bool sameChildren = b.compound->getNumChildShapes() == static_cast<int>(children.size());
+    for (std::size_t i = 0; sameChildren && i < children.size(); ++i) {
+        sameChildren = b.compound->getChildShape(static_cast<int>(i)) == children[i]->shape.get();
+    }
+
+    // Mass properties.
+    const bool kinematic = rb.isKinematic();
+    const float mass = std::max(rb.mass, 1e-7f);
+    btVector3 com(0, 0, 0);
+    btVector3 inertia(0, 0, 0);
+    physics_detail::MassProperties(
+        children, mass, Access::CustomCenterOfMass(rb),
+        ToBt(Vector3::Scale(Access::CenterOfMassSetting(rb), rb.transform()->lossyScale())), com,
+        inertia);
+    b.com = com;
+
+    const btTransform toBody(btMatrix3x3::getIdentity(), -com);
+    if (!sameChildren) {
+        while (b.compound->getNumChildShapes() > 0) {
+            b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+        }
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            b.compound->addChildShape(toBody * children[i]->localToBody, children[i]->shape.get());
+        }
+    } else {
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            b.compound->updateChildTransform(static_cast<int>(i), toBody * children[i]->localToBody,
+                                             false);
+        }
+        b.compound->recalculateLocalAabb();
+    }
+    for (ColliderRecord* c : b.solids)
+        c->childIndex = -1;
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i]->childIndex = static_cast<int>(i);
+
+    const bool switching = b.inWorld && kinematic != b.builtKinematic;
+    const bool hadSolids = b.inWorld && body.getBroadphaseHandle() &&
+                           body.getBroadphaseHandle()->m_collisionFilterMask != 0;
+    const bool regroup = b.inWorld && hadSolids != !children.empty();
+    if (switching || regroup)
+        RemoveBodyFromWorld(b);
+
+    if (kinematic) {
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.setCollisionFlags((body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                               ~btCollisionObject::CF_STATIC_OBJECT);
+    } else {
+        body.setMassProps(mass, inertia);
+        body.setCollisionFlags(body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                            btCollisionObject::CF_STATIC_OBJECT));
+    }
+    body.updateInertiaTensor();
+    if (kinematic != b.builtKinematic) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.clearForces();
+    }
+    b.builtKinematic = kinematic;
+
+    const btTransform bodyPose = objectPose * btTransform(btMatrix3x3::getIdentity(), com);
+    body.setWorldTransform(bodyPose);
+    body.setInterpolationWorldTransform(bodyPose);
+    b.teleport = false;
+    b.structureDirty = false;
+
+    if (!b.inWorld) {
+        AddBodyToWorld(b);
+    } else {
+        dynamics->updateSingleAabb(&body);
+    }
+    body.activate(true);
+    MoveAttachedTriggers(b);
+}
+
+void PhysicsWorld::Impl::TeleportBody(BodyRecord& b) {
+    b.teleport = false;
+    const btTransform objectPose = PoseOf(*b.rb->transform());
+    const btTransform pose = objectPose * btTransform(btMatrix3x3::getIdentity(), b.com);
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    if (b.inWorld) {
+        b.body->activate(true);
+        dynamics->updateSingleAabb(b.body.get());
+    }
+    MoveAttachedTriggers(b);
+}
+
+void PhysicsWorld::Impl::MoveAttachedTriggers(BodyRecord& b) {
+    if (b.triggers.empty())
+        return;
+    const btTransform objectPose = b.ObjectPose();
+    for (ColliderRecord* c : b.triggers) {
+        if (!c->objectInWorld)
+            continue;
+        c->object->setWorldTransform(objectPose * c->localToBody);
+        dynamics->updateSingleAabb(c->object.get());
+    }
+}
+
+// Takes a collider's pose from its transform.
+void PhysicsWorld::Impl::SyncColliderPose(ColliderRecord& c) {
+    c.poseDirty = false;
+    const Transform& t = *c.collider->transform();
+    BodyRecord* b = c.body;
+    if (c.wheel) {
+        if (!b)
+            return;
+        const btTransform bodyObject = PoseOf(*b->rb->transform());
+        const Vector3 mount = t.TransformPoint(c.collider->center);
+        c.localToBody = bodyObject.inverse() * btTransform(ToBt(t.rotation()), ToBt(mount));
+        return;
+    }
+    if (!c.shape)
+        return;
+    const btTransform world = PoseOf(t) * c.shapeOffset;
+    if (b) {
+        const btTransform local = PoseOf(*b->rb->transform()).inverse() * world;
+        if (!c.isTriggerBuilt) {
+            if (!SameTransform(local, c.localToBody)) {
+                c.localToBody = local;
+                b->structureDirty = true;
+            }
+            return;
+        }
+        c.localToBody = local;
+        if (c.objectInWorld) {
+            c.object->setWorldTransform(b->ObjectPose() * local);
+            dynamics->updateSingleAabb(c.object.get());
+        } else if (c.object) {
+            c.object->setWorldTransform(b->ObjectPose() * local);
+        }
+        return;
+    }
+    if (c.object) {
+        const bool moved = !SameTransform(world, c.object->getWorldTransform());
+        c.object->setWorldTransform(world);
+        if (c.objectInWorld && moved) {
+            WakeTouching(c.object.get());
+            dynamics->updateSingleAabb(c.object.get());
+            if (!c.isTriggerBuilt)
+                WakeInside(c.object.get());
+        }
+    }
+}
+
+// ---- Impl: step ----------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::Step(float dt) {
+    fixedDt = dt;
+    Sync(true);
+    // Kinematic moves: the body gets there during this step (Bullet derives its velocity).
+    for (auto& [id, b] : bodies) {
+        if (!b->hasMoveTarget)
+            continue;
+        b->hasMoveTarget = false;
+        const btTransform pose = b->moveTarget * btTransform(btMatrix3x3::getIdentity(), b->com);
+        b->body->setWorldTransform(pose);
+        if (!b->builtKinematic)
+            b->body->setInterpolationWorldTransform(pose);
+        if (b->inWorld) {
+            b->body->activate(true);
+            dynamics->updateSingleAabb(b->body.get());
+        }
+        MoveAttachedTriggers(*b);
+    }
+    for (auto& [id, b] : bodies) {
+        if (!b->wheels.empty() && b->inWorld)
+            UpdateWheels(*b, dt);
+    }
+    dynamics->stepSimulation(dt, 0, dt);
+    ++steps;
+    WriteBack();
+    CollectAndDispatch();
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+    for (BodyRecord* b : writeOrder) {
+        if (!b->inWorld || !b->body->isActive())
+            continue;
+        if (b->builtKinematic && b->body->getLinearVelocity().isZero() &&
+            b->body->getAngularVelocity().isZero()) {
+            continue;  // a kinematic body at rest is where its transform says
+        }
+        const btTransform pose = b->ObjectPose();
+        b->rb->transform()->SetPoseWithoutNotify(FromBt(pose.getOrigin()),
+                                                 FromBt(pose.getRotation()));
+        dynamics->updateSingleAabb(b->body.get());
+        MoveAttachedTriggers(*b);
+    }
+}
+
+ColliderRecord* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* obj, int childIndex) const {
+    const auto* tag = static_cast<const ObjectTag*>(obj->getUserPointer());
+    if (!tag)
+        return nullptr;
+    if (tag->kind == ObjectTag::Kind::Collider) {
+        return const_cast<ColliderRecord*>(static_cast<const ColliderRecord*>(tag));
+    }
+    const auto* b = static_cast<const BodyRecord*>(tag);
+    int n = 0;
+    ColliderRecord* only = nullptr;
+    for (ColliderRecord* c : b->solids) {
+        if (c->childIndex < 0)
+            continue;
+        if (c->childIndex == childIndex)
+            return c;
+        ++n;
+        only = c;
+    }
+    return n == 1 ? only : nullptr;
+}
+
+BodyRecord* PhysicsWorld::Impl::BodyOf(const btCollisionObject* obj) const {
+    const auto* tag = static_cast<const ObjectTag*>(obj->getUserPointer());
+    if (!tag)
+        return nullptr;
+    if (tag->kind == ObjectTag::Kind::Body) {
+        return const_cast<BodyRecord*>(static_cast<const BodyRecord*>(tag));
+    }
+    return static_cast<const ColliderRecord*>(tag)->body;
+}
+
+namespace {
+
+struct Side {
+    Collider* collider = nullptr;
+    std::uint64_t serial = 0;
+};
+
+struct Event {
+    enum class Type { Exit, Enter, Stay, Collision } type;
+    Side a, b;  // a has the lower instance id
+    Collision forA, forB;
+};
+
+Vector3 PointVelocity(const btCollisionObject* obj, const btVector3& point) {
+    const btRigidBody* rb = btRigidBody::upcast(obj);
+    if (!rb)
+        return Vector3::zero();
+    return FromBt(rb->getVelocityInLocalPoint(point - rb->getCenterOfMassPosition()));
+}
+
+Rigidbody* BodyComponent(const ColliderRecord* c) {
+    return c->body ? c->body->rb : nullptr;
+}
+
+Collision MakeCollision(const ColliderRecord* other) {
+    Collision col;
+    col.collider = other->collider;
+    col.gameObject = other->collider->gameObject();
+    col.rigidbody = BodyComponent(other);
+    col.transform = col.rigidbody ? col.rigidbody->transform() : other->collider->transform();
+    return col;
+}
+
+// The behaviours that hear about a collider: those on its object and on its body's object.
+std::vector<Behaviour*> Receivers(Collider* c) {
+    std::vector<Behaviour*> out;
+    std::vector<GameObject*> objects{c->gameObject()};
+    if (Rigidbody* rb = c->attachedRigidbody(); rb && rb->gameObject() != c->gameObject()) {
+        objects.push_back(rb->gameObject());
+    }
+    for (GameObject* go : objects) {
+        if (go->destroyPending() || !go->activeInHierarchy())
+            continue;
+        for (const auto& comp : go->components()) {
+            auto* beh = dynamic_cast<Behaviour*>(comp.get());
+            if (!beh || beh->destroyPending())
+                continue;
+            if (std::find(out.begin(), out.end(), beh) == out.end())
+                out.push_back(beh);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::CollectAndDispatch() {
+    std::vector<Pair> trig;
+    std::vector<Pair> touch;
+    std::vector<Pair> keep;
+    auto key = [](const ColliderRecord* x, const ColliderRecord* y) {
+        return x->id < y->id ? Pair{x->id, y->id} : Pair{y->id, x->id};
+    };
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const int n = m->getNumContacts();
+        for (int j = 0; j < n; ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            ColliderRecord* c0 = ColliderOf(m->getBody0(), p.m_index0);
+            ColliderRecord* c1 = ColliderOf(m->getBody1(), p.m_index1);
+            if (!c0 || !c1 || c0 == c1)
+                continue;
+            const float d = p.getDistance();
+            if (c0->isTrigger() || c1->isTrigger()) {
+                if (d <= 0.0f)
+                    trig.push_back(key(c0, c1));
+            } else if (d <= 0.0f) {
+                touch.push_back(key(c0, c1));
+            } else if (d < kKeepTouchingDistance) {
+                keep.push_back(key(c0, c1));
+            }
+        }
+    }
+    auto sortUnique = [](std::vector<Pair>& v) {
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+    };
+    sortUnique(trig);
+    sortUnique(touch);
+    sortUnique(keep);
+    std::vector<Pair> kept;
+    std::set_intersection(keep.begin(), keep.end(), contactPairs.begin(), contactPairs.end(),
+                          std::back_inserter(kept));
+    std::vector<Pair> contacts;
+    std::set_union(touch.begin(), touch.end(), kept.begin(), kept.end(),
+                   std::back_inserter(contacts));
+
+    std::vector<Pair> exits, enters, stays, newContacts;
+    std::set_difference(triggerPairs.begin(), triggerPairs.end(), trig.begin(), trig.end(),
+                        std::back_inserter(exits));
+    std::set_difference(trig.begin(), trig.end(), triggerPairs.begin(), triggerPairs.end(),
+                        std::back_inserter(enters));
+    std::set_intersection(trig.begin(), trig.end(), triggerPairs.begin(), triggerPairs.end(),
+                          std::back_inserter(stays));
+    std::set_difference(contacts.begin(), contacts.end(), contactPairs.begin(), contactPairs.end(),
+                        std::back_inserter(newContacts));
+    triggerPairs = std::move(trig);
+    contactPairs = std::move(contacts);
+    if (exits.empty() && enters.empty() && stays.empty() && newContacts.empty())
+        return;
+
+    std::vector<Event> events;
+    auto side = [this](std::uint64_t id) {
+        const ColliderRecord* c = colliders.at(id).get();
+        return Side{c->collider, c->serial};
+    };
+    auto add = [&](Event::Type type, const std::vector<Pair>& pairs) {
+        for (const Pair& p : pairs) {
+            // A pair that left may name a collider that is gone; gone colliders send nothing.
+            if (!colliders.count(p.a) || !colliders.count(p.b))
+                continue;
+            Event e{type, side(p.a), side(p.b), {}, {}};
+            events.push_back(std::move(e));
+        }
+    };
+    add(Event::Type::Exit, exits);
+    add(Event::Type::Enter, enters);
+    add(Event::Type::Stay, stays);
+    if (!newContacts.empty()) {
+        const std::size_t first = events.size();
+        add(Event::Type::Collision, newContacts);
+        // Contact details, read now: the callbacks may change the world.
+        for (std::size_t k = first; k < events.size(); ++k) {
+            Event& e = events[k];
+            const ColliderRecord* ra = Access::Link(*e.a.collider).get();
+            const ColliderRecord* rb = Access::Link(*e.b.collider).get();
+            e.forA = MakeCollision(rb);
+            e.forB = MakeCollision(ra);
+            bool velocitySet = false;
+            for (int i = 0; i < manifolds; ++i) {
+                btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+                for (int j = 0; j < m->getNumContacts(); ++j) {
+                    const btManifoldPoint& p = m->getContactPoint(j);
+                    const ColliderRecord* c0 = ColliderOf(m->getBody0(), p.m_index0);
+                    const ColliderRecord* c1 = ColliderOf(m->getBody1(), p.m_index1);
+                    const bool aIs0 = c0 == ra && c1 == rb;
+                    const bool aIs1 = c0 == rb && c1 == ra;
+                    if (!aIs0 && !aIs1)
+                        continue;
+                    const btVector3 point =
+                        (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
+                    // Bullet's normal points from body1 towards body0.
+                    const Vector3 n = FromBt(p.m_normalWorldOnB);
+                    const Vector3 intoA = aIs0 ? n : -n;
+                    e.forA.contacts.push_back(
+                        {FromBt(point), intoA, p.getDistance(), e.a.collider, e.b.collider});
+                    e.forB.contacts.push_back(
+                        {FromBt(point), -intoA, p.getDistance(), e.b.collider, e.a.collider});
+                    if (!velocitySet) {
+                        velocitySet = true;
+                        const btCollisionObject* objA = aIs0 ? m->getBody0() : m->getBody1();
+                        const btCollisionObject* objB = aIs0 ? m->getBody1() : m->getBody0();
+                        const Vector3 rel = PointVelocity(objB, point) - PointVelocity(objA, point);
+                        e.forA.relativeVelocity = rel;
+                        e.forB.relativeVelocity = -rel;
+                    }
+                }
+            }
+        }
+    }
+
+    auto alive = [](const Side& s) {
+        const ColliderRecord* r = Access::Link(*s.collider).get();
+        return r && r->serial == s.serial;
+    };
+    for (Event& e : events) {
+        // Earlier callbacks may have removed either collider.
+        if (!alive(e.a) || !alive(e.b))
+            continue;
+        const bool aTrigger = Access::Link(*e.a.collider).get()->isTrigger();
+        // The trigger's side first.
+        const bool aFirst = e.type == Event::Type::Collision || aTrigger;
+        for (int pass = 0; pass < 2; ++pass) {
+            const bool toA = (pass == 0) == aFirst;
+            Collider* self = toA ? e.a.collider : e.b.collider;
+            Collider* other = toA ? e.b.collider : e.a.collider;
+            for (Behaviour* beh : Receivers(self)) {
+                if (!alive(e.a) || !alive(e.b))
+                    break;
+                if (beh->destroyPending())
+                    continue;
+                switch (e.type) {
+                    case Event::Type::Exit:
+                        Guard(beh, "OnTriggerExit", [&] { beh->OnTriggerExit(other); });
+                        break;
+                    case Event::Type::Enter:
+                        Guard(beh, "OnTriggerEnter", [&] { beh->OnTriggerEnter(other); });
+                        break;
+                    case Event::Type::Stay:
+                        Guard(beh, "OnTriggerStay", [&] { beh->OnTriggerStay(other); });
+                        break;
+                    case Event::Type::Collision:
+                        Guard(beh, "OnCollisionEnter",
+                              [&] { beh->OnCollisionEnter(toA ? e.forA : e.forB); });
+                        break;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace kestrel
