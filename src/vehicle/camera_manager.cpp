@@ -72,8 +72,14 @@ void CameraManager::LateUpdate() {
             chase->target = target;
     }
     const CameraView view = currentView();
-    if (chase)
+    // The chase camera is switched only when the view changes, so game code may keep it
+    // disabled (the garage stage turns its own rig while the vehicle camera is off).
+    const bool changed = viewApplied_ ? view != appliedView_ : view != CameraView::Chase;
+    if (chase && changed) {
         chase->SetEnabled(view == CameraView::Chase);
+    }
+    viewApplied_ = true;
+    appliedView_ = view;
     Transform* cam = chase ? chase->transform() : transform();
     switch (view) {
         case CameraView::Chase:

@@ -9,7 +9,9 @@
 ///   Cockpit  the camera takes the pose of cockpitView (a marker object on the vehicle);
 ///   Wheel    the camera takes the pose of wheelView.
 /// A view whose marker is missing is skipped by ChangeCamera. The camera moved is the
-/// ChaseCamera's object (chaseCamera, or one on the manager's own object).
+/// ChaseCamera's object (chaseCamera, or one on the manager's own object); the chase camera is
+/// enabled when the view becomes Chase and disabled when it becomes another one, and otherwise
+/// left as game code set it.
 
 #include <vector>
 
@@ -55,6 +57,8 @@ private:
     bool ViewUsable(CameraView v) const;
     ChaseCamera* Chase() const;
     Ref<Transform> pushedTarget_;
+    CameraView appliedView_ = CameraView::Chase;
+    bool viewApplied_ = false;
 };
 
 }  // namespace kestrel
