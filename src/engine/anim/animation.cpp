@@ -1,4 +1,6 @@
 #include "engine/anim/animation.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"

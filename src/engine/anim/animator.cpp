@@ -1,4 +1,6 @@
 #include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 
 #include "engine/anim/animation_clip.h"
 #include "engine/core/game_object.h"

@@ -1,4 +1,6 @@
 #include "engine/ui/button.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 
 namespace kestrel {
 

@@ -1,4 +1,6 @@
 #include "engine/ui/event_trigger.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 
 #include <string>
 

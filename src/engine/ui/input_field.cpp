@@ -1,4 +1,6 @@
 #include "engine/ui/input_field.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,6 @@
 #include "engine/ui/slider.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 
 #include <cmath>
 
