@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/platform/fake_platform.h"
 #include "services/ads/stand_in_ad_service.h"
 
@@ -87,6 +88,23 @@ TEST_F(StandInTest, BannerSizeAdaptsToTheScreen) {
     EXPECT_EQ(ads.bannerPixelSize(id), AdSize::Fixed(1920, 90));
     BannerId fixed = ads.CreateBanner("unit", AdSize::Fixed(320, 50), AdPosition::Top);
     EXPECT_EQ(ads.bannerPixelSize(fixed), AdSize::Fixed(320, 50));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RewardedOutcomeNameTest, ScenarioNamesReadBackAndUnknownOnesAreRefused) {
+    using kestrel::RewardedOutcome;
+    for (RewardedOutcome o : {RewardedOutcome::Watched, RewardedOutcome::ClosedEarly}) {
+        EXPECT_EQ(kestrel::ParseRewardedOutcome(kestrel::RewardedOutcomeName(o)), o);
+    }
+    kestrel::Debug::SetEcho(false);
+    kestrel::Debug::ClearCaptured();
+    for (const char* bad : {"", "Watched", "closed_early", "skipped"}) {
+        EXPECT_EQ(kestrel::ParseRewardedOutcome(bad), std::nullopt) << bad;
+    }
+    EXPECT_EQ(kestrel::Debug::CountContaining("[ads] unknown rewarded-video outcome"), 4u);
 }
 
 }  // namespace

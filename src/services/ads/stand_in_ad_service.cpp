@@ -16,6 +16,20 @@ constexpr float kTimeEpsilon = 1e-4f;
 
 }  // namespace
 
+std::string_view RewardedOutcomeName(RewardedOutcome outcome) {
+    return outcome == RewardedOutcome::Watched ? "watched" : "closed-early";
+}
+
+std::optional<RewardedOutcome> ParseRewardedOutcome(std::string_view name) {
+    for (RewardedOutcome outcome : {RewardedOutcome::Watched, RewardedOutcome::ClosedEarly}) {
+        if (name == RewardedOutcomeName(outcome))
+            return outcome;
+    }
+    Debug::LogError("[ads] unknown rewarded-video outcome \"" + std::string(name) +
+                    "\" (accepted: watched, closed-early)");
+    return std::nullopt;
+}
+
 StandInAdService::StandInAdService(StandInAdTimings timings) : timings_(timings) {}
 
 void StandInAdService::Initialize(std::string_view appId) {

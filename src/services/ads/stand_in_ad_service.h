@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/ads/ad_service.h"
@@ -27,6 +28,12 @@
 namespace kestrel {
 
 enum class RewardedOutcome { Watched, ClosedEarly };
+
+/// "watched" or "closed-early" (scenario files, the command line).
+std::string_view RewardedOutcomeName(RewardedOutcome outcome);
+/// Reads a name as above (exact, lower case). An unknown name logs an error naming the accepted
+/// ones and gives nothing, so the caller keeps the outcome it had.
+std::optional<RewardedOutcome> ParseRewardedOutcome(std::string_view name);
 
 /// Timings of the stand-in, in seconds of unscaled time.
 struct StandInAdTimings {
