@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/internal/registry.h"
 #include "engine/render/mesh.h"
 
 namespace kestrel {
@@ -25,6 +26,29 @@ Renderer::Renderer(const Renderer& o)
         }
     }
     RefreshNames();
+}
+
+namespace {
+detail::Registry<Renderer>& Renderers() {
+    static detail::Registry<Renderer> registry;
+    return registry;
+}
+}  // namespace
+
+std::vector<Renderer*> Renderer::allRenderers() {
+    std::vector<Renderer*> out;
+    for (Renderer* r : Renderers().Live()) {
+        if (r->isActiveAndEnabled())
+            out.push_back(r);
+    }
+    return out;
+}
+
+void Renderer::OnEngineEnable() {
+    Renderers().Add(this);
+}
+void Renderer::OnEngineDisable() {
+    Renderers().Remove(this);
 }
 
 Material* Renderer::sharedMaterial() const {

@@ -35,6 +35,11 @@ public:
     /// World-space box of the drawn mesh (its bounds through the object's transform).
     Bounds bounds() const;
 
+    /// Every active and enabled renderer, creation order (what the front-end draws).
+    static std::vector<Renderer*> allRenderers();
+
+    void OnEngineEnable() override;
+    void OnEngineDisable() override;
     void Reflect(Reflector& r) override;
 
 protected:
