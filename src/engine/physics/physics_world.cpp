@@ -786,6 +786,10 @@ void PhysicsWorld::Impl::Step(float dt) {
         if (!b->wheels.empty() && b->inWorld)
             UpdateWheels(*b, dt);
     }
+    for (auto& [id, b] : bodies) {
+        b->linearBefore = b->body->getLinearVelocity();
+        b->angularBefore = b->body->getAngularVelocity();
+    }
     dynamics->stepSimulation(dt, 0, dt);
     ++steps;
     WriteBack();
@@ -852,11 +856,14 @@ struct Event {
     Collision forA, forB;
 };
 
-Vector3 PointVelocity(const btCollisionObject* obj, const btVector3& point) {
-    const btRigidBody* rb = btRigidBody::upcast(obj);
-    if (!rb)
+// Velocity of a point of the object as it was before the step.
+Vector3 VelocityBefore(const btCollisionObject* obj, const btVector3& point) {
+    const auto* tag = static_cast<const ObjectTag*>(obj->getUserPointer());
+    if (!tag || tag->kind != ObjectTag::Kind::Body)
         return Vector3::zero();
-    return FromBt(rb->getVelocityInLocalPoint(point - rb->getCenterOfMassPosition()));
+    const auto* b = static_cast<const BodyRecord*>(tag);
+    const btVector3 arm = point - b->body->getCenterOfMassPosition();
+    return FromBt(b->linearBefore + b->angularBefore.cross(arm));
 }
 
 Rigidbody* BodyComponent(const ColliderRecord* c) {
@@ -1002,7 +1009,8 @@ void PhysicsWorld::Impl::CollectAndDispatch() {
                         velocitySet = true;
                         const btCollisionObject* objA = aIs0 ? m->getBody0() : m->getBody1();
                         const btCollisionObject* objB = aIs0 ? m->getBody1() : m->getBody0();
-                        const Vector3 rel = PointVelocity(objB, point) - PointVelocity(objA, point);
+                        const Vector3 rel =
+                            VelocityBefore(objB, point) - VelocityBefore(objA, point);
                         e.forA.relativeVelocity = rel;
                         e.forB.relativeVelocity = -rel;
                     }

@@ -150,6 +150,10 @@ struct BodyRecord : ObjectTag {
     int appliedConstraints = -1;
     bool builtKinematic = false;
 
+    // Velocities before the last step: a new contact's relative velocity is the one it hit with.
+    btVector3 linearBefore{0, 0, 0};
+    btVector3 angularBefore{0, 0, 0};
+
     /// The object's pose from the body's pose.
     btTransform ObjectPose() const {
         const btTransform& t = body->getWorldTransform();
