@@ -39,6 +39,11 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+GameObject* GameObject::parentObject() const {
+    const Transform* p = transform_->parent();
+    return p ? p->gameObject() : nullptr;
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active)
         return;

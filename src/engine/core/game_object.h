@@ -28,6 +28,8 @@ public:
     bool activeSelf() const { return activeSelf_; }
     /// Itself and every ancestor active.
     bool activeInHierarchy() const;
+    /// The object of the parent transform; nullptr for a root.
+    GameObject* parentObject() const;
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
 
@@ -108,6 +110,15 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
         out.insert(out.end(), v.begin(), v.end());
     }
     return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parentObject()) {
+        if (T* c = o->GetComponent<T>())
+            return c;
+    }
+    return nullptr;
 }
 
 template <class T>

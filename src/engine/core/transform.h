@@ -110,13 +110,4 @@ private:
     std::vector<Transform*> children_;
 };
 
-template <class T>
-T* GameObject::GetComponentInParent() const {
-    for (const Transform* t = transform_; t; t = t->parent()) {
-        if (T* c = t->gameObject()->GetComponent<T>())
-            return c;
-    }
-    return nullptr;
-}
-
 }  // namespace kestrel
