@@ -463,9 +463,9 @@ void Frontend::Render(World& world, double uiSeconds) {
     SDL_GL_SwapWindow(f.window);
 }
 
-Image Frontend::CaptureFrame() {
+RgbaImage Frontend::CaptureFrame() {
     Impl& f = *impl_;
-    Image image;
+    RgbaImage image;
     if (!isOpen() || !f.framebuffer || !f.rendered)
         return image;
     image.width = f.framebufferWidth;
@@ -487,12 +487,17 @@ Image Frontend::CaptureFrame() {
 }
 
 bool Frontend::Screenshot(const std::string& path) {
-    const Image image = CaptureFrame();
+    const RgbaImage image = CaptureFrame();
     if (image.empty()) {
         Debug::LogError("[frontend] no frame has been drawn yet; no screenshot " + path);
         return false;
     }
     return WritePng(path, image);
+}
+
+void Frontend::WaitForGpu() {
+    if (isOpen())
+        glFinish();
 }
 
 void Frontend::SetFullscreen(bool on) {

@@ -103,7 +103,10 @@ public:
     /// Saves the last rendered frame as a PNG; false (logged) when it cannot.
     bool Screenshot(const std::string& path);
     /// The last rendered frame, top row first.
-    Image CaptureFrame();
+    RgbaImage CaptureFrame();
+
+    /// Waits until the GPU has finished every frame handed to it (benchmarks).
+    void WaitForGpu();
 
     void SetFullscreen(bool fullscreen);
     bool fullscreen() const;

@@ -18,7 +18,7 @@
 
 namespace kestrel::frontend {
 
-bool WritePng(const std::string& path, const Image& image) {
+bool WritePng(const std::string& path, const RgbaImage& image) {
     if (image.empty() ||
         image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
         Debug::LogError("[frontend] no image to write to " + path);
@@ -32,14 +32,14 @@ bool WritePng(const std::string& path, const Image& image) {
     return true;
 }
 
-std::optional<Image> ReadPng(const std::string& path) {
+std::optional<RgbaImage> ReadPng(const std::string& path) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data) {
         Debug::LogError("[frontend] cannot read " + path + ": " + stbi_failure_reason());
         return std::nullopt;
     }
-    Image image;
+    RgbaImage image;
     image.width = w;
     image.height = h;
     image.rgba.assign(data, data + static_cast<std::size_t>(w) * h * 4);
@@ -47,7 +47,7 @@ std::optional<Image> ReadPng(const std::string& path) {
     return image;
 }
 
-ImageDifference CompareImages(const Image& a, const Image& b, int pixelThreshold) {
+ImageDifference CompareImages(const RgbaImage& a, const RgbaImage& b, int pixelThreshold) {
     ImageDifference d;
     d.sameSize =
         a.width == b.width && a.height == b.height && !a.empty() && a.rgba.size() == b.rgba.size();

@@ -10,7 +10,7 @@
 namespace kestrel::frontend {
 
 /// Row 0 is the top row; 4 bytes per pixel, RGBA.
-struct Image {
+struct RgbaImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
@@ -19,9 +19,9 @@ struct Image {
 };
 
 /// Writes a PNG; false (with a "[frontend]" log line) when it cannot.
-bool WritePng(const std::string& path, const Image& image);
+bool WritePng(const std::string& path, const RgbaImage& image);
 /// Reads a PNG as RGBA; nothing (with a log line) when it cannot.
-std::optional<Image> ReadPng(const std::string& path);
+std::optional<RgbaImage> ReadPng(const std::string& path);
 
 struct ImageDifference {
     bool sameSize = false;
@@ -32,10 +32,10 @@ struct ImageDifference {
     /// Pixels with some channel differing by more than the per-pixel threshold.
     std::size_t pixelsOverThreshold = 0;
     /// |a − b| per channel, alpha opaque, for looking at.
-    Image diff;
+    RgbaImage diff;
 };
 
 /// Compares two images channel by channel (alpha ignored); `pixelThreshold` counts pixels.
-ImageDifference CompareImages(const Image& a, const Image& b, int pixelThreshold);
+ImageDifference CompareImages(const RgbaImage& a, const RgbaImage& b, int pixelThreshold);
 
 }  // namespace kestrel::frontend

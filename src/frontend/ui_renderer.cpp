@@ -70,24 +70,24 @@ out vec4 fragColor;
 void main() {
     int mode = int(vShape.x + 0.5);
     vec4 c = vColor;
-    vec2 half = max(vShape.zw, vec2(0.5));
+    vec2 halfSize = max(vShape.zw, vec2(0.5));
     if (mode == 0) {
         c *= texture(uTex, vUv);
     } else if (mode == 1) {
         c.a *= texture(uTex, vUv).r;
     } else if (mode == 2) {
-        float r = min(vShape.y, min(half.x, half.y));
-        vec2 q = abs(vLocal) - (half - vec2(r));
+        float r = min(vShape.y, min(halfSize.x, halfSize.y));
+        vec2 q = abs(vLocal) - (halfSize - vec2(r));
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
         c.a *= clamp(0.5 - d, 0.0, 1.0);
     } else if (mode == 3) {
-        vec2 n = vLocal / half;
-        float d = (length(n) - 1.0) * min(half.x, half.y);
+        vec2 n = vLocal / halfSize;
+        float d = (length(n) - 1.0) * min(halfSize.x, halfSize.y);
         c.a *= clamp(0.5 - d, 0.0, 1.0);
     }
     int fill = int(vFill.x + 0.5);
     if (fill == 1 || fill == 2) {
-        vec2 t = vLocal / (2.0 * half) + 0.5;
+        vec2 t = vLocal / (2.0 * halfSize) + 0.5;
         float s = fill == 1 ? t.x : t.y;
         if (vFill.z > 0.5) s = 1.0 - s;
         if (s > vFill.y) discard;

@@ -1,0 +1,401 @@
+// Golden-image tests: a small scene with 3D objects, UI widgets and a line of text in each of
+// the seven interface languages, drawn through the real window and GL path on a private Xvfb
+// display (Mesa llvmpipe) and compared with the committed images in goldens/.
+//
+// Regenerate the goldens with scripts/goldens.sh (it runs these tests with
+// KESTREL_UPDATE_GOLDENS=1). A failing comparison writes the frame and a difference image next
+// to the test's temporary files and names them.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/platform/fake_platform.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui.h"
+#include "frontend/frontend.h"
+#include "frontend/image.h"
+#include "frontend/virtual_display.h"
+
+namespace kestrel::frontend {
+namespace {
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 540;
+
+// Per-pixel: a channel may differ this much before the pixel counts as different; at most
+// kMaxDifferentShare of the pixels may, and the mean difference stays under kMaxMean.
+constexpr int kPixelThreshold = 40;
+constexpr double kMaxDifferentShare = 0.004;
+constexpr double kMaxMean = 1.0;
+
+std::filesystem::path GoldenDir() {
+    return std::filesystem::path(__FILE__).parent_path() / "goldens";
+}
+
+std::filesystem::path TempDir() {
+    const char* env = std::getenv("KESTREL_TEST_TMP");
+    std::filesystem::path dir = env ? env : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+Material* SharedMaterial(const std::string& name, Color color, const std::string& texture = "",
+                         Vector2 scale = Vector2::one(), Vector2 offset = Vector2::zero(),
+                         ShaderKind shader = ShaderKind::Lit) {
+    Material m(name, shader);
+    m.color = color;
+    m.mainTexture = texture;
+    m.mainTextureScale = scale;
+    m.mainTextureOffset = offset;
+    return MaterialLibrary::Add(m);
+}
+
+GameObject* MeshObject(World& world, const std::string& name, const std::string& mesh,
+                       const std::function<Mesh()>& make, Vector3 position, Material* material,
+                       Transform* parent = nullptr) {
+    MeshLibrary::GetOrCreate(mesh, make);
+    GameObject* go = world.CreateGameObject(name, parent);
+    go->transform()->SetLocalPosition(position);
+    go->AddComponent<MeshFilter>(mesh);
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+    return go;
+}
+
+/// An element of `size` whose centre sits at `position` from the anchor point.
+RectTransform* UiElement(World& world, const std::string& name, Transform* parent, Vector2 anchor,
+                         Vector2 size, Vector2 position) {
+    GameObject* go = world.CreateGameObject(name, parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchorPoint(anchor, size, position);
+    rt->pivot = {0.5f, 0.5f};
+    return rt;
+}
+
+Image* AddImage(RectTransform* rt, Color color, Sprite sprite = {}) {
+    auto* image = rt->gameObject()->AddComponent<Image>();
+    image->color = color;
+    image->sprite = std::move(sprite);
+    return image;
+}
+
+Text* AddText(RectTransform* rt, const std::string& text, int size, Color color,
+              TextAnchor alignment = TextAnchor::MiddleLeft) {
+    auto* t = rt->gameObject()->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->alignment = alignment;
+    return t;
+}
+
+/// The 3D part: ground, water, a yellow machine, a few shapes, a see-through box.
+void BuildWorld(World& world) {
+    RenderSettings::Reset();
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = Color(0.72f, 0.80f, 0.88f, 1.0f);
+    RenderSettings::fogStartDistance = 20.0f;
+    RenderSettings::fogEndDistance = 0.0f;  // ends at the far plane
+
+    GameObject* cam = world.CreateGameObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0.0f, 5.0f, -12.0f});
+    cam->transform()->LookAt(Vector3{0.0f, 1.0f, 2.0f});
+    auto* camera = cam->AddComponent<Camera>();
+    camera->fieldOfView = 55.0f;
+    camera->farClipPlane = 70.0f;
+    camera->clearFlags = CameraClearFlags::Skybox;
+
+    GameObject* sun = world.CreateGameObject("Sun");
+    sun->transform()->SetEulerAngles({50.0f, -35.0f, 0.0f});
+    sun->AddComponent<Light>()->intensity = 1.0f;
+
+    Material* grass =
+        SharedMaterial("golden_grass", Color(0.75f, 0.9f, 0.6f, 1.0f), "grass", {10.0f, 10.0f});
+    MeshObject(
+        world, "Ground", "golden_ground", [] { return MeshBuilder::Plane(80, 80, 4); }, {0, 0, 20},
+        grass);
+    Material* water = SharedMaterial("golden_water", Color(0.55f, 0.75f, 1.0f, 1.0f), "water_waves",
+                                     {1, 1}, {0.25f, 0.1f});
+    MeshObject(
+        world, "Water", "golden_water", [] { return MeshBuilder::WaterSurface(10, 6); },
+        {-7, 0.05f, 4}, water);
+
+    Material* yellow = SharedMaterial("golden_yellow", Color(0.98f, 0.75f, 0.1f, 1.0f));
+    Material* dark = SharedMaterial("golden_dark", Color(0.2f, 0.2f, 0.22f, 1.0f));
+    GameObject* body = MeshObject(
+        world, "Body", "golden_body",
+        [] {
+            return MeshBuilder::Box({2.4f, 1.2f, 3.2f});
+        },
+        {1.5f, 1.1f, 2.0f}, yellow);
+    body->transform()->SetEulerAngles({0.0f, 25.0f, 0.0f});
+    for (float x : {-1.3f, 1.3f}) {
+        MeshObject(
+            world, "Track", "golden_track",
+            [] {
+                return MeshBuilder::Box({0.6f, 0.7f, 3.6f});
+            },
+            {x, -0.6f, 0.0f}, dark, body->transform());
+    }
+    GameObject* arm = MeshObject(
+        world, "Arm", "golden_arm",
+        [] {
+            return MeshBuilder::Box({0.35f, 0.35f, 3.0f});
+        },
+        {0.4f, 1.0f, 2.2f}, yellow, body->transform());
+    arm->transform()->SetLocalEulerAngles({-30.0f, 0.0f, 0.0f});
+
+    MeshObject(
+        world, "Drum", "golden_cylinder", [] { return MeshBuilder::Cylinder(0.7f, 1.6f); },
+        {-3.0f, 0.8f, 1.0f}, SharedMaterial("golden_red", Color(0.85f, 0.2f, 0.15f, 1)));
+    MeshObject(
+        world, "Ball", "golden_sphere", [] { return MeshBuilder::Sphere(0.8f); },
+        {-1.2f, 0.8f, -2.5f}, SharedMaterial("golden_blue", Color(0.2f, 0.45f, 0.9f, 1)));
+    MeshObject(
+        world, "Cone", "golden_cone", [] { return MeshBuilder::Cone(0.6f, 1.5f); },
+        {4.5f, 0.0f, -1.0f}, SharedMaterial("golden_orange", Color(1.0f, 0.5f, 0.1f, 1)));
+    GameObject* arrow = MeshObject(
+        world, "Arrow", "golden_arrow", [] { return MeshBuilder::Arrow(2.0f); },
+        {-5.0f, 0.3f, -3.0f},
+        SharedMaterial("golden_arrow", Color(0.3f, 1.0f, 0.4f, 1), "arrow_stripes", {1, 1}, {0, 0},
+                       ShaderKind::Unlit));
+    arrow->transform()->SetEulerAngles({0.0f, 90.0f, 0.0f});
+    MeshObject(
+        world, "Glass", "golden_glass",
+        [] {
+            return MeshBuilder::Box({1.5f, 1.5f, 1.5f});
+        },
+        {3.5f, 0.75f, 6.0f},
+        SharedMaterial("golden_glass", Color(0.6f, 0.9f, 1.0f, 0.45f), "", {1, 1}, {0, 0},
+                       ShaderKind::Transparent));
+    // Far away: fades into the fog.
+    MeshObject(
+        world, "FarBox", "golden_far",
+        [] {
+            return MeshBuilder::Box({6, 6, 6});
+        },
+        {8.0f, 3.0f, 50.0f}, dark);
+}
+
+/// The UI: a language panel, a button, a slider, a scrollbar, a focused input field, a radial
+/// timer and a small second camera view.
+void BuildUi(World& world) {
+    GameObject* canvasObject = world.CreateGameObject("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    canvasObject->AddComponent<Canvas>();
+    Transform* root = canvasObject->transform();
+
+    RectTransform* panel = UiElement(world, "Panel", root, {0, 1}, {470, 430}, {250, -240});
+    AddImage(panel, Color(0.05f, 0.08f, 0.12f, 0.72f), Sprite::RoundedRect("panel", 18));
+    const char* lines[] = {
+        "English: Start the mission",       "中文：开始任务，直到完成",
+        "Deutsch: Mission starten – Größe", "Español: ¡Comenzar la misión!",
+        "Français : Démarrer la mission",   "हिन्दी: मिशन शुरू करें",
+        "日本語：ミッションを開始する",
+    };
+    for (int i = 0; i < 7; ++i) {
+        RectTransform* rt = UiElement(world, "Line" + std::to_string(i), panel->transform(), {0, 1},
+                                      {440, 50}, {235, -40.0f - 52.0f * i});
+        AddText(rt, lines[i], 26, Color::white());
+    }
+
+    RectTransform* buttonRect = UiElement(world, "PlayButton", root, {1, 0}, {260, 84}, {-170, 70});
+    Image* buttonImage =
+        AddImage(buttonRect, Color(0.15f, 0.65f, 0.25f, 1.0f), Sprite::RoundedRect("btn", 20));
+    auto* button = buttonRect->gameObject()->AddComponent<Button>();
+    button->targetGraphic = buttonImage;
+    RectTransform* label =
+        UiElement(world, "Label", buttonRect->transform(), {0.5f, 0.5f}, {260, 84}, {0, 0});
+    Text* labelText = AddText(label, "<b>PLAY</b> <color=#FFE040>x2</color>", 34, Color::white(),
+                              TextAnchor::MiddleCenter);
+    labelText->fontStyle = FontStyle::Bold;
+
+    RectTransform* disabledRect =
+        UiElement(world, "Disabled", root, {1, 0}, {260, 84}, {-170, 170});
+    Image* disabledImage =
+        AddImage(disabledRect, Color(0.15f, 0.45f, 0.85f, 1.0f), Sprite::RoundedRect("btn", 20));
+    auto* disabled = disabledRect->gameObject()->AddComponent<Button>();
+    disabled->targetGraphic = disabledImage;
+    disabled->SetInteractable(false);
+    AddText(UiElement(world, "Label", disabledRect->transform(), {0.5f, 0.5f}, {260, 84}, {0, 0}),
+            "Garage", 30, Color::white(), TextAnchor::MiddleCenter);
+
+    // Slider: background, fill, handle.
+    RectTransform* sliderRect = UiElement(world, "Slider", root, {0.5f, 0}, {360, 24}, {60, 60});
+    AddImage(sliderRect, Color(0.1f, 0.1f, 0.1f, 0.8f), Sprite::RoundedRect("bar", 12));
+    RectTransform* fill = UiElement(world, "Fill", sliderRect->transform(), {0, 0}, {0, 0}, {0, 0});
+    fill->StretchToParent();
+    AddImage(fill, Color(1.0f, 0.7f, 0.1f, 1.0f), Sprite::RoundedRect("fill", 12));
+    RectTransform* handle =
+        UiElement(world, "Handle", sliderRect->transform(), {0, 0.5f}, {40, 16}, {0, 0});
+    AddImage(handle, Color::white(), Sprite::Circle("knob"));
+    auto* slider = sliderRect->gameObject()->AddComponent<Slider>();
+    slider->fillRect = fill;
+    slider->handleRect = handle;
+    slider->SetValue(0.65f);
+
+    // Scrollbar used as a gauge.
+    RectTransform* barRect = UiElement(world, "Gauge", root, {0.5f, 0}, {360, 20}, {60, 110});
+    AddImage(barRect, Color(0.1f, 0.1f, 0.1f, 0.8f));
+    RectTransform* barHandle =
+        UiElement(world, "Handle", barRect->transform(), {0, 0}, {0, 0}, {0, 0});
+    AddImage(barHandle, Color(0.3f, 0.85f, 1.0f, 1.0f));
+    auto* scrollbar = barRect->gameObject()->AddComponent<Scrollbar>();
+    scrollbar->handleRect = barHandle;
+    scrollbar->SetSize(0.4f);
+    scrollbar->SetValue(1.0f);
+
+    // A focused input field: the caret shows after the text.
+    RectTransform* fieldRect =
+        UiElement(world, "NameField", root, {0.5f, 1}, {300, 56}, {150, -50});
+    AddImage(fieldRect, Color(1, 1, 1, 0.92f), Sprite::RoundedRect("field", 8));
+    RectTransform* fieldTextRect =
+        UiElement(world, "Text", fieldRect->transform(), {0.5f, 0.5f}, {276, 56}, {0, 0});
+    Text* fieldText = AddText(fieldTextRect, "", 28, Color(0.1f, 0.1f, 0.1f, 1));
+    auto* field = fieldRect->gameObject()->AddComponent<InputField>();
+    field->textComponent = fieldText;
+    field->SetText("KESTREL-07");
+    field->ActivateInputField();
+
+    // A radial timer: a dim ring with two thirds filled clockwise from the top.
+    RectTransform* timerBack = UiElement(world, "TimerBack", root, {1, 1}, {110, 110}, {-80, -80});
+    AddImage(timerBack, Color(0, 0, 0, 0.5f), Sprite::Circle("ring"));
+    RectTransform* timerRect = UiElement(world, "Timer", root, {1, 1}, {96, 96}, {-80, -80});
+    Image* timer = AddImage(timerRect, Color(0.95f, 0.3f, 0.2f, 1.0f), Sprite::Circle("ring"));
+    timer->type = ImageType::Filled;
+    timer->fillMethod = FillMethod::Radial360;
+    timer->fillOrigin = FillOrigin::Origin2;
+    timer->SetFillAmount(0.66f);
+    AddText(UiElement(world, "Time", timerRect->transform(), {0.5f, 0.5f}, {96, 96}, {0, 0}),
+            "0:42", 26, Color::white(), TextAnchor::MiddleCenter);
+
+    // A horizontal fill bar and a textured image.
+    RectTransform* fuel = UiElement(world, "Fuel", root, {1, 1}, {200, 22}, {-140, -160});
+    AddImage(fuel, Color(0.1f, 0.1f, 0.1f, 0.7f));
+    RectTransform* fuelFill = UiElement(world, "FuelFill", root, {1, 1}, {200, 22}, {-140, -160});
+    Image* fuelImage = AddImage(fuelFill, Color(0.3f, 0.9f, 0.3f, 1.0f));
+    fuelImage->type = ImageType::Filled;
+    fuelImage->fillMethod = FillMethod::Horizontal;
+    fuelImage->SetFillAmount(0.3f);
+    RectTransform* tex = UiElement(world, "Checker", root, {1, 1}, {64, 64}, {-80, -230});
+    AddImage(tex, Color::white(), Sprite::FromTexture("checker", "checker"));
+}
+
+class GoldenTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { display_ = VirtualDisplay::Start(kWidth, kHeight).release(); }
+    static void TearDownTestSuite() {
+        delete display_;
+        display_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_NE(display_, nullptr) << "Xvfb is needed (scripts/deps.sh installs it)";
+        auto fake = std::make_unique<FakePlatform>();
+        platform_ = fake.get();
+        Platform::Set(std::move(fake));
+        FrontendOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.audio = false;
+        options.vsync = false;
+        options.resizable = false;
+        options.languageIndex = [] { return 0; };
+        ASSERT_TRUE(frontend_.Open(options));
+        ASSERT_EQ(frontend_.drawableWidth(), kWidth);
+        ASSERT_EQ(frontend_.drawableHeight(), kHeight);
+        UiInput::Reset();
+    }
+
+    void TearDown() override {
+        frontend_.Close();
+        world_.Clear();
+        UiInput::Reset();
+        Platform::Set(nullptr);
+        RenderSettings::Reset();
+    }
+
+    void ExpectMatchesGolden(const std::string& name) {
+        frontend_.Render(world_, 0.25);
+        const RgbaImage frame = frontend_.CaptureFrame();
+        ASSERT_FALSE(frame.empty());
+        const std::filesystem::path golden = GoldenDir() / (name + ".png");
+        if (std::getenv("KESTREL_UPDATE_GOLDENS")) {
+            std::filesystem::create_directories(GoldenDir());
+            ASSERT_TRUE(WritePng(golden.string(), frame));
+            std::printf("wrote %s\n", golden.c_str());
+            return;
+        }
+        const std::optional<RgbaImage> expected = ReadPng(golden.string());
+        ASSERT_TRUE(expected.has_value()) << "no golden " << golden << "; run scripts/goldens.sh";
+        const ImageDifference d = CompareImages(frame, *expected, kPixelThreshold);
+        const double share = static_cast<double>(d.pixelsOverThreshold) /
+                             (static_cast<double>(frame.width) * frame.height);
+        const bool ok = d.sameSize && share <= kMaxDifferentShare && d.meanDifference <= kMaxMean;
+        if (!ok) {
+            const std::filesystem::path actual = TempDir() / (name + ".actual.png");
+            const std::filesystem::path diff = TempDir() / (name + ".diff.png");
+            WritePng(actual.string(), frame);
+            if (d.sameSize)
+                WritePng(diff.string(), d.diff);
+            ADD_FAILURE() << name << " differs from its golden: " << d.pixelsOverThreshold
+                          << " pixels over " << kPixelThreshold << " (" << share * 100.0
+                          << "%), mean " << d.meanDifference << "; frame " << actual
+                          << ", difference " << diff;
+        }
+    }
+
+    static VirtualDisplay* display_;
+    FakePlatform* platform_ = nullptr;
+    World world_;
+    Frontend frontend_;
+};
+VirtualDisplay* GoldenTest::display_ = nullptr;
+
+TEST_F(GoldenTest, MissionSceneWithUiAndSevenLanguages) {
+    world_.MakeCurrent();
+    BuildWorld(world_);
+    BuildUi(world_);
+    platform_->startActivityIndicator();
+    ExpectMatchesGolden("mission_ui_languages");
+}
+
+TEST_F(GoldenTest, CamerasByDepthWithViewportsAndClearColours) {
+    world_.MakeCurrent();
+    BuildWorld(world_);
+    // A second camera on top, in the lower-right quarter, clearing to a solid colour.
+    // It looks down at the ground's edge, so half of its view is its clear colour.
+    GameObject* top = world_.CreateGameObject("TopCamera");
+    top->transform()->SetPosition({-38.0f, 25.0f, 2.0f});
+    top->transform()->SetEulerAngles({90.0f, 0.0f, 0.0f});
+    auto* camera = top->AddComponent<Camera>();
+    camera->depth = 1.0f;
+    camera->rect = Rect(0.62f, 0.05f, 0.34f, 0.4f);
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(0.1f, 0.1f, 0.15f, 1.0f);
+    camera->orthographic = true;
+    camera->orthographicSize = 9.0f;
+    // A disabled camera draws nothing.
+    GameObject* off = world_.CreateGameObject("OffCamera");
+    auto* offCamera = off->AddComponent<Camera>();
+    offCamera->depth = 5.0f;
+    offCamera->clearFlags = CameraClearFlags::SolidColor;
+    offCamera->backgroundColor = Color::magenta();
+    offCamera->SetEnabled(false);
+    ExpectMatchesGolden("cameras_viewports");
+}
+
+}  // namespace
+}  // namespace kestrel::frontend
