@@ -45,6 +45,8 @@ public:
     /// Called once, right before the component is removed.
     virtual void OnEngineDestroy() {}
     /// The object's world pose was set by code (teleport), for components that mirror it.
+    /// Called for the object whose transform was set and every object below it, also when it
+    /// was reparented; not for Transform::SetPoseWithoutNotify.
     virtual void OnTransformChanged() {}
 
 protected:
