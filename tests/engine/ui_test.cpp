@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/transform.h"
+#include "engine/input/input_state.h"
 #include "engine/platform/fake_platform.h"
 #include "engine/support/engine_fixture.h"
 #include "engine/ui/ui.h"
@@ -172,6 +173,9 @@ TEST_F(UiTest, InactiveDisabledOrNonInteractableButtonsDoNotClick) {
     b->onClick.AddPersistentListener(PersistentCall(menu, "PlayBtn_Click"));
     Image* image = b->GetComponent<Image>();
 
+    // A hold handler on the same object follows the button's state.
+    b->gameObject()->AddComponent<EventTrigger>()->Add(EventTriggerType::PointerDown,
+                                                       PersistentCall(menu, "UPBtnClickDown"));
     b->SetInteractable(false);
     EXPECT_EQ(image->drawColor(), b->colors.disabledColor);
     // It still blocks what lies beneath, but does not react.
@@ -182,9 +186,12 @@ TEST_F(UiTest, InactiveDisabledOrNonInteractableButtonsDoNotClick) {
 
     b->SetInteractable(true);
     EXPECT_EQ(image->drawColor(), Color::white());
+    EXPECT_EQ(TakeLog(), Lines{});
+    // A disabled button component does not click; the trigger beside it still works.
     b->SetEnabled(false);
     UiInput::Tap({120, 120});
     EXPECT_FALSE(b->Click());
+    EXPECT_EQ(TakeLog(), Lines{"Menu.UPBtnClickDown"});
 
     b->SetEnabled(true);
     b->gameObject()->SetActive(false);
@@ -195,6 +202,28 @@ TEST_F(UiTest, InactiveDisabledOrNonInteractableButtonsDoNotClick) {
     b->gameObject()->SetActive(true);
     EXPECT_TRUE(b->Click());
     EXPECT_EQ(TakeLog(), Lines{"Menu.PlayBtn_Click"});
+    UiInput::Tap({120, 120});
+    EXPECT_EQ(TakeLog(), (Lines{"Menu.UPBtnClickDown", "Menu.PlayBtn_Click"}));
+}
+
+TEST_F(UiTest, FrameInputFromTheFrontEndReachesTheUi) {
+    Handlers* menu = MakeHandlers();
+    Button* b = MakeButton("Play", canvas, 100, 100);
+    b->onClick.AddPersistentListener(PersistentCall(menu, "PlayBtn_Click"));
+    InputState& in = InputState::Get();
+    in.Reset();
+    in.MouseMove({120, 120});
+    in.MouseButtonDown(0);
+    in.NextFrame(0.02f);
+    UiInput::ProcessInputState();
+    EXPECT_TRUE(b->isPressed());
+    in.MouseButtonUp(0);
+    in.TouchDown(0, {130, 130});  // a finger taps it too, on its own pointer
+    in.TouchUp(0, {130, 130});
+    in.NextFrame(0.02f);
+    UiInput::ProcessInputState();
+    EXPECT_EQ(TakeLog(), (Lines{"Menu.PlayBtn_Click", "Menu.PlayBtn_Click"}));
+    in.Reset();
 }
 
 TEST_F(UiTest, ButtonHiddenWhilePressedGivesNoClick) {
@@ -337,7 +366,9 @@ TEST_F(UiTest, SliderFollowsThePointerAlongItsDirection) {
     auto* s = Box("S", canvas, 100, 0, 200, 20)->AddComponent<Slider>();
     UiInput::PointerDown(0, {150, 10});  // a quarter along
     EXPECT_NEAR(s->value(), 0.25f, 1e-5f);
-    UiInput::PointerMove(0, {252, 10});  // no drag threshold for sliders
+    UiInput::PointerMove(0, {154, 10});  // no drag threshold for sliders
+    EXPECT_NEAR(s->value(), 0.27f, 1e-5f);
+    UiInput::PointerMove(0, {252, 10});
     EXPECT_NEAR(s->value(), 0.76f, 1e-5f);
     UiInput::PointerMove(0, {900, 10});  // past the end: clamped
     EXPECT_FLOAT_EQ(s->value(), 1.0f);

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 
 namespace kestrel {
 
@@ -15,9 +16,18 @@ namespace detail {
 bool IsHandlerActive(const Component& c) {
     if (c.destroyPending() || !c.gameObject())
         return false;
-    if (const auto* b = dynamic_cast<const Behaviour*>(&c))
-        return b->isActiveAndEnabled();
-    return c.gameObject()->activeInHierarchy();
+    const auto* b = dynamic_cast<const Behaviour*>(&c);
+    if (b ? !b->isActiveAndEnabled() : !c.gameObject()->activeInHierarchy())
+        return false;
+    if (dynamic_cast<const Selectable*>(&c))
+        return true;  // a widget checks its own state
+    // Other handlers beside a widget (an EventTrigger on a button) follow the widget: a
+    // control shown as not interactable does not react.
+    for (const Selectable* s : c.gameObject()->GetComponents<Selectable>()) {
+        if (s->enabled() && !s->interactable())
+            return false;
+    }
+    return true;
 }
 }  // namespace detail
 

@@ -28,13 +28,14 @@ std::vector<Graphic*> UiDrawList();
 
 /// The object of the top-most active raycast-target graphic containing the screen point, or
 /// nullptr. Non-interactable widgets still take the hit (they block what lies beneath) but do
-/// not react.
+/// not react, and neither do other handlers on their object (an EventTrigger on a button).
 GameObject* UiRaycast(Vector2 screenPoint);
 /// Every raycast-target graphic under the point, top-most first.
 std::vector<Graphic*> UiRaycastAll(Vector2 screenPoint);
 
 /// Calls the given handler interface on every active and enabled behaviour of the first object,
-/// from `start` up through its ancestors, that has one. Gives that object, or nullptr.
+/// from `start` up through its ancestors, that has one. Gives that object, or nullptr. Handlers
+/// beside a non-interactable widget do not count.
 template <class Handler, class Fn>
 GameObject* ExecuteHierarchy(GameObject* start, Fn&& fn);
 /// The first object from `start` upwards that has an active handler of that kind.
