@@ -1,0 +1,56 @@
+#include "game/localization/LanguageLabelCustom.h"
+
+#include "engine/ui/graphic.h"
+#include "game/localization/GameLanguage.h"
+#include "game/mission/PlayerPrefManager.h"
+
+const std::string& LanguageLabelCustom::TextOf(int language) const {
+    switch (language) {
+        case GameLanguage::Chinese:
+            return ChineseText;
+        case GameLanguage::German:
+            return GermanText;
+        case GameLanguage::Spanish:
+            return SpainishText;
+        case GameLanguage::French:
+            return FrenchText;
+        case GameLanguage::Hindi:
+            return IndianText;
+        case GameLanguage::Japanese:
+            return JapaneseText;
+        default:
+            return EnglishText;
+    }
+}
+
+void LanguageLabelCustom::OnEnable() {
+    kestrel::Text* label = GetComponent<kestrel::Text>();
+    if (!label) {
+        kestrel::Debug::LogWarning("[lang] LanguageLabelCustom on " + gameObject()->name +
+                                   " has no Text to show");
+        return;
+    }
+    // 1.
+    const int language = PlayerPrefManager::GetLangauge();
+    if (language >= GameLanguage::Chinese && language <= GameLanguage::Japanese) {
+        // 3.
+        ArlFont = kestrel::Font::GetBuiltinResource(kestrel::Font::kBuiltinName);
+        label->font = ArlFont;
+        label->text = TextOf(language);
+    } else {
+        // 2. English and anything outside 1–6: the font stays.
+        label->text = EnglishText;
+    }
+}
+
+void LanguageLabelCustom::Reflect(kestrel::Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(EnglishText);
+    KESTREL_FIELD(ChineseText);
+    KESTREL_FIELD(GermanText);
+    KESTREL_FIELD(SpainishText);
+    KESTREL_FIELD(FrenchText);
+    KESTREL_FIELD(IndianText);
+    KESTREL_FIELD(JapaneseText);
+    r.field("ArlFont", ArlFont.name);
+}

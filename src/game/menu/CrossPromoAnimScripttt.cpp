@@ -1,0 +1,67 @@
+#include "game/menu/CrossPromoAnimScripttt.h"
+
+#include "engine/store/player_prefs.h"
+#include "game/config/OutboundLinks.h"
+
+namespace {
+constexpr float kAppearSeconds = 0.3f;
+}  // namespace
+
+void CrossPromoAnimScripttt::OnEnable() {
+    // 1.
+    kestrel::Debug::Log("anim calll");
+    // 2.
+    anim = GetComponent<kestrel::Animator>();
+    btn = GetComponent<kestrel::Button>();
+    img = GetComponent<kestrel::Image>();
+    if (anim)
+        anim->SetEnabled(true);
+    // 3. The click action replaces the one of an earlier enabling.
+    const int next = kestrel::PlayerPrefs::GetInt("CrossPromoDB");
+    if (next == 0) {
+        if (img)
+            img->sprite = GameA_Sprite;
+        if (btn) {
+            btn->onClick.RemoveAllListeners();
+            btn->onClick.AddListener([this] { Game_link1(); });
+        }
+        kestrel::PlayerPrefs::SetInt("CrossPromoDB", 1);
+    } else if (next == 1) {
+        if (img)
+            img->sprite = GameB_Sprite;
+        if (btn) {
+            btn->onClick.RemoveAllListeners();
+            btn->onClick.AddListener([this] { Game_link2(); });
+        }
+        kestrel::PlayerPrefs::SetInt("CrossPromoDB", 0);
+    }
+    // 4.
+    Invoke("AnimatorFalseCall", kAppearSeconds);
+}
+
+void CrossPromoAnimScripttt::AnimatorFalseCall() {
+    kestrel::Debug::Log("anim calll222");
+    if (anim)
+        anim->SetEnabled(false);
+    transform()->SetLocalScale(kestrel::Vector3(1.0f, 1.0f, 1.0f));
+}
+
+void CrossPromoAnimScripttt::Game_link1() {
+    OutboundLinks::Open(OutboundLinks::Current().promotedGameA);
+}
+
+void CrossPromoAnimScripttt::Game_link2() {
+    OutboundLinks::Open(OutboundLinks::Current().promotedGameB);
+}
+
+void CrossPromoAnimScripttt::Reflect(kestrel::Reflector& r) {
+    Behaviour::Reflect(r);
+    r.field("GameA_Sprite", GameA_Sprite.name);  // sprites are reflected by their names
+    r.field("GameB_Sprite", GameB_Sprite.name);
+    KESTREL_FIELD(anim);
+    KESTREL_FIELD(btn);
+    KESTREL_FIELD(img);
+    KESTREL_METHOD(AnimatorFalseCall);
+    KESTREL_METHOD(Game_link1);
+    KESTREL_METHOD(Game_link2);
+}

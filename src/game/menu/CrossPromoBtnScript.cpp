@@ -1,0 +1,29 @@
+#include "game/menu/CrossPromoBtnScript.h"
+
+#include "engine/platform/platform.h"
+#include "game/config/OutboundLinks.h"
+
+namespace {
+bool OnAndroid() {
+    return kestrel::Application::platform() == kestrel::RuntimePlatform::Android;
+}
+}  // namespace
+
+void CrossPromoBtnScript::Game_1_Btn_Click() {
+    if (OnAndroid())
+        OutboundLinks::Open(OutboundLinks::Current().promotedGame1);
+}
+
+void CrossPromoBtnScript::Game_2_Btn_Click() {
+    if (OnAndroid())
+        OutboundLinks::Open(OutboundLinks::Current().promotedGame2);
+}
+
+void CrossPromoBtnScript::Game_3_Btn_Click() {}
+
+void CrossPromoBtnScript::Reflect(kestrel::Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_METHOD(Game_1_Btn_Click);
+    KESTREL_METHOD(Game_2_Btn_Click);
+    KESTREL_METHOD(Game_3_Btn_Click);
+}

@@ -1,0 +1,26 @@
+#include "game/menu/PrivacyPolicy.h"
+
+#include "engine/store/player_prefs.h"
+#include "game/config/OutboundLinks.h"
+
+void PrivacyPolicy::Start() {
+    if (privacyPolicyDialogue)
+        privacyPolicyDialogue->SetActive(kestrel::PlayerPrefs::GetInt("PolicyCheckDB") != 1);
+}
+
+void PrivacyPolicy::AgreeBtnClicked() {
+    if (privacyPolicyDialogue)
+        privacyPolicyDialogue->SetActive(false);
+    kestrel::PlayerPrefs::SetInt("PolicyCheckDB", 1);
+}
+
+void PrivacyPolicy::ShowPrivacyClicked() {
+    OutboundLinks::Open(OutboundLinks::Current().privacyPolicy);
+}
+
+void PrivacyPolicy::Reflect(kestrel::Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(privacyPolicyDialogue);
+    KESTREL_METHOD(AgreeBtnClicked);
+    KESTREL_METHOD(ShowPrivacyClicked);
+}
