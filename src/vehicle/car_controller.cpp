@@ -21,6 +21,8 @@ constexpr float kMsToKmh = 3.6f;
 /// Drive torque fades out over this many km/h below the top speed, so the vehicle settles at
 /// its top speed instead of overshooting and hunting around it.
 constexpr float kLimiterBandKmh = 3.0f;
+/// The governor lets the speed run this far past the top speed before it brakes.
+constexpr float kGovernorSlackKmh = 0.5f;
 /// Below this forward speed the brake pedal drives backwards.
 constexpr float kReverseBelowKmh = 3.0f;
 
@@ -210,6 +212,11 @@ void CarController::Pedals(const DriveInput& in, float& drive, float& brake) con
     }
     if (!engineRunning)
         drive = 0.0f;
+    // Governor: past the top speed (either way) the brakes take up to half their torque.
+    const float over = Mathf::Max(speed - maxspeed, -speed - maxReverseSpeed);
+    if (over > kGovernorSlackKmh) {
+        brake = Mathf::Max(brake, 0.5f * Limiter(over - kGovernorSlackKmh));
+    }
 }
 
 void CarController::ApplyWheels(const DriveInput& in) {
@@ -254,9 +261,27 @@ void CarController::ApplyWheels(const DriveInput& in) {
             if (d == w)
                 w->motorTorque = perDriven;
         }
-        w->brakeTorque = perBrake + (isFront ? parked : perHandbrake);
+        w->motorTorque *= TractionShare(*w, w->motorTorque < 0.0f ? 1.0f : -1.0f);
+        w->brakeTorque = perBrake * TractionShare(*w, Mathf::Sign(w->angularVelocity())) +
+                         (isFront ? parked : perHandbrake);
         w->steerAngle = isFront ? lock : 0.0f;
     }
+}
+
+// Traction control and anti-lock: a wheel whose tyre slipped past the grip of its friction
+// curve at the last step gets less torque, so it grips again instead of spinning up or locking
+// (past the curve's peak the tyre carries less, and a wheel under full torque would never
+// recover). `direction` is the sign of the slip the torque causes: -1 driving forward,
+// +1 braking a forward-rolling wheel or driving backwards.
+float CarController::TractionShare(const WheelCollider& w, float direction) {
+    WheelHit hit;
+    if (!w.GetGroundHit(hit))
+        return 1.0f;
+    const float limit = 0.75f * w.forwardFriction.extremumSlip;
+    if (limit <= 0.0f)
+        return 1.0f;
+    const float slip = hit.forwardSlip * direction;
+    return Mathf::Clamp01(1.0f - (slip - limit) / limit);
 }
 
 void CarController::PlaceWheelModels() {

@@ -129,6 +129,9 @@ protected:
     /// Drive share (-1..1, sign = direction) and brake share (0..1) from the pedals and speed.
     void Pedals(const DriveInput& in, float& drive, float& brake) const;
 
+    /// 1, or less while the wheel's tyre slips past its grip in `direction` (see .cpp).
+    static float TractionShare(const WheelCollider& w, float direction);
+
 private:
     const MobileButtons* FindMobileButtons() const;
 

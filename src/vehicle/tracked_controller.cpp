@@ -1,5 +1,6 @@
 #include "vehicle/tracked_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/transform.h"
@@ -58,6 +59,10 @@ void TrackedController::ApplyWheels(const DriveInput& in) {
         turn = Mathf::Clamp(error * 2.0f, -1.0f, 1.0f) * Mathf::Clamp01(turnTorqueShare);
     }
 
+    std::vector<WheelCollider*> all = left;
+    all.insert(all.end(), right.begin(), right.end());
+    SetSideGrip(all, in.steer != 0.0f && engineRunning);
+
     const float total = engineTorque * engineToWheel;
     const float leftShare = Mathf::Clamp(drive + turn, -1.0f, 1.0f);
     const float rightShare = Mathf::Clamp(drive - turn, -1.0f, 1.0f);
@@ -81,6 +86,22 @@ void TrackedController::ApplyWheels(const DriveInput& in) {
         w->motorTorque = perRight;
         w->brakeTorque = perBrake;
         w->steerAngle = 0.0f;
+    }
+}
+
+void TrackedController::SetSideGrip(const std::vector<WheelCollider*>& wheels, bool turning) {
+    if (turning == turning_)
+        return;
+    turning_ = turning;
+    for (WheelCollider* w : wheels) {
+        auto it = std::find_if(sideStiffness_.begin(), sideStiffness_.end(),
+                               [w](const auto& e) { return e.first.get() == w; });
+        if (it == sideStiffness_.end()) {
+            sideStiffness_.emplace_back(Ref<WheelCollider>(w), w->sidewaysFriction.stiffness);
+            it = sideStiffness_.end() - 1;
+        }
+        w->sidewaysFriction.stiffness =
+            turning ? it->second * Mathf::Clamp01(turnSideGrip) : it->second;
     }
 }
 

@@ -7,6 +7,7 @@
 /// maxTurnRate (degrees per second) at full steer. The four named wheels of CarController are
 /// not used; maxspeed, engineTorque, brakeTorque and the input rules are the same.
 
+#include <utility>
 #include <vector>
 
 #include "vehicle/car_controller.h"
@@ -22,6 +23,9 @@ public:
     float maxTurnRate = 20.0f;
     /// Share of the drive torque that one row may get for turning (0..1).
     float turnTorqueShare = 1.0f;
+    /// Share of the wheels' sideways grip kept while steering, so the rows can skid round
+    /// (a row of wheels grips sideways far more than a track does).
+    float turnSideGrip = 0.3f;
 
     TrackedController();
     TrackedController(const TrackedController&) = default;
@@ -32,6 +36,12 @@ public:
 protected:
     void ApplyWheels(const DriveInput& in) override;
     void PlaceWheelModels() override;
+
+private:
+    void SetSideGrip(const std::vector<WheelCollider*>& wheels, bool turning);
+    // Sideways stiffness each wheel had before the first turn, by wheel.
+    std::vector<std::pair<Ref<WheelCollider>, float>> sideStiffness_;
+    bool turning_ = false;
 };
 
 }  // namespace kestrel

@@ -98,13 +98,13 @@ protected:
         return car;
     }
 
-    /// An 8000 kg tracked machine (3 × 1.5 × 4.5 m), four wheels of 0.4 m per side.
+    /// A 6000 kg tracked machine (3 × 1.5 × 4.5 m), four wheels of 0.4 m per side.
     TrackedController* Tracked(Vector3 position = {0, 0.65f, 0},
                                Quaternion rotation = Quaternion::identity()) {
         GameObject* t = Create("Dozer");
         t->transform()->SetPositionAndRotation(position, rotation);
         auto* rb = t->AddComponent<Rigidbody>();
-        rb->mass = 8000.0f;
+        rb->mass = 6000.0f;
         auto* box = t->AddComponent<BoxCollider>();
         box->size = {3.0f, 1.5f, 4.5f};
         box->center = {0, 0.9f, 0};
@@ -115,8 +115,8 @@ protected:
             tc->leftWheels.push_back(AddWheel(t, "L", {-1.3f, 0, z}, 0.4f, 0.25f, k, d));
             tc->rightWheels.push_back(AddWheel(t, "R", {1.3f, 0, z}, 0.4f, 0.25f, k, d));
         }
-        tc->engineTorque = 30000.0f;
-        tc->brakeTorque = 40000.0f;
+        tc->engineTorque = 60000.0f;
+        tc->brakeTorque = 60000.0f;
         tc->externalInput = DriveInput{};
         return tc;
     }
