@@ -167,6 +167,24 @@ TEST_F(RewindTest, FreezeHoldsEveryBodyAndUnfreezeReleasesThemWithTheirVelocitie
     EXPECT_GT(b->transform()->position().x, b0.p.x + 0.5f);
 }
 
+TEST_F(RewindTest, StopThenFreezeThenUnfreezeResumesFromTheRewoundMoment) {
+    // The mission's flow: a rewind stops, the world holds still for a while, then goes on.
+    Rigidbody* a = Thrown("A", {0, 100, 0}, {2, 30, 0}, {0, 1, 0});
+    Steps(100);
+    const Pose back = PoseOf(a);
+    Steps(100);
+    rewind->StartRewind();
+    Steps(100);
+    rewind->StopRewind();
+    rewind->FreezeAll();
+    EXPECT_TRUE(a->isKinematic());
+    Steps(50);
+    ExpectNear(back, a);
+    rewind->UnfreezeAll();
+    EXPECT_FALSE(a->isKinematic());
+    EXPECT_LT(Vector3::Distance(a->velocity(), back.v), 1e-3f);
+}
+
 TEST_F(RewindTest, ABodyKinematicBeforeTheRewindIsGivenBackKinematic) {
     Rigidbody* a = Thrown("A", {0, 100, 0}, {0, 0, 10}, {});
     Steps(50);
