@@ -28,6 +28,44 @@ TEST_F(LifecycleTest, FirstFrameRunsHooksInPhaseOrderAndCreationOrder) {
                                 "A.LateUpdate", "B.LateUpdate"}));
 }
 
+class OrderSystem : public EngineSystem {
+public:
+    explicit OrderSystem(Lines* log) : log_(log) {}
+    void FixedStep(float) override { log_->push_back("system.FixedStep"); }
+    void LateFrame() override { log_->push_back("system.LateFrame"); }
+    void Render() override { log_->push_back("system.Render"); }
+    void EndFrame() override { log_->push_back("system.EndFrame"); }
+    void ApplicationPaused(bool paused) override {
+        log_->push_back(paused ? "system.Paused" : "system.Resumed");
+    }
+
+private:
+    Lines* log_;
+};
+
+TEST_F(LifecycleTest, SystemsRunAtTheirPlacesInTheFrame) {
+    OrderSystem system(&log);
+    world.AddSystem(&system);
+    world.AddSystem(&system);  // once only
+    Recorder* a = AddRecorder(Create("A"));
+    a->Invoke("Ping", 0.0f);
+    a->action = [](Recorder& self, std::string_view hook) {
+        if (hook == "LateUpdate")
+            Destroy(self.gameObject());
+    };
+    TakeLog();
+    Step(1, 0.04f);
+    EXPECT_EQ(TakeLog(),
+              (Lines{"A.Start", "A.FixedUpdate", "system.FixedStep", "A.FixedUpdate",
+                     "system.FixedStep", "A.Update", "A.Ping", "A.LateUpdate", "system.LateFrame",
+                     "system.Render", "A.OnDisable", "A.OnDestroy", "system.EndFrame"}));
+    world.SetApplicationPaused(true);
+    EXPECT_EQ(TakeLog(), (Lines{"system.Paused"}));
+    world.RemoveSystem(&system);
+    Step();
+    EXPECT_TRUE(TakeLog().empty());
+}
+
 TEST_F(LifecycleTest, BehavioursRunInTheirOwnCreationOrderNotTheirObjects) {
     GameObject* a = Create("A");
     AddRecorder(a, "A1", false);
