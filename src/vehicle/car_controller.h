@@ -18,8 +18,11 @@
 ///
 /// Driving: throttle drives forward up to maxspeed; the brake pedal brakes while rolling
 /// forward and drives backwards (up to maxReverseSpeed) once the vehicle is nearly stopped;
-/// the handbrake brakes the rear wheels. Without canControl the input reads zero and the
-/// handbrake is held; without engineRunning no drive torque is given (brakes still work).
+/// the handbrake brakes the rear wheels. Without canControl the input reads zero and every
+/// wheel is held with the handbrake torque; without engineRunning no drive torque is given
+/// (brakes still work). Past the top speed a governor brakes gently. A wheel whose tyre slipped
+/// past its grip at the last step gets less drive or pedal-brake torque (traction control and
+/// anti-lock), so the upgrade levels stay apart instead of all ending at the tyres' limit.
 
 #include <optional>
 #include <vector>
