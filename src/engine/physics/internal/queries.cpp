@@ -1,5 +1,7 @@
 #include "engine/physics/internal/queries.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 
 #include "engine/core/game_object.h"
@@ -33,7 +35,11 @@ ColliderRecord* ColliderOfRay(const btCollisionWorld::LocalRayResult& r) {
 // Admitted hits only; a ray that starts inside a shape does not hit it.
 template <class Keep>
 struct RayCallback final : btCollisionWorld::RayResultCallback {
-    RayCallback(const ResolvedFilter& f, Keep k) : filter(f), keep(k) {}
+    RayCallback(const ResolvedFilter& f, Keep k) : filter(f), keep(k) {
+        // Bullet's default ray-versus-convex test is off by millimetres, depending on where the
+        // ray starts: enough to shake a suspension. The GJK cast is exact for boxes.
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
     const ResolvedFilter& filter;
     Keep keep;
 

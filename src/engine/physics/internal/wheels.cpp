@@ -26,7 +26,7 @@ using physics_detail::ToBt;
 
 namespace {
 
-constexpr int kFrictionRounds = 4;
+constexpr int kFrictionRounds = 6;
 constexpr float kMinSlipSpeed = 1.0f;  // m/s: slips are measured against at least this speed
 
 // Share of the load the tyre can carry at a slip (see WheelFrictionCurve).
@@ -65,8 +65,9 @@ struct Contact {
     float maxForward = 0, maxSide = 0;  // impulse limits this step
     float maxBrake = 0;                 // angular impulse limit of the brake
     float inertia = 1;
-    float accForward = 0, accSide = 0, accBrake = 0;
-    float omega = 0;
+    float accForward = 0, accSide = 0, accBrake = 0;  // impulses so far this step
+    float omegaFree = 0;  // spin after motor and rolling resistance, before brake and tyre
+    float omega = 0;      // spin with the impulses so far
 };
 
 btVector3 PointVelocity(const btRigidBody* body, const btVector3& arm) {
@@ -78,6 +79,71 @@ void ApplyAt(btRigidBody* body, btRigidBody* ground, const btVector3& impulse,
     body->applyImpulse(impulse, armBody);
     if (ground)
         ground->applyImpulse(-impulse, armGround);
+}
+
+// The rolling contact and the brake of one wheel, solved together from this step's totals.
+// Totals: tyre impulse J on the body along `forward`, brake angular impulse B on the wheel;
+// the wheel spins at omegaFree + (B - J r) / I. First try the wheel held by its brake (no
+// spin, no rolling slip): exact when tyre and brake can both carry it. Otherwise the brake
+// gives its most against the spin and the tyre grips the turning wheel; if the tyre cannot
+// carry that, it slides at its limit and the brake stops what it can of the wheel alone.
+void SolveRolling(Contact& k, btRigidBody* body, const btVector3& gravityStep) {
+    const float r = std::max(k.w->radius, 1e-3f);
+    const float invI = 1.0f / k.inertia;
+    const btVector3 vel =
+        PointVelocity(body, k.armBody) + gravityStep - PointVelocity(k.ground, k.armGround);
+    const float vf = vel.dot(k.forward);  // includes this wheel's impulse so far
+    float j = k.accForward;
+    float b = k.accBrake;
+    bool solved = false;
+    if (k.maxBrake > 0.0f && k.kForward > 0.0f) {
+        const float jLocked = k.accForward - vf / k.kForward;
+        const float bLocked = jLocked * r - k.omegaFree * k.inertia;
+        if (std::fabs(jLocked) <= k.maxForward && std::fabs(bLocked) <= k.maxBrake) {
+            j = jLocked;
+            b = bLocked;
+            solved = true;
+        }
+    }
+    if (!solved) {
+        const float denom = k.kForward + r * r * invI;
+        // Spin and tyre impulse with a brake impulse `bb`, the rim gripping the ground.
+        auto grip = [&](float bb, float& spin) {
+            const float jj =
+                (k.omegaFree * r + bb * r * invI - vf + k.kForward * k.accForward) / denom;
+            spin = k.omegaFree + (bb - jj * r) * invI;
+            return jj;
+        };
+        float spin = 0.0f;
+        if (k.maxBrake <= 0.0f) {
+            b = 0.0f;
+            j = grip(0.0f, spin);
+        } else {
+            float spinAgainstForward = 0.0f;
+            float spinAgainstBack = 0.0f;
+            const float jForward = grip(-k.maxBrake, spinAgainstForward);
+            const float jBack = grip(k.maxBrake, spinAgainstBack);
+            if (spinAgainstForward > 0.0f) {
+                b = -k.maxBrake;
+                j = jForward;
+            } else if (spinAgainstBack < 0.0f) {
+                b = k.maxBrake;
+                j = jBack;
+            } else {
+                // The brake would hold the wheel, so the tyre is what gives way.
+                j = k.accForward - vf / std::max(k.kForward, 1e-12f);
+                b = 0.0f;
+            }
+        }
+        if (std::fabs(j) > k.maxForward) {
+            j = std::clamp(j, -k.maxForward, k.maxForward);
+            b = std::clamp(j * r - k.omegaFree * k.inertia, -k.maxBrake, k.maxBrake);
+        }
+    }
+    ApplyAt(body, k.ground, k.forward * (j - k.accForward), k.armBody, k.armGround);
+    k.accForward = j;
+    k.accBrake = b;
+    k.omega = k.omegaFree + (b - j * r) * invI;
 }
 
 }  // namespace
@@ -170,8 +236,6 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
         const float force = std::max(0.0f, w->suspensionSpring.spring * (rest - travel) +
                                                w->suspensionSpring.damper * compressionSpeed);
         k.load = force;
-        if (!kinematic && force > 0.0f)
-            ApplyAt(body, ground, up * (force * dt), k.armBody, k.armGround);
         if (ground)
             ground->activate(true);
         const float g = body->getGravity().length();
@@ -215,9 +279,18 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
         k.maxSide = muSide * force * dt;
         k.maxBrake = std::fabs(w->brakeTorque) * dt;
         // Motor and rolling resistance act on the wheel first.
-        k.omega = st.angularVelocity +
-                  (w->motorTorque - w->wheelDampingRate * st.angularVelocity) / inertia * dt;
+        k.omegaFree = st.angularVelocity +
+                      (w->motorTorque - w->wheelDampingRate * st.angularVelocity) / inertia * dt;
+        k.omega = k.omegaFree;
         contacts.push_back(k);
+    }
+    // All springs from the same velocities, then applied: the result does not depend on the
+    // order of the wheels.
+    if (!kinematic) {
+        for (const Contact& k : contacts) {
+            if (k.load > 0.0f)
+                ApplyAt(body, k.ground, up * (k.load * dt), k.armBody, k.armGround);
+        }
     }
     auto advanceSpin = [&] {
         for (ColliderRecord* c : b.wheels) {
@@ -233,32 +306,13 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
 
     for (int round = 0; round < kFrictionRounds; ++round) {
         for (Contact& k : contacts) {
-            const float radius = std::max(k.w->radius, 1e-3f);
-            const float invInertia = 1.0f / k.inertia;
-            // Brake: towards no spin.
-            if (k.maxBrake > 0.0f) {
-                const float old = k.accBrake;
-                k.accBrake = std::clamp(old - k.omega * k.inertia, -k.maxBrake, k.maxBrake);
-                k.omega += (k.accBrake - old) * invInertia;
-            }
-            // Rolling contact: rim speed equals ground speed.
-            const btVector3 vel =
-                PointVelocity(body, k.armBody) + gravityStep - PointVelocity(k.ground, k.armGround);
-            const float slip = k.omega * radius - vel.dot(k.forward);
-            const float kRoll = k.kForward + radius * radius * invInertia;
-            if (kRoll > 0.0f) {
-                const float old = k.accForward;
-                k.accForward = std::clamp(old + slip / kRoll, -k.maxForward, k.maxForward);
-                const float delta = k.accForward - old;
-                ApplyAt(body, k.ground, k.forward * delta, k.armBody, k.armGround);
-                k.omega -= delta * radius * invInertia;
-            }
+            SolveRolling(k, body, gravityStep);
             // Sideways contact: no sliding.
             if (k.kSide > 0.0f) {
-                const btVector3 v2 = PointVelocity(body, k.armBody) + gravityStep -
-                                     PointVelocity(k.ground, k.armGround);
+                const btVector3 v = PointVelocity(body, k.armBody) + gravityStep -
+                                    PointVelocity(k.ground, k.armGround);
                 const float old = k.accSide;
-                k.accSide = std::clamp(old - v2.dot(k.side) / k.kSide, -k.maxSide, k.maxSide);
+                k.accSide = std::clamp(old - v.dot(k.side) / k.kSide, -k.maxSide, k.maxSide);
                 ApplyAt(body, k.ground, k.side * (k.accSide - old), k.armBody, k.armGround);
             }
         }
@@ -273,13 +327,16 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
         if (e <= 1.0f)
             continue;
         const float scale = 1.0f / std::sqrt(e);
-        const float radius = std::max(k.w->radius, 1e-3f);
         const float df = k.accForward * (scale - 1.0f);
         const float ds = k.accSide * (scale - 1.0f);
         ApplyAt(body, k.ground, k.forward * df + k.side * ds, k.armBody, k.armGround);
-        k.omega -= df * radius / k.inertia;
         k.accForward += df;
         k.accSide += ds;
+        // The brake takes up what the tyre no longer holds.
+        const float radius = std::max(k.w->radius, 1e-3f);
+        k.accBrake =
+            std::clamp(k.accForward * radius - k.omegaFree * k.inertia, -k.maxBrake, k.maxBrake);
+        k.omega = k.omegaFree + (k.accBrake - k.accForward * radius) / k.inertia;
     }
     for (Contact& k : contacts) {
         Access::WheelState st = Access::State(*k.w);
