@@ -262,10 +262,23 @@ void CarController::ApplyWheels(const DriveInput& in) {
                 w->motorTorque = perDriven;
         }
         w->motorTorque *= TractionShare(*w, w->motorTorque < 0.0f ? 1.0f : -1.0f);
-        w->brakeTorque = perBrake * TractionShare(*w, Mathf::Sign(w->angularVelocity())) +
-                         (isFront ? parked : perHandbrake);
+        w->brakeTorque =
+            perBrake * LoadShare(*w, all) * TractionShare(*w, Mathf::Sign(w->angularVelocity())) +
+            (isFront ? parked : perHandbrake);
         w->steerAngle = isFront ? lock : 0.0f;
     }
+}
+
+// Brake balance: each wheel brakes in proportion to the load it carries (the front axle gets
+// more under braking), so no axle locks long before the other. Even shares while airborne.
+float CarController::LoadShare(const WheelCollider& w, const std::vector<WheelCollider*>& all) {
+    float total = 0.0f;
+    for (const WheelCollider* o : all)
+        total += o->isGrounded() ? o->sprungMass() : 0.0f;
+    if (total <= 0.0f || all.empty())
+        return 1.0f;
+    const float share = (w.isGrounded() ? w.sprungMass() : 0.0f) / total;
+    return share * static_cast<float>(all.size());
 }
 
 // Traction control and anti-lock: a wheel whose tyre slipped past the grip of its friction

@@ -134,6 +134,8 @@ protected:
 
     /// 1, or less while the wheel's tyre slips past its grip in `direction` (see .cpp).
     static float TractionShare(const WheelCollider& w, float direction);
+    /// The wheel's share of the axle-independent brake torque, times the wheel count (see .cpp).
+    static float LoadShare(const WheelCollider& w, const std::vector<WheelCollider*>& all);
 
 private:
     const MobileButtons* FindMobileButtons() const;
