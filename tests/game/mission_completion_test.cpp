@@ -74,8 +74,9 @@ TEST_P(UnlockKeys, ClearingALevelUnlocksTheNext) {
         const std::string key = "UnlockedLevel" + std::to_string(k);
         EXPECT_EQ(PlayerPrefs::HasKey(key), u.key && key == u.key) << key;
     }
-    if (u.key)
+    if (u.key) {
         EXPECT_EQ(PlayerPrefs::GetInt(u.key), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, UnlockKeys,
