@@ -23,6 +23,8 @@ namespace {
 constexpr std::uint64_t kEvictAfterFrames = 600;
 constexpr int kMaxPointLights = 4;
 
+// Lighting and fog are worked out per vertex: the meshes are low-poly with flat faces, where
+// this looks the same as per pixel, and it keeps the software renderer fast.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -32,29 +34,7 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvST;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv * uUvST.xy + uUvST.zw;
-    vColor = aColor;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform vec4 uColor;
-uniform sampler2D uTex;
 uniform int uLit;
-uniform vec3 uEmission;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -64,26 +44,29 @@ uniform vec3 uPointColor[4];
 uniform vec3 uCamPos;
 uniform int uFogMode;
 uniform vec3 uFogParams;
-uniform vec3 uFogColor;
-out vec4 fragColor;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vLight;
+out float vFog;
 void main() {
-    vec4 base = uColor * vColor * texture(uTex, vUv);
-    vec3 rgb = base.rgb;
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vUv = aUv * uUvST.xy + uUvST.zw;
+    vColor = aColor;
+    vec3 light = vec3(1.0);
     if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        vec3 light = uAmbient + uSunColor * max(dot(n, uSunDir), 0.0);
+        vec3 n = normalize(uNormalMatrix * aNormal);
+        light = uAmbient + uSunColor * max(dot(n, uSunDir), 0.0);
         for (int i = 0; i < uPointCount; ++i) {
-            vec3 toLight = uPointPosRange[i].xyz - vWorld;
+            vec3 toLight = uPointPosRange[i].xyz - world.xyz;
             float d = length(toLight);
             float fall = clamp(1.0 - d / uPointPosRange[i].w, 0.0, 1.0);
             light += uPointColor[i] * fall * fall * max(dot(n, toLight / max(d, 1e-4)), 0.0);
         }
-        rgb *= light;
     }
-    rgb += uEmission;
+    vLight = light;
+    float f = 1.0;
     if (uFogMode != 0) {
-        float d = length(vWorld - uCamPos);
-        float f = 1.0;
+        float d = length(world.xyz - uCamPos);
         if (uFogMode == 1) {
             f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
         } else if (uFogMode == 2) {
@@ -92,9 +75,26 @@ void main() {
             float k = uFogParams.z * d;
             f = exp(-k * k);
         }
-        rgb = mix(uFogColor, rgb, f);
     }
-    fragColor = vec4(rgb, base.a);
+    vFog = f;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vLight;
+in float vFog;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform vec3 uEmission;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * vColor * texture(uTex, vUv);
+    vec3 rgb = base.rgb * vLight + uEmission;
+    fragColor = vec4(mix(uFogColor, rgb, vFog), base.a);
 }
 )";
 
@@ -104,7 +104,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
 
@@ -310,7 +310,8 @@ GLuint SceneRenderer::TextureFor(const Texture2D* texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     } else {
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // Bilinear within the nearest mip level: half the texture reads of trilinear.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
     gpu->lastUsed = frame_;
@@ -354,12 +355,13 @@ void SceneRenderer::DrawSky(const Matrix4x4& inverseViewProjection) {
     glUniform3f(skyProgram_.Uniform("uZenith"), sky.r * 0.85f, sky.g * 0.9f, sky.b);
     glUniform3f(skyProgram_.Uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
     glUniform3f(skyProgram_.Uniform("uGround"), ground.r, ground.g, ground.b);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_.get());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::DrawCamera(World& world, Camera& camera, int width, int height) {
@@ -392,8 +394,8 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, int width, int heig
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
+            // The sky is drawn after the opaque objects, behind them.
             glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(viewProjection.inverse());
             break;
         case CameraClearFlags::SolidColor: {
             const Color c = camera.backgroundColor;
@@ -442,12 +444,13 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, int width, int heig
             items_.push_back({gpu, gpu->submeshes[s], m, model, distance, transparent});
         }
     }
-    std::stable_partition(items_.begin(), items_.end(),
-                          [](const DrawItem& i) { return !i.transparent; });
-    const auto firstTransparent =
-        std::find_if(items_.begin(), items_.end(), [](const DrawItem& i) { return i.transparent; });
-    std::stable_sort(firstTransparent, items_.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    // Opaque near to far (hidden pixels are rejected before shading), then see-through far
+    // to near (blended in order).
+    std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.transparent != b.transparent)
+            return !a.transparent;
+        return a.transparent ? a.distance > b.distance : a.distance < b.distance;
+    });
 
     // Lights.
     Vector3 sunDir{0.3f, 0.8f, 0.5f};
@@ -536,10 +539,21 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, int width, int heig
     const GpuMesh* boundMesh = nullptr;
     GLuint boundTexture = ~0u;
     bool blending = false;
+    bool skyDrawn = camera.clearFlags != CameraClearFlags::Skybox;
+    auto drawSky = [&] {
+        DrawSky(viewProjection.inverse());
+        skyDrawn = true;
+        meshProgram_.Use();
+        glEnable(GL_CULL_FACE);
+        glBindVertexArray(0);
+        boundMesh = nullptr;
+    };
     for (const DrawItem& item : items_) {
         if (item.range.indexCount <= 0)
             continue;
         const Material& m = item.material ? *item.material : kDefaultMaterial;
+        if (item.transparent && !skyDrawn)
+            drawSky();
         if (item.transparent != blending) {
             blending = item.transparent;
             if (blending) {
@@ -577,6 +591,8 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, int width, int heig
                                                sizeof(GLuint)));
         ++stats_.drawCalls;
     }
+    if (!skyDrawn)
+        drawSky();
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);

@@ -54,12 +54,14 @@ std::filesystem::path TempDir() {
 Material* SharedMaterial(const std::string& name, Color color, const std::string& texture = "",
                          Vector2 scale = Vector2::one(), Vector2 offset = Vector2::zero(),
                          ShaderKind shader = ShaderKind::Lit) {
-    Material m(name, shader);
-    m.color = color;
-    m.mainTexture = texture;
-    m.mainTextureScale = scale;
-    m.mainTextureOffset = offset;
-    return MaterialLibrary::Add(m);
+    // Set up in place: replacing a library material would leave renderers pointing at the old.
+    Material* m = MaterialLibrary::GetOrCreate(name, [&] { return Material(name, shader); });
+    m->shader = shader;
+    m->color = color;
+    m->mainTexture = texture;
+    m->mainTextureScale = scale;
+    m->mainTextureOffset = offset;
+    return m;
 }
 
 GameObject* MeshObject(World& world, const std::string& name, const std::string& mesh,
