@@ -335,11 +335,20 @@ void GameManagerzz::LateUpdate() {
 }
 
 void GameManagerzz::ShowDrivingControls() {
+    const int code = PlayerPrefs::GetInt("ControlSelect");
+    // The keyboard scheme ends with all seven hidden; they are hidden straight away rather than
+    // shown first, so the pedals do not flicker through enable and disable every frame.
+    if (code == ControlScheme::Keyboard) {
+        for (const Ref<GameObject>* c :
+             {&Gas, &Brake, &Handbrake, &Left, &Right, &steering, &joyStick})
+            Show(*c, false);
+        return;
+    }
     Show(Gas, true);
     Show(Brake, true);
     Show(Handbrake, true);
     // Only the scheme's own set is shown; nothing else is hidden here.
-    switch (PlayerPrefs::GetInt("ControlSelect")) {
+    switch (code) {
         case ControlScheme::TouchButtons:
             Show(Left, true);
             Show(Right, true);
@@ -349,11 +358,6 @@ void GameManagerzz::ShowDrivingControls() {
             break;
         case ControlScheme::Joystick:
             Show(joyStick, true);
-            break;
-        case ControlScheme::Keyboard:
-            for (const Ref<GameObject>* c :
-                 {&Gas, &Brake, &Handbrake, &Left, &Right, &steering, &joyStick})
-                Show(*c, false);
             break;
         default:  // tilt, and codes the game never writes
             kestrel::Debug::Log("Gyro Controls");
