@@ -241,6 +241,34 @@ TEST_F(PhysicsBodies, CollidersOnChildrenFormOneBodyWithTheirCentreOfMass) {
     EXPECT_NEAR(rb->worldCenterOfMass().y, root->transform()->position().y - 1.0f, 1e-3f);
 }
 
+TEST_F(PhysicsBodies, ReparentedColliderChangesBody) {
+    Ground();
+    GameObject* crate = Create("Crate");
+    crate->transform()->SetPosition({0.0f, 5.0f, 0.0f});
+    crate->AddComponent<BoxCollider>();
+    Rigidbody* rb = crate->AddComponent<Rigidbody>();
+    GameObject* lid = Create("Lid", crate);
+    lid->transform()->SetLocalPosition({0.0f, 1.0f, 0.0f});
+    lid->AddComponent<BoxCollider>();
+    Steps(1);
+    EXPECT_EQ(lid->GetComponent<BoxCollider>()->attachedRigidbody(), rb);
+
+    // Taken off: a static collider where it was; the crate falls without it.
+    lid->transform()->SetParent(nullptr);
+    Steps(100);
+    EXPECT_EQ(lid->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+    EXPECT_NEAR(lid->transform()->position().y, 5.96f, 0.05f);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.03f);
+
+    // Put back on: it rides with the crate again.
+    lid->transform()->SetParent(crate->transform());
+    lid->transform()->SetLocalPosition({0.0f, 1.0f, 0.0f});
+    crate->transform()->SetPosition({0.0f, 3.0f, 0.0f});
+    Steps(100);
+    EXPECT_EQ(lid->GetComponent<BoxCollider>()->attachedRigidbody(), rb);
+    EXPECT_NEAR(lid->transform()->position().y, 1.5f, 0.05f);
+}
+
 TEST_F(PhysicsBodies, ACopiedBodyIsABodyOfItsOwn) {
     Ground();
     Rigidbody* original = Box("Box", {0.0f, 2.0f, 0.0f});

@@ -103,7 +103,6 @@ void Collider::Reflect(Reflector& r) {
     Component::Reflect(r);
     r.field("isTrigger", isTrigger);
     r.field("center", center);
-    r.field("enabled", enabled_);
 }
 
 void BoxCollider::Reflect(Reflector& r) {

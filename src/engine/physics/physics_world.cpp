@@ -321,9 +321,38 @@ void PhysicsWorld::Impl::ColliderMoved(Collider* c) {
 
 // ---- Impl: sync ----------------------------------------------------------------------------
 
+// The registered body on the collider's object or its nearest ancestor with one.
+BodyRecord* PhysicsWorld::Impl::FindBody(const Collider& c) {
+    for (Transform* t = c.transform(); t; t = t->parent()) {
+        for (const auto& comp : t->gameObject()->components()) {
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+                if (BodyRecord* b = Access::Link(*rb).get())
+                    return b;
+            }
+        }
+    }
+    return nullptr;
+}
+
+static int DepthOf(const Transform* t) {
+    int depth = 0;
+    for (const Transform* p = t->parent(); p; p = p->parent())
+        ++depth;
+    return depth;
+}
+
 void PhysicsWorld::Impl::Sync(bool fields) {
     if (!dirty && !fields)
         return;
+    // A moved collider may have been put under another body (or out from under one).
+    for (auto& [id, c] : colliders) {
+        if (c->poseDirty && FindBody(*c->collider) != c->body)
+            attachmentsDirty = true;
+    }
+    for (auto& [id, b] : bodies) {
+        if (b->teleport && DepthOf(b->rb->transform()) != b->depth)
+            attachmentsDirty = true;
+    }
     if (attachmentsDirty)
         ResolveAttachments();
     for (auto& [id, c] : colliders) {
@@ -371,17 +400,7 @@ void PhysicsWorld::Impl::ResolveAttachments() {
         b->wheels.clear();
     }
     for (auto& [id, c] : colliders) {
-        BodyRecord* found = nullptr;
-        for (Transform* t = c->collider->transform(); t && !found; t = t->parent()) {
-            for (const auto& comp : t->gameObject()->components()) {
-                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
-                    if (BodyRecord* b = Access::Link(*rb).get()) {
-                        found = b;
-                        break;
-                    }
-                }
-            }
-        }
+        BodyRecord* found = FindBody(*c->collider);
         if (found != c->body) {
             if (BodyRecord* old = c->body) {
                 if (c->childIndex >= 0 && c->shape)
@@ -411,11 +430,7 @@ void PhysicsWorld::Impl::ResolveAttachments() {
     for (auto& [id, b] : bodies) {
         if (b->solids != oldSolids[id])
             b->structureDirty = true;
-        // Depth: parents are written back before their children.
-        int depth = 0;
-        for (Transform* t = b->rb->transform()->parent(); t; t = t->parent())
-            ++depth;
-        b->depth = depth;
+        b->depth = DepthOf(b->rb->transform());  // parents are written back first
     }
     UpdateWriteOrder();
 }
@@ -529,6 +544,8 @@ void PhysicsWorld::Impl::ApplyBodyFields(BodyRecord& b) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     const float mass = std::max(rb.mass, 1e-7f);
+    if (rb.isKinematic() != b.builtKinematic)
+        b.structureDirty = true;  // switched behind SetKinematic's back (reflection)
     if (mass != b.appliedMass) {
         b.appliedMass = mass;
         b.structureDirty = true;

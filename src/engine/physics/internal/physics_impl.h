@@ -261,6 +261,7 @@ struct PhysicsWorld::Impl {
 
     physics_detail::ColliderRecord* ColliderOf(const btCollisionObject* obj, int childIndex) const;
     physics_detail::BodyRecord* BodyOf(const btCollisionObject* obj) const;
+    static physics_detail::BodyRecord* FindBody(const Collider& c);
 
     /// World pose of a transform as a btTransform (no scale).
     static btTransform PoseOf(const Transform& t);
