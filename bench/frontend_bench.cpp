@@ -1,0 +1,286 @@
+// Frame time of the desktop front-end on a mission-like scene at 1280×720: terrain, water, a
+// road with traffic, trees, an excavator and a truck, fog and a sun, with a mission HUD of
+// buttons, gauges and texts over it. Drawn on a private Xvfb display (Mesa llvmpipe) with vsync
+// off; the camera orbits so culling and the draw order change from frame to frame.
+//
+// Reports the median and 99th-percentile frame time (counters median_ms, p99_ms, median_fps).
+// Goal: median ≥ 60 fps on llvmpipe.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/platform/fake_platform.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui.h"
+#include "frontend/frontend.h"
+#include "frontend/virtual_display.h"
+
+namespace {
+
+using namespace kestrel;
+
+Material* Mat(const std::string& name, Color c, const std::string& texture = "",
+              Vector2 scale = Vector2::one(), ShaderKind shader = ShaderKind::Lit) {
+    Material* m = MaterialLibrary::GetOrCreate(name, [&] { return Material(name, shader); });
+    m->shader = shader;
+    m->color = c;
+    m->mainTexture = texture;
+    m->mainTextureScale = scale;
+    return m;
+}
+
+GameObject* Part(World& w, const std::string& mesh, const std::function<Mesh()>& make, Vector3 pos,
+                 Material* m, Transform* parent = nullptr) {
+    MeshLibrary::GetOrCreate(mesh, make);
+    GameObject* go = w.CreateGameObject(mesh, parent);
+    go->transform()->SetLocalPosition(pos);
+    go->AddComponent<MeshFilter>(mesh);
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+    return go;
+}
+
+Transform* Vehicle(World& w, Vector3 pos, float yaw, Material* paint, Material* dark,
+                   Material* glass) {
+    GameObject* root = w.CreateGameObject("Vehicle");
+    root->transform()->SetPosition(pos);
+    root->transform()->SetEulerAngles({0, yaw, 0});
+    Transform* t = root->transform();
+    Part(
+        w, "bench_cab",
+        [] {
+            return MeshBuilder::Box({2.2f, 1.6f, 2.0f});
+        },
+        {0, 1.6f, 1.2f}, paint, t);
+    Part(
+        w, "bench_bed",
+        [] {
+            return MeshBuilder::Box({2.4f, 1.0f, 4.0f});
+        },
+        {0, 1.3f, -1.8f}, paint, t);
+    Part(
+        w, "bench_window",
+        [] {
+            return MeshBuilder::Box({2.0f, 0.7f, 0.1f});
+        },
+        {0, 2.0f, 2.2f}, glass, t);
+    for (float x : {-1.1f, 1.1f}) {
+        for (float z : {1.4f, -1.0f, -2.8f}) {
+            GameObject* wheel = Part(
+                w, "bench_wheel", [] { return MeshBuilder::Cylinder(0.5f, 0.4f, 16); },
+                {x, 0.5f, z}, dark, t);
+            wheel->transform()->SetLocalEulerAngles({0, 0, 90});
+        }
+    }
+    return t;
+}
+
+void BuildScene(World& w) {
+    RenderSettings::Reset();
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = Color(0.7f, 0.78f, 0.86f, 1);
+    RenderSettings::fogStartDistance = 30.0f;
+    RenderSettings::fogEndDistance = 0.0f;
+
+    GameObject* cam = w.CreateGameObject("Main Camera");
+    cam->tag = "MainCamera";
+    auto* camera = cam->AddComponent<Camera>();
+    camera->farClipPlane = 150.0f;
+    camera->fieldOfView = 60.0f;
+    GameObject* sun = w.CreateGameObject("Sun");
+    sun->transform()->SetEulerAngles({45, -30, 0});
+    sun->AddComponent<Light>();
+
+    MeshBuilder::Heightfield field;
+    field.resolution = 129;
+    field.size = {200, 12, 200};
+    field.heights.resize(129 * 129);
+    for (int z = 0; z < 129; ++z) {
+        for (int x = 0; x < 129; ++x) {
+            field.heights[static_cast<std::size_t>(z * 129 + x)] =
+                0.25f + 0.2f * std::sin(x * 0.11f) * std::cos(z * 0.07f);
+        }
+    }
+    Part(
+        w, "bench_terrain", [&] { return MeshBuilder::Terrain(field, 30.0f); }, {-100, -3.5f, -100},
+        Mat("bench_grass", Color(0.8f, 0.95f, 0.7f, 1), "grass"));
+    Part(
+        w, "bench_road", [] { return MeshBuilder::Plane(8, 200, 1); }, {0, 0.02f, 0},
+        Mat("bench_asphalt", Color::white(), "asphalt", {1, 25}));
+    Part(
+        w, "bench_water", [] { return MeshBuilder::WaterSurface(40, 40, 16); }, {-40, 0.1f, 30},
+        Mat("bench_water", Color(0.6f, 0.8f, 1, 0.85f), "water_waves", {1, 1},
+            ShaderKind::Transparent));
+    Part(
+        w, "bench_sand", [] { return MeshBuilder::Sphere(4.0f, 20, 10); }, {14, -1.0f, 10},
+        Mat("bench_sandm", Color::white(), "sand", {3, 3}));
+
+    Material* bark = Mat("bench_bark", Color(0.45f, 0.3f, 0.15f, 1));
+    Material* leaves = Mat("bench_leaves", Color(0.2f, 0.55f, 0.2f, 1));
+    for (int i = 0; i < 120; ++i) {
+        const float a = static_cast<float>(i) * 2.399f;
+        const float r = 15.0f + static_cast<float>(i % 40) * 2.0f;
+        const Vector3 p{std::cos(a) * r, 0.0f, std::sin(a) * r};
+        if (std::fabs(p.x) < 6.0f)
+            continue;
+        Part(
+            w, "bench_trunk", [] { return MeshBuilder::Cylinder(0.25f, 2.0f, 10); },
+            p + Vector3{0, 1, 0}, bark);
+        Part(
+            w, "bench_crown", [] { return MeshBuilder::Cone(1.4f, 3.5f, 14); },
+            p + Vector3{0, 1.8f, 0}, leaves);
+    }
+    Material* concrete = Mat("bench_concrete", Color(0.75f, 0.75f, 0.72f, 1), "checker", {2, 2});
+    for (int i = 0; i < 24; ++i) {
+        const float z = -90.0f + static_cast<float>(i) * 8.0f;
+        Part(
+            w, "bench_building",
+            [] {
+                return MeshBuilder::Box({6, 8, 6});
+            },
+            {(i % 2 ? 12.0f : -12.0f), 4.0f, z}, concrete);
+    }
+    Material* dark = Mat("bench_dark", Color(0.15f, 0.15f, 0.15f, 1));
+    Material* glass =
+        Mat("bench_glass", Color(0.5f, 0.7f, 0.9f, 0.6f), "", {1, 1}, ShaderKind::Transparent);
+    Vehicle(w, {2, 0, 0}, 0, Mat("bench_yellow", Color(1, 0.75f, 0.1f, 1)), dark, glass);
+    const Color paints[] = {Color(0.8f, 0.1f, 0.1f, 1), Color(0.1f, 0.3f, 0.8f, 1),
+                            Color(0.9f, 0.9f, 0.9f, 1), Color(0.1f, 0.6f, 0.3f, 1)};
+    for (int i = 0; i < 10; ++i) {
+        Vehicle(w, {(i % 2 ? 2.0f : -2.0f), 0, -70.0f + i * 15.0f}, i % 2 ? 0.0f : 180.0f,
+                Mat("bench_paint" + std::to_string(i % 4), paints[i % 4]), dark, glass);
+    }
+    // Guidance arrows.
+    Material* arrow =
+        Mat("bench_arrow", Color(0.3f, 1, 0.4f, 1), "arrow_stripes", {1, 1}, ShaderKind::Unlit);
+    for (int i = 0; i < 6; ++i) {
+        Part(
+            w, "bench_arrow", [] { return MeshBuilder::Arrow(2.5f); }, {0, 0.5f, 10.0f + i * 4.0f},
+            arrow);
+    }
+
+    // The HUD.
+    GameObject* canvasObject = w.CreateGameObject("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    canvasObject->AddComponent<Canvas>();
+    Transform* root = canvasObject->transform();
+    auto element = [&](Vector2 anchor, Vector2 size, Vector2 pos, Color c, Sprite sprite) {
+        GameObject* go = w.CreateGameObject("hud", root);
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->SetAnchorPoint(anchor, size, pos);
+        auto* image = go->AddComponent<Image>();
+        image->color = c;
+        image->sprite = std::move(sprite);
+        return rt;
+    };
+    auto label = [&](RectTransform* parent, const std::string& text, int size) {
+        GameObject* go = w.CreateGameObject("label", parent->transform());
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->StretchToParent();
+        auto* t = go->AddComponent<Text>();
+        t->text = text;
+        t->fontSize = size;
+        t->alignment = TextAnchor::MiddleCenter;
+    };
+    const Color button(0, 0, 0, 0.45f);
+    label(element({0, 0}, {130, 130}, {90, 90}, button, Sprite::Circle("c")), "BRAKE", 22);
+    label(element({1, 0}, {150, 150}, {-100, 100}, button, Sprite::Circle("c")), "GAS", 26);
+    label(element({1, 0}, {110, 110}, {-260, 80}, button, Sprite::Circle("c")), "手刹", 22);
+    label(element({0, 0}, {110, 110}, {240, 80}, button, Sprite::RoundedRect("r", 16)), "◀", 40);
+    label(element({0, 0}, {110, 110}, {370, 80}, button, Sprite::RoundedRect("r", 16)), "▶", 40);
+    label(element({1, 1}, {90, 90}, {-60, -60}, button, Sprite::RoundedRect("r", 16)), "II", 34);
+    label(element({0.5f, 1}, {260, 60}, {0, -45}, button, Sprite::RoundedRect("r", 20)),
+          "Time 01:42", 30);
+    label(element({0, 1}, {240, 56}, {140, -45}, button, Sprite::RoundedRect("r", 20)),
+          "Cash 12500", 28);
+    label(element({0.5f, 1}, {620, 70}, {0, -130}, Color(0, 0, 0, 0.35f), Sprite::Solid("s")),
+          "लोड को गड्ढे में डालें — Drop the sand in the hole", 26);
+    RectTransform* gauge = element({0, 1}, {240, 18}, {140, -95}, Color(0, 0, 0, 0.5f), {});
+    GameObject* fillObject = w.CreateGameObject("fill", gauge->transform());
+    auto* fillRect = fillObject->AddComponent<RectTransform>();
+    fillRect->StretchToParent();
+    auto* fill = fillObject->AddComponent<Image>();
+    fill->color = Color(0.3f, 0.9f, 0.3f, 1);
+    fill->type = ImageType::Filled;
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->SetFillAmount(0.6f);
+}
+
+void BM_MissionFrame(benchmark::State& state) {
+    Debug::SetEcho(false);
+    auto display = frontend::VirtualDisplay::Start(1280, 720);
+    if (!display) {
+        state.SkipWithError("Xvfb could not start");
+        return;
+    }
+    Platform::Set(std::make_unique<FakePlatform>());
+    frontend::Frontend fe;
+    frontend::FrontendOptions options;
+    options.audio = false;
+    options.vsync = false;
+    options.resizable = false;
+    options.languageIndex = [] { return 0; };
+    if (!fe.Open(options)) {
+        state.SkipWithError("the front-end could not open");
+        return;
+    }
+    World world;
+    world.MakeCurrent();
+    BuildScene(world);
+    Camera* camera = Camera::main();
+    Transform* eye = camera->transform();
+
+    std::vector<double> times;
+    int frame = 0;
+    auto place = [&] {
+        const float a = static_cast<float>(frame) * 0.01f;
+        eye->SetPosition({std::sin(a) * 14.0f, 7.0f, -std::cos(a) * 14.0f});
+        eye->LookAt(Vector3{0, 1, 0});
+        ++frame;
+    };
+    // Warm up: uploads, glyphs, shader compilation.
+    for (int i = 0; i < 10; ++i) {
+        place();
+        fe.Render(world, 0.0);
+    }
+    fe.WaitForGpu();
+    for (auto _ : state) {
+        place();
+        const auto start = std::chrono::steady_clock::now();
+        fe.Render(world, frame / 60.0);
+        fe.WaitForGpu();
+        const auto end = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    if (!times.empty()) {
+        const double median = times[times.size() / 2];
+        const double p99 = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+        state.counters["median_ms"] = median;
+        state.counters["p99_ms"] = p99;
+        state.counters["median_fps"] = 1000.0 / median;
+        state.counters["draw_calls"] = fe.stats().drawCalls;
+    }
+    fe.Close();
+    world.Clear();
+    Platform::Set(nullptr);
+}
+BENCHMARK(BM_MissionFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
