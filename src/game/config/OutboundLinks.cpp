@@ -85,7 +85,11 @@ bool OutboundLinks::LoadText(std::string_view json, std::string_view origin) {
             continue;
         }
         if (!value.is_string() || !kestrel::IsSafeHttpsAddress(value.get<std::string>())) {
-            const std::string shown = value.is_string() ? value.get<std::string>() : value.dump();
+            // A known key; the value may hold anything.
+            const std::string shown =
+                value.is_string()
+                    ? value.get<std::string>()
+                    : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             kestrel::Debug::LogError(
                 "[links] " + where + ": \"" + key + "\" = \"" + kestrel::EscapeForLog(shown) +
                 "\" refused (not an https address); it stays " + links.*entry->member);

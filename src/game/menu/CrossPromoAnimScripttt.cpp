@@ -23,7 +23,11 @@ void CrossPromoAnimScripttt::OnEnable() {
             img->sprite = GameA_Sprite;
         if (btn) {
             btn->onClick.RemoveAllListeners();
-            btn->onClick.AddListener([this] { Game_link1(); });
+            // Through a handle: the button may outlive this behaviour.
+            btn->onClick.AddListener([self = kestrel::Ref<CrossPromoAnimScripttt>(this)] {
+                if (self)
+                    self->Game_link1();
+            });
         }
         kestrel::PlayerPrefs::SetInt("CrossPromoDB", 1);
     } else if (next == 1) {
@@ -31,7 +35,11 @@ void CrossPromoAnimScripttt::OnEnable() {
             img->sprite = GameB_Sprite;
         if (btn) {
             btn->onClick.RemoveAllListeners();
-            btn->onClick.AddListener([this] { Game_link2(); });
+            // Through a handle: the button may outlive this behaviour.
+            btn->onClick.AddListener([self = kestrel::Ref<CrossPromoAnimScripttt>(this)] {
+                if (self)
+                    self->Game_link2();
+            });
         }
         kestrel::PlayerPrefs::SetInt("CrossPromoDB", 0);
     }
