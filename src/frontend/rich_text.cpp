@@ -12,19 +12,28 @@ std::optional<Color> ParseColor(std::string_view value) {
         value = value.substr(1, value.size() - 2);
     }
     Color c;
-    if (ColorUtility::TryParseHtmlString(value, c)) return c;
+    if (ColorUtility::TryParseHtmlString(value, c))
+        return c;
     struct Named {
         std::string_view name;
         Color color;
     };
     static const Named kNames[] = {
-        {"black", Color::black()},     {"blue", Color::blue()}, {"cyan", Color::cyan()},
-        {"gray", Color::gray()},       {"grey", Color::grey()}, {"green", Color::green()},
-        {"magenta", Color::magenta()}, {"red", Color::red()},   {"white", Color::white()},
-        {"yellow", Color::yellow()},   {"orange", Color(1.0f, 0.65f, 0.0f, 1.0f)},
+        {"black", Color::black()},
+        {"blue", Color::blue()},
+        {"cyan", Color::cyan()},
+        {"gray", Color::gray()},
+        {"grey", Color::grey()},
+        {"green", Color::green()},
+        {"magenta", Color::magenta()},
+        {"red", Color::red()},
+        {"white", Color::white()},
+        {"yellow", Color::yellow()},
+        {"orange", Color(1.0f, 0.65f, 0.0f, 1.0f)},
     };
     for (const Named& n : kNames) {
-        if (value == n.name) return n.color;
+        if (value == n.name)
+            return n.color;
     }
     return std::nullopt;
 }

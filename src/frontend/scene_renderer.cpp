@@ -320,6 +320,14 @@ GLuint SceneRenderer::TextureFor(const Texture2D* texture) {
     return name;
 }
 
+const Texture2D* SceneRenderer::FindTexture(const std::string& name) {
+    const Texture2D* texture = TextureLibrary::Find(name);
+    if (!texture && missingTextures_.insert(name).second) {
+        Debug::LogWarning("[render] no texture \"" + name + "\"; drawn without it");
+    }
+    return texture;
+}
+
 void SceneRenderer::EvictUnused() {
     if (frame_ % 120 != 0)
         return;
@@ -571,7 +579,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, int width, int heig
         }
         GLuint texture = whiteTexture_.get();
         if (!m.mainTexture.empty()) {
-            if (const GLuint t = TextureFor(TextureLibrary::Find(m.mainTexture)))
+            if (const GLuint t = TextureFor(FindTexture(m.mainTexture)))
                 texture = t;
         }
         if (texture != boundTexture) {

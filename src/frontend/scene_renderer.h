@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/math/matrix4x4.h"
@@ -46,6 +48,8 @@ public:
 
     /// The GL texture for a library texture (uploaded on first use), 0 when it is unknown.
     GLuint TextureFor(const Texture2D* texture);
+    /// The library texture of that name, or nullptr with one warning per unknown name.
+    const Texture2D* FindTexture(const std::string& name);
 
 private:
     struct GpuMesh;
@@ -62,6 +66,7 @@ private:
     GlVertexArray emptyVao_;
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes_;
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuTexture>> textures_;
+    std::unordered_set<std::string> missingTextures_;
     GlTexture whiteTexture_;
     std::uint64_t frame_ = 0;
     RenderStats stats_;

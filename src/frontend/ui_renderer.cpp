@@ -335,7 +335,7 @@ void UiRenderer::DrawImage(SceneRenderer& scene, const Image& image) {
         ShapeQuad(rect, color, kModeEllipse, 0.0f, fill);
         return;
     }
-    const Texture2D* texture = TextureLibrary::Find(sprite.texture);
+    const Texture2D* texture = scene.FindTexture(sprite.texture);
     const GLuint gl = scene.TextureFor(texture);
     if (!gl) {
         ShapeQuad(rect, color, kModeSolid, 0.0f, fill);
@@ -351,6 +351,15 @@ void UiRenderer::DrawImage(SceneRenderer& scene, const Image& image) {
     const Vector4 border = sprite.border;
     const bool sliced = image.type == ImageType::Sliced &&
                         (border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0);
+    const bool wholeTexture =
+        src.xMin() <= 0.0f && src.yMin() <= 0.0f && src.width >= tw && src.height >= th;
+    if (image.type == ImageType::Tiled && wholeTexture) {
+        // Repeats at the texture's own size (texture pixels × canvas scale).
+        const float repeatsX = rect.width / std::max(1.0f, tw * scale);
+        const float repeatsY = rect.height / std::max(1.0f, th * scale);
+        Quad(rect, 0.0f, 0.0f, repeatsX, repeatsY, color, kModeTexture);
+        return;
+    }
     if (!sliced) {
         const std::size_t first = vertices_.size();
         ShapeQuad(rect, color, kModeTexture, 0.0f, fill);
