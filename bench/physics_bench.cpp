@@ -12,8 +12,8 @@
 // bodies in a btDiscreteDynamicsWorld with Bullet's stock btRaycastVehicle, rays through
 // btCollisionWorld::rayTest and entries from the contact manifolds.
 //
-// Run with scripts/bench.sh physics. Prints microseconds per frame for both, their ratio,
-// waypoints reached and trigger entries per N, and the peak resident memory.
+// Run with scripts/bench.sh physics. Prints microseconds per frame for both (best of three
+// runs), their ratio, waypoints reached and trigger entries per N, and the peak resident memory.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -433,17 +433,25 @@ std::map<std::pair<int, bool>, RunResult>& Results() {
     return results;
 }
 
+// Each case runs kRuns times and keeps its fastest run: on a busy machine single runs of the
+// same work differ by a third.
+constexpr int kRuns = 3;
+
 void Report(benchmark::State& state, bool ours) {
     const int n = static_cast<int>(state.range(0));
-    RunResult r;
+    RunResult best;
     for (auto _ : state) {
-        r = ours ? RunOurs(n) : RunBare(n);
-        state.SetIterationTime(r.microsPerFrame * kFrames * 1e-6);
+        for (int i = 0; i < kRuns; ++i) {
+            const RunResult r = ours ? RunOurs(n) : RunBare(n);
+            if (i == 0 || r.microsPerFrame < best.microsPerFrame)
+                best = r;
+        }
+        state.SetIterationTime(best.microsPerFrame * kFrames * 1e-6);
     }
-    state.counters["us_per_frame"] = r.microsPerFrame;
-    state.counters["waypoints"] = r.waypoints;
-    state.counters["trigger_entries"] = r.triggerEntries;
-    Results()[{n, ours}] = r;
+    state.counters["us_per_frame"] = best.microsPerFrame;
+    state.counters["waypoints"] = best.waypoints;
+    state.counters["trigger_entries"] = best.triggerEntries;
+    Results()[{n, ours}] = best;
 }
 
 void BM_PhysicsOurs(benchmark::State& state) {

@@ -26,7 +26,7 @@ using physics_detail::ToBt;
 
 namespace {
 
-constexpr int kFrictionRounds = 6;
+constexpr int kFrictionRounds = 4;
 constexpr float kMinSlipSpeed = 1.0f;  // m/s: slips are measured against at least this speed
 
 // Share of the load the tyre can carry at a slip (see WheelFrictionCurve).
