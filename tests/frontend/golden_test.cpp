@@ -293,6 +293,17 @@ void BuildUi(World& world) {
     fuelImage->SetFillAmount(0.3f);
     RectTransform* tex = UiElement(world, "Checker", root, {1, 1}, {64, 64}, {-80, -230});
     AddImage(tex, Color::white(), Sprite::FromTexture("checker", "checker"));
+    // Nine slices: the rounded corners keep their size on a wide banner; a tiled strip.
+    Sprite banner = Sprite::FromTexture("banner", "round_rect");
+    banner.border = Vector4(20, 20, 20, 20);
+    RectTransform* bannerRect = UiElement(world, "Banner", root, {0.5f, 0}, {420, 60}, {60, 190});
+    Image* bannerImage = AddImage(bannerRect, Color(0.9f, 0.35f, 0.6f, 0.9f), banner);
+    bannerImage->type = ImageType::Sliced;
+    AddText(UiElement(world, "Label", bannerRect->transform(), {0.5f, 0.5f}, {400, 60}, {0, 0}),
+            "Level 7 — 3 stars", 28, Color::white(), TextAnchor::MiddleCenter);
+    RectTransform* strip = UiElement(world, "Strip", root, {1, 1}, {192, 24}, {-170, -280});
+    Image* stripImage = AddImage(strip, Color::white(), Sprite::FromTexture("tiles", "checker"));
+    stripImage->type = ImageType::Tiled;
 }
 
 class GoldenTest : public ::testing::Test {
