@@ -9,6 +9,8 @@
 ///   the builder returns;
 /// - SceneManager::LoadScene from any phase; the load happens at the next frame boundary.
 
+#include "engine/anim/anim.h"
+#include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -20,10 +22,8 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/math/math.h"
-#include "engine/anim/anim.h"
-#include "engine/audio/audio.h"
 #include "engine/input/input.h"
+#include "engine/math/math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
