@@ -340,12 +340,13 @@ void SceneRenderer::EvictUnused() {
 }
 
 void SceneRenderer::Draw(World& world, int width, int height) {
+    (void)world;  // cameras, renderers and lights are found through their registries
     ++frame_;
     stats_ = {};
     if (width <= 0 || height <= 0)
         return;
     for (Camera* camera : Camera::allCameras()) {
-        DrawCamera(world, *camera, width, height);
+        DrawCamera(*camera, width, height);
         ++stats_.cameras;
     }
     EvictUnused();
@@ -372,7 +373,7 @@ void SceneRenderer::DrawSky(const Matrix4x4& inverseViewProjection) {
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawCamera(World& world, Camera& camera, int width, int height) {
+void SceneRenderer::DrawCamera(Camera& camera, int width, int height) {
     const Rect r = camera.rect;
     const float x0 = std::clamp(r.x, 0.0f, 1.0f), y0 = std::clamp(r.y, 0.0f, 1.0f);
     const float x1 = std::clamp(r.x + r.width, 0.0f, 1.0f);
@@ -422,18 +423,12 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, int width, int heig
     const auto planes = FrustumPlanes(viewProjection);
     const Vector3 eye = camera.transform()->position();
     items_.clear();
-    for (GameObject* object : world.AllObjects()) {
-        if (!object->activeInHierarchy())
-            continue;
-        if ((camera.cullingMask & (1 << (object->layer & 31))) == 0)
-            continue;
-        MeshRenderer* renderer = object->GetComponent<MeshRenderer>();
-        if (!renderer || !renderer->enabled())
-            continue;
+    for (Renderer* renderer : Renderer::allRenderers()) {
+        GameObject* object = renderer->gameObject();
+        if ((camera.cullingMask & (1 << (object->layer & 31))) == 0) continue;
         const MeshFilter* filter = object->GetComponent<MeshFilter>();
         const Mesh* mesh = filter ? filter->mesh() : nullptr;
-        if (!mesh)
-            continue;
+        if (!mesh) continue;
         const Bounds box = renderer->bounds();
         if (BoxOutside(planes, box)) {
             ++stats_.culled;

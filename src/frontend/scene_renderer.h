@@ -57,7 +57,7 @@ private:
     struct DrawItem;
 
     GpuMesh* MeshFor(const Mesh& mesh);
-    void DrawCamera(World& world, Camera& camera, int width, int height);
+    void DrawCamera(Camera& camera, int width, int height);
     void DrawSky(const Matrix4x4& inverseViewProjection);
     void EvictUnused();
 
