@@ -11,7 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
 
 namespace kestrel::frontend {
 
@@ -71,6 +74,25 @@ void VoiceCursor::Render(const SynthClip& clip, std::int16_t* out, int frames) {
     }
 }
 
+SpatialMix Spatialize(Vector3 listenerPosition, Quaternion listenerRotation, Vector3 source,
+                      float spatialBlend) {
+    constexpr float kFullVolumeDistance = 5.0f;
+    SpatialMix mix;
+    const float blend = std::isfinite(spatialBlend) ? std::clamp(spatialBlend, 0.0f, 1.0f) : 0.0f;
+    if (blend <= 0.0f)
+        return mix;
+    const Vector3 toSource = source - listenerPosition;
+    const float d = toSource.magnitude();
+    if (!std::isfinite(d))
+        return mix;
+    const float gain3d = d > kFullVolumeDistance ? kFullVolumeDistance / d : 1.0f;
+    const Vector3 local = Quaternion::Inverse(listenerRotation) * toSource;
+    const float pan3d = d > 1e-3f ? std::clamp(local.x / d, -1.0f, 1.0f) : 0.0f;
+    mix.gain = 1.0f + (gain3d - 1.0f) * blend;
+    mix.pan = pan3d * blend;
+    return mix;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 namespace {
@@ -82,6 +104,8 @@ struct Channel {
     VoiceCursor cursor;
     std::uint64_t voice = 0;  // 0: free
     bool selfPaused = false;
+    // Main thread only.
+    VoiceParams params;
 };
 
 void ChannelEffect(int, void* stream, int len, void* udata) {
@@ -106,6 +130,23 @@ struct SdlAudioBackend::Impl {
     std::unordered_map<std::uint64_t, int> voices;  // voice → channel
     std::map<std::string, std::shared_ptr<const SynthClip>> clips;
     bool listenerPaused = false;
+    Vector3 listenerPosition;
+    Quaternion listenerRotation = Quaternion::identity();
+
+    // Volume and pan of a channel from its voice's parameters and the listener.
+    void Place(int c) {
+        Channel& ch = *channels[static_cast<std::size_t>(c)];
+        const SpatialMix mix = Spatialize(listenerPosition, listenerRotation, ch.params.position,
+                                          ch.params.spatialBlend);
+        {
+            std::lock_guard<std::mutex> lock(ch.mutex);
+            ch.cursor.volume = ch.params.volume * mix.gain;
+        }
+        const float left = mix.pan > 0.0f ? 1.0f - mix.pan : 1.0f;
+        const float right = mix.pan < 0.0f ? 1.0f + mix.pan : 1.0f;
+        Mix_SetPanning(c, static_cast<Uint8>(std::lround(left * 255.0f)),
+                       static_cast<Uint8>(std::lround(right * 255.0f)));
+    }
 
     std::shared_ptr<const SynthClip> ClipFor(const std::string& name) {
         auto it = clips.find(name);
@@ -146,6 +187,7 @@ struct SdlAudioBackend::Impl {
         ch.voice = 0;
         ch.clip.reset();
         ch.selfPaused = false;
+        ch.params = VoiceParams{};
     }
 
     Channel* Find(std::uint64_t voice, int* index = nullptr) {
@@ -215,9 +257,9 @@ void SdlAudioBackend::Start(std::uint64_t voice, const AudioClip& clip, const Vo
         ch.cursor.position =
             std::fmod(start * synth->sampleRate, static_cast<double>(synth->samples.size()));
         ch.cursor.pitch = params.pitch;
-        ch.cursor.volume = params.volume;
         ch.cursor.loop = params.loop;
     }
+    ch.params = params;
     impl_->voices[voice] = c;
     Mix_Volume(c, MIX_MAX_VOLUME);
     if (Mix_PlayChannel(c, impl_->carrier, -1) < 0 ||
@@ -227,7 +269,9 @@ void SdlAudioBackend::Start(std::uint64_t voice, const AudioClip& clip, const Vo
         impl_->Release(c);
         return;
     }
-    if (impl_->listenerPaused)
+    // Panning is an effect of its own; it has to come after ours, which writes the sound.
+    impl_->Place(c);
+    if (impl_->listenerPaused && !params.ignoreListenerPause)
         Mix_Pause(c);
 }
 
@@ -251,21 +295,36 @@ void SdlAudioBackend::SetVoicePaused(std::uint64_t voice, bool paused) {
 }
 
 void SdlAudioBackend::Update(std::uint64_t voice, const VoiceParams& params) {
-    Channel* ch = impl_->Find(voice);
+    int c = -1;
+    Channel* ch = impl_->Find(voice, &c);
     if (!ch)
         return;
-    std::lock_guard<std::mutex> lock(ch->mutex);
-    ch->cursor.pitch = params.pitch;
-    ch->cursor.volume = params.volume;
-    ch->cursor.loop = params.loop;
+    const bool pauseRuleChanged = ch->params.ignoreListenerPause != params.ignoreListenerPause;
+    ch->params = params;
+    {
+        std::lock_guard<std::mutex> lock(ch->mutex);
+        ch->cursor.pitch = params.pitch;
+        ch->cursor.loop = params.loop;
+    }
+    impl_->Place(c);
+    if (pauseRuleChanged && impl_->listenerPaused && !ch->selfPaused) {
+        if (params.ignoreListenerPause) {
+            Mix_Resume(c);
+        } else {
+            Mix_Pause(c);
+        }
+    }
 }
 
 void SdlAudioBackend::SetListenerPaused(bool paused) {
     impl_->listenerPaused = paused;
     for (const auto& [voice, c] : impl_->voices) {
+        const Channel& ch = *impl_->channels[static_cast<std::size_t>(c)];
+        if (ch.params.ignoreListenerPause)
+            continue;
         if (paused) {
             Mix_Pause(c);
-        } else if (!impl_->channels[static_cast<std::size_t>(c)]->selfPaused) {
+        } else if (!ch.selfPaused) {
             Mix_Resume(c);
         }
     }
@@ -277,6 +336,18 @@ void SdlAudioBackend::SetListenerVolume(float volume) {
 }
 
 void SdlAudioBackend::Collect() {
+    // Where the listener is now; 3D voices follow it.
+    if (World::hasCurrent()) {
+        if (const AudioListener* listener = FindObjectOfType<AudioListener>()) {
+            impl_->listenerPosition = listener->transform()->position();
+            impl_->listenerRotation = listener->transform()->rotation();
+        }
+    }
+    for (const auto& [voice, c] : impl_->voices) {
+        if (impl_->channels[static_cast<std::size_t>(c)]->params.spatialBlend > 0.0f) {
+            impl_->Place(c);
+        }
+    }
     std::vector<int> done;
     for (const auto& [voice, c] : impl_->voices) {
         Channel& ch = *impl_->channels[static_cast<std::size_t>(c)];

@@ -13,6 +13,8 @@
 #include <string_view>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
 #include "frontend/audio_synth.h"
 
 namespace kestrel::frontend {
@@ -35,6 +37,15 @@ struct VoiceCursor {
     void Render(const SynthClip& clip, std::int16_t* stereoOut, int frames);
 };
 
+/// How a 3D voice sounds from the listener: its gain (full within 5 m, then falling as 5/d)
+/// and its pan (-1 left … 1 right), both blended with the 2D sound by `spatialBlend`.
+struct SpatialMix {
+    float gain = 1.0f;
+    float pan = 0.0f;
+};
+SpatialMix Spatialize(Vector3 listenerPosition, Quaternion listenerRotation, Vector3 source,
+                      float spatialBlend);
+
 class SdlAudioBackend final : public AudioBackend {
 public:
     /// Opens the default output device through SDL_mixer; nullptr (logged) when there is none,
@@ -50,7 +61,8 @@ public:
     void SetListenerPaused(bool paused) override;
     void SetListenerVolume(float volume) override;
 
-    /// Once a frame: frees the channels of clips that have ended.
+    /// Once a frame: frees the channels of clips that have ended and places 3D voices from
+    /// the scene's AudioListener.
     void Collect();
     int playingVoices() const;
 

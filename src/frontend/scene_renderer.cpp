@@ -425,10 +425,12 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height) {
     items_.clear();
     for (Renderer* renderer : Renderer::allRenderers()) {
         GameObject* object = renderer->gameObject();
-        if ((camera.cullingMask & (1 << (object->layer & 31))) == 0) continue;
+        if ((camera.cullingMask & (1 << (object->layer & 31))) == 0)
+            continue;
         const MeshFilter* filter = object->GetComponent<MeshFilter>();
         const Mesh* mesh = filter ? filter->mesh() : nullptr;
-        if (!mesh) continue;
+        if (!mesh)
+            continue;
         const Bounds box = renderer->bounds();
         if (BoxOutside(planes, box)) {
             ++stats_.culled;

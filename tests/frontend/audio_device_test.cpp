@@ -91,6 +91,24 @@ TEST_F(AudioDeviceTest, PlaysPausesAndStopsAVoice) {
     EXPECT_EQ(PeakOfNext(4), 0);
 }
 
+TEST_F(AudioDeviceTest, MenuSoundsIgnoringTheListenerPauseKeepPlaying) {
+    backend_->SetListenerPaused(true);
+    VoiceParams params;
+    params.loop = true;
+    backend_->Start(1, AudioClip("engine", 1.0f), params, 0.0f);
+    PeakOfNext(2);
+    EXPECT_EQ(PeakOfNext(4), 0);
+    params.ignoreListenerPause = true;
+    backend_->Start(2, AudioClip("menu_music", 10.0f), params, 0.0f);
+    PeakOfNext(2);
+    EXPECT_GT(PeakOfNext(4), 500);
+    // Letting the game voice follow the same rule as the menu's.
+    backend_->Stop(2);
+    backend_->Update(1, params);
+    PeakOfNext(2);
+    EXPECT_GT(PeakOfNext(4), 1000);
+}
+
 TEST_F(AudioDeviceTest, OneShotEndsAndFreesItsChannel) {
     backend_->Start(9, AudioClip("button_click", 0.05f), VoiceParams{}, 0.0f);
     EXPECT_GT(PeakOfNext(4), 500);

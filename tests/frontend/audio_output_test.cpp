@@ -87,3 +87,38 @@ TEST(VoiceCursorTest, VolumeScalesAndBadValuesStaySafe) {
 
 }  // namespace
 }  // namespace kestrel::frontend
+
+namespace kestrel::frontend {
+namespace {
+
+TEST(SpatializeTest, DistanceAndSideAcrossTheBlend) {
+    struct Case {
+        const char* name;
+        Vector3 source;
+        float blend;
+        float gain;
+        float pan;
+    };
+    const Quaternion facingZ = Quaternion::identity();
+    const Case cases[] = {
+        {"2DIgnoresPlace", {100, 0, 0}, 0.0f, 1.0f, 0.0f},
+        {"NearIsFull", {0, 0, 3}, 1.0f, 1.0f, 0.0f},
+        {"FarFalls", {0, 0, 20}, 1.0f, 0.25f, 0.0f},
+        {"RightSide", {10, 0, 0}, 1.0f, 0.5f, 1.0f},
+        {"LeftSide", {-10, 0, 0}, 1.0f, 0.5f, -1.0f},
+        {"HalfBlend", {0, 0, 20}, 0.5f, 0.625f, 0.0f},
+        {"AtTheListener", {0, 0, 0}, 1.0f, 1.0f, 0.0f},
+        {"BlendClamped", {10, 0, 0}, 3.0f, 0.5f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        const SpatialMix m = Spatialize({0, 0, 0}, facingZ, c.source, c.blend);
+        EXPECT_NEAR(m.gain, c.gain, 1e-5f) << c.name;
+        EXPECT_NEAR(m.pan, c.pan, 1e-5f) << c.name;
+    }
+    // A listener turned to face +x hears a source at +x straight ahead.
+    const SpatialMix ahead = Spatialize({0, 0, 0}, Quaternion::Euler(0, 90, 0), {10, 0, 0}, 1.0f);
+    EXPECT_NEAR(ahead.pan, 0.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace kestrel::frontend
