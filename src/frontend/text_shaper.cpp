@@ -87,7 +87,8 @@ bool IsSpace(std::uint32_t cp) {
 // rules with breaks at spaces cover the game's seven languages.
 bool NoBreakBefore(std::uint32_t cp) {
     static constexpr std::u32string_view kClosing =
-        U"、。，．：；！？）」』〕】〉》ー々…・,.:;!?)]}％";
+        U"、。，．：；！？）」』〕】〉》ー々…・,.:;!?)]}％"
+        U"ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ";  // small kana
     return kClosing.find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
 }
 bool NoBreakAfter(std::uint32_t cp) {

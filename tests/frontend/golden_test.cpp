@@ -410,5 +410,95 @@ TEST_F(GoldenTest, CamerasByDepthWithViewportsAndClearColours) {
     ExpectMatchesGolden("cameras_viewports");
 }
 
+TEST_F(GoldenTest, TextAlignmentWrappingBestFitAndTruncation) {
+    world_.MakeCurrent();
+    GameObject* cam = world_.CreateGameObject("Camera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(0.16f, 0.18f, 0.22f, 1.0f);
+    GameObject* canvasObject = world_.CreateGameObject("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    canvasObject->AddComponent<Canvas>();
+    Transform* root = canvasObject->transform();
+
+    // The nine anchors, each in an outlined box.
+    const TextAnchor anchors[] = {
+        TextAnchor::UpperLeft,  TextAnchor::UpperCenter,  TextAnchor::UpperRight,
+        TextAnchor::MiddleLeft, TextAnchor::MiddleCenter, TextAnchor::MiddleRight,
+        TextAnchor::LowerLeft,  TextAnchor::LowerCenter,  TextAnchor::LowerRight};
+    for (int i = 0; i < 9; ++i) {
+        const Vector2 centre{-500.0f + 130.0f * (i % 3), 250.0f - 110.0f * (i / 3)};
+        AddImage(UiElement(world_, "Box", root, {0.5f, 0.5f}, {124, 104}, centre),
+                 Color(1, 1, 1, 0.12f));
+        AddText(UiElement(world_, "Anchor", root, {0.5f, 0.5f}, {124, 104}, centre), "Ag", 24,
+                Color(1.0f, 0.85f, 0.3f, 1.0f), anchors[i]);
+    }
+
+    // Wrapped paragraphs: English at spaces, Japanese between characters, Hindi at spaces.
+    struct Paragraph {
+        const char* text;
+        Vector2 centre;
+        TextAnchor anchor;
+        float spacing;
+    };
+    const Paragraph paragraphs[] = {
+        {"Drive the excavator to the sand pit, fill the bucket and bring three loads to the "
+         "hole by the road.",
+         {40, 230},
+         TextAnchor::UpperLeft,
+         1.0f},
+        {"ショベルカーで砂場へ行き、バケットに砂を入れて、道のそばの穴まで三回運んでください。",
+         {40, 60},
+         TextAnchor::UpperCenter,
+         1.0f},
+        {"खुदाई मशीन को रेत के गड्ढे तक ले जाएँ और तीन बार रेत लाएँ।",
+         {40, -110},
+         TextAnchor::UpperRight,
+         1.3f},
+    };
+    for (const Paragraph& p : paragraphs) {
+        RectTransform* rt =
+            UiElement(world_, "Paragraph", root, {0.5f, 0.5f}, {420, 150}, p.centre);
+        AddImage(rt, Color(1, 1, 1, 0.08f));
+        Text* t = AddText(rt, p.text, 26, Color::white(), p.anchor);
+        t->lineSpacing = p.spacing;
+    }
+
+    // Best fit shrinks a long label into its box; a short one grows to the largest size.
+    RectTransform* fitLong =
+        UiElement(world_, "FitLong", root, {0.5f, 0.5f}, {300, 50}, {450, 250});
+    AddImage(fitLong, Color(0.2f, 0.6f, 1.0f, 0.3f));
+    Text* longText = AddText(fitLong, "Watch a video to revive your truck", 40, Color::white(),
+                             TextAnchor::MiddleCenter);
+    longText->horizontalOverflow = HorizontalWrapMode::Overflow;
+    longText->resizeTextForBestFit = true;
+    longText->resizeTextMinSize = 8;
+    longText->resizeTextMaxSize = 40;
+    RectTransform* fitShort =
+        UiElement(world_, "FitShort", root, {0.5f, 0.5f}, {300, 70}, {450, 170});
+    AddImage(fitShort, Color(0.2f, 0.6f, 1.0f, 0.3f));
+    Text* shortText = AddText(fitShort, "OK", 12, Color::white(), TextAnchor::MiddleCenter);
+    shortText->resizeTextForBestFit = true;
+    shortText->resizeTextMinSize = 10;
+    shortText->resizeTextMaxSize = 48;
+
+    // Truncate keeps the lines that fit (the first always); Overflow shows them all.
+    for (int i = 0; i < 2; ++i) {
+        RectTransform* rt =
+            UiElement(world_, "Clip", root, {0.5f, 0.5f}, {140, 70}, {380.0f + 150.0f * i, 30});
+        AddImage(rt, Color(1, 0.4f, 0.4f, 0.3f));
+        Text* t =
+            AddText(rt, "one two three four five six", 24, Color::white(), TextAnchor::UpperLeft);
+        t->verticalOverflow = i == 0 ? VerticalWrapMode::Truncate : VerticalWrapMode::Overflow;
+    }
+
+    // Rich text with colours, a size tag and bold.
+    AddText(UiElement(world_, "Rich", root, {0.5f, 0.5f}, {560, 50}, {380, -270}),
+            "<b>Cash</b> <color=#50FF50>+500</color> <size=30>and</size> <color=yellow>3 "
+            "stars</color>",
+            28, Color::white(), TextAnchor::MiddleCenter);
+    ExpectMatchesGolden("text_layout");
+}
+
 }  // namespace
 }  // namespace kestrel::frontend

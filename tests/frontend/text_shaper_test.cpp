@@ -208,6 +208,11 @@ TEST_F(LayoutTest, CjkBreaksBetweenIdeographsButNotBeforeClosingPunctuation) {
     const TextLayout layout =
         Layout("你好。世界", three, HorizontalAlign::Left, true, TextLanguage::Chinese);
     EXPECT_EQ(layout.lineStarts, (std::vector<std::size_t>{0, 9}));
+    // Nor does a small kana: with room for two, "バケット" keeps "ケッ" together.
+    const float two = Width("バケ") + 1.0f;
+    const TextLayout kana =
+        Layout("バケット", two, HorizontalAlign::Left, true, TextLanguage::Japanese);
+    EXPECT_EQ(kana.lineStarts, (std::vector<std::size_t>{0, 3, 9}));
     const TextLayout plain =
         Layout("你好世界你好", three, HorizontalAlign::Left, true, TextLanguage::Chinese);
     EXPECT_EQ(plain.lineStarts, (std::vector<std::size_t>{0, 9}));
