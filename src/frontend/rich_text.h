@@ -1,7 +1,9 @@
 #pragma once
 /// The rich-text tags labels may carry: <b>, <i>, <size=N> and <color=#RRGGBB[AA]> or a colour
-/// name. The tags are taken out of the text; colours are kept as spans of the plain text.
-/// Anything that is not a well-formed known tag stays as it was typed.
+/// name. The tags are taken out of the text; colours are kept as spans of the plain text and
+/// drawn. Bold, italic and size tags only come out: a label is drawn in one face and size
+/// (its own FontStyle and fontSize). Anything that is not a well-formed known tag stays as it
+/// was typed.
 
 #include <cstddef>
 #include <optional>
