@@ -1,0 +1,88 @@
+#include "scenes/builders/mission_strings.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace kestrel::scenes::MissionStrings {
+
+namespace {
+
+// clang-format off
+// key, then English, Chinese, German, Spanish, French, Hindi, Japanese.
+constexpr MenuLabel kLabels[] = {
+    // HUD.
+    {"gas", {"Gas", "油门", "Gas", "Acelerar", "Accél.", "गैस", "アクセル"}},
+    {"brake", {"Brake", "刹车", "Bremse", "Freno", "Frein", "ब्रेक", "ブレーキ"}},
+    {"camera", {"Camera", "视角", "Kamera", "Cámara", "Caméra", "कैमरा", "カメラ"}},
+    {"rewind", {"Rewind", "倒带", "Zurückspulen", "Rebobinar", "Rembobiner", "रिवाइंड",
+                "巻き戻し"}},
+    {"park_trailer", {"Park Trailer", "停放拖车", "Anhänger parken", "Aparcar remolque",
+                      "Garer la remorque", "ट्रेलर पार्क करें", "トレーラーを駐車"}},
+    {"objective_level1", {"Drive the trailer to the green zone",
+                          "把拖车开到绿色区域",
+                          "Fahre den Anhänger in die grüne Zone",
+                          "Lleva el remolque a la zona verde",
+                          "Conduisez la remorque jusqu'à la zone verte",
+                          "ट्रेलर को हरे क्षेत्र तक ले जाएँ",
+                          "トレーラーを緑のエリアまで運ぼう"}},
+    {"well_done", {"Well done!", "干得好！", "Gut gemacht!", "¡Bien hecho!", "Bien joué !",
+                   "शाबाश!", "よくできました！"}},
+    // Pause dialogue.
+    {"paused", {"Paused", "已暂停", "Pausiert", "En pausa", "En pause", "रुका हुआ",
+                "一時停止"}},
+    {"resume", {"Resume", "继续", "Weiter", "Continuar", "Reprendre", "जारी रखें", "再開"}},
+    {"restart", {"Restart", "重新开始", "Neustart", "Reiniciar", "Recommencer",
+                 "फिर से शुरू करें", "やり直す"}},
+    {"menu", {"Menu", "菜单", "Menü", "Menú", "Menu", "मेनू", "メニュー"}},
+    {"controls", {"Controls", "操控方式", "Steuerung", "Controles", "Commandes", "नियंत्रण",
+                  "操作方法"}},
+    // Completion dialogue.
+    {"level_complete", {"Level Complete!", "关卡完成！", "Level geschafft!",
+                        "¡Nivel completado!", "Niveau terminé !", "लेवल पूरा!",
+                        "レベルクリア！"}},
+    {"next", {"Next", "下一关", "Weiter", "Siguiente", "Suivant", "अगला", "次へ"}},
+    {"reward", {"Reward", "奖励", "Belohnung", "Recompensa", "Récompense", "इनाम", "報酬"}},
+    {"time_bonus", {"Time Bonus", "时间奖励", "Zeitbonus", "Bonus de tiempo", "Bonus de temps",
+                    "समय बोनस", "タイムボーナス"}},
+    {"total", {"Total", "总计", "Gesamt", "Total", "Total", "कुल", "合計"}},
+    // Failure dialogue and revive offer.
+    {"level_failed", {"Level Failed", "关卡失败", "Level gescheitert", "Nivel fallido",
+                      "Niveau échoué", "लेवल विफल", "レベル失敗"}},
+    {"fell_in_river", {"Your truck fell into the river.", "你的卡车掉进了河里。",
+                       "Dein Lkw ist in den Fluss gestürzt.", "Tu camión cayó al río.",
+                       "Votre camion est tombé dans la rivière.", "आपका ट्रक नदी में गिर गया।",
+                       "トラックが川に落ちました。"}},
+    {"second_chance", {"Second Chance", "再来一次", "Zweite Chance", "Segunda oportunidad",
+                       "Seconde chance", "दूसरा मौका", "セカンドチャンス"}},
+    {"watch_to_rewind", {"Watch a video to rewind once more?", "观看视频即可再倒带一次？",
+                         "Ein Video ansehen und noch einmal zurückspulen?",
+                         "¿Ver un vídeo para rebobinar otra vez?",
+                         "Regarder une vidéo pour rembobiner encore une fois ?",
+                         "एक बार फिर रिवाइंड करने के लिए वीडियो देखें?",
+                         "動画を見てもう一度巻き戻しますか？"}},
+    {"watch_video", {"Watch Video", "观看视频", "Video ansehen", "Ver vídeo", "Voir la vidéo",
+                     "वीडियो देखें", "動画を見る"}},
+    {"no_thanks", {"No Thanks", "不用了", "Nein danke", "No, gracias", "Non merci",
+                   "नहीं, धन्यवाद", "結構です"}},
+};
+// clang-format on
+
+const LabelTexts kUnknown{"?", "?", "?", "?", "?", "?", "?"};
+
+}  // namespace
+
+const LabelTexts& Get(std::string_view key) {
+    for (const MenuLabel& label : kLabels) {
+        if (label.key == key)
+            return label.texts;
+    }
+    Debug::LogError("[scenes] no mission label \"" + std::string(key) + "\"");
+    return kUnknown;
+}
+
+std::span<const MenuLabel> All() {
+    return kLabels;
+}
+
+}  // namespace kestrel::scenes::MissionStrings

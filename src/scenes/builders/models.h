@@ -1,0 +1,40 @@
+#pragma once
+/// Building 3D models out of the render model's procedural meshes: shared materials by name,
+/// and mesh parts placed under a parent. Parts use unit meshes scaled by their transform, so a
+/// scene needs only a handful of meshes; a part carries no children (its scale would pass on).
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/render/material.h"
+
+namespace kestrel::scenes::models {
+
+/// A shared lit material of that name, created (or brought back to these values) here.
+Material* SharedMaterial(const std::string& name, Color color, ShaderKind shader = ShaderKind::Lit,
+                         const std::string& texture = "", Vector2 textureScale = Vector2::one());
+
+/// The unit meshes (size 1 along each axis, centred): "unit_box", "unit_cylinder" (along y),
+/// "unit_sphere", "unit_cone" (base at y = 0), and an arrow along +z of length 1 ("unit_arrow").
+const char* UnitBox();
+const char* UnitCylinder();
+const char* UnitSphere();
+const char* UnitCone();
+const char* UnitArrow();
+
+/// A mesh part: `mesh` scaled to `size`, centred at `position` in the parent's frame and
+/// turned by `euler` (degrees).
+GameObject* Part(World& world, std::string name, Transform* parent, const char* mesh,
+                 Vector3 position, Vector3 size, Material* material,
+                 Vector3 euler = Vector3::zero());
+GameObject* Box(World& world, std::string name, Transform* parent, Vector3 position, Vector3 size,
+                Material* material, Vector3 euler = Vector3::zero());
+/// A cylinder lying along x (a wheel, an axle, a pipe across).
+GameObject* CylinderX(World& world, std::string name, Transform* parent, Vector3 position,
+                      float diameter, float width, Material* material);
+
+/// An empty object (a pivot, a marker) under `parent` at a local pose.
+GameObject* Pivot(World& world, std::string name, Transform* parent, Vector3 position,
+                  Vector3 euler = Vector3::zero());
+
+}  // namespace kestrel::scenes::models

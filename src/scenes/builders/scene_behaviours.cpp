@@ -1,0 +1,206 @@
+#include "scenes/builders/scene_behaviours.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/store/player_prefs.h"
+#include "vehicle/camera_manager.h"
+#include "vehicle/chase_camera.h"
+#include "vehicle/mobile_buttons.h"
+
+namespace kestrel::scenes {
+
+std::string NotBuiltMessage(int buildIndex) {
+    return "[scenes] level " + std::to_string(buildIndex - 1) + " (build index " +
+           std::to_string(buildIndex) + ") is not built yet; back to the menu";
+}
+
+// ---- TrailerHitch ----------------------------------------------------------------------------
+
+float TrailerHitch::Gap() const {
+    if (!truck || !trailer)
+        return 0.0f;
+    const Vector3 a = truck->transform()->TransformPoint(truckAnchor);
+    const Vector3 b = trailer->transform()->TransformPoint(trailerAnchor);
+    return Vector3::Distance(a, b);
+}
+
+void TrailerHitch::FixedUpdate() {
+    Rigidbody* a = truck.get();
+    Rigidbody* b = trailer.get();
+    if (!a || !b || !a->gameObject()->activeInHierarchy() || !b->gameObject()->activeInHierarchy())
+        return;
+    // Bodies held still (a rewind, a freeze, a parked goal) are moved by code, not by forces.
+    if (!a->isKinematic() && !b->isKinematic()) {
+        const Vector3 pa = a->position() + a->rotation() * truckAnchor;
+        const Vector3 pb = b->position() + b->rotation() * trailerAnchor;
+        const Vector3 relativeVelocity = a->GetPointVelocity(pa) - b->GetPointVelocity(pb);
+        Vector3 force = (pa - pb) * spring + relativeVelocity * damper;
+        const float size = force.magnitude();
+        if (size > maxForce)
+            force = force * (maxForce / size);
+        b->AddForceAtPosition(force, pb);
+        a->AddForceAtPosition(force * -1.0f, pa);
+    }
+    if (const WheelCollider* source = brakeSource.get()) {
+        for (const Ref<WheelCollider>& w : trailerWheels) {
+            if (WheelCollider* wheel = w.get())
+                wheel->brakeTorque = source->brakeTorque;
+        }
+    }
+}
+
+void TrailerHitch::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(truck);
+    KESTREL_FIELD(trailer);
+    KESTREL_FIELD(truckAnchor);
+    KESTREL_FIELD(trailerAnchor);
+    KESTREL_FIELD(spring);
+    KESTREL_FIELD(damper);
+    KESTREL_FIELD(maxForce);
+    KESTREL_FIELD(trailerWheels);
+    KESTREL_FIELD(brakeSource);
+}
+
+// ---- WheelModels -----------------------------------------------------------------------------
+
+void WheelModels::Update() {
+    const std::size_t n = std::min(wheels.size(), models.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        WheelCollider* wheel = wheels[i].get();
+        Transform* model = models[i].get();
+        if (!wheel || !model)
+            continue;
+        Vector3 position;
+        Quaternion rotation;
+        wheel->GetWorldPose(position, rotation);
+        model->SetPositionAndRotation(position, rotation);
+    }
+}
+
+void WheelModels::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(wheels);
+    KESTREL_FIELD(models);
+}
+
+// ---- ActiveTruckCamera -----------------------------------------------------------------------
+
+void ActiveTruckCamera::Update() {
+    CameraManager* manager = cameraManager.get();
+    if (!manager)
+        return;
+    int active = -1;
+    for (std::size_t i = 0; i < trucks.size(); ++i) {
+        if (trucks[i] && trucks[i]->activeInHierarchy()) {
+            active = static_cast<int>(i);
+            break;
+        }
+    }
+    if (active < 0 || active == followed || static_cast<std::size_t>(active) >= bodies.size())
+        return;
+    followed = active;
+    const auto at = static_cast<std::size_t>(active);
+    if (at < cockpitViews.size())
+        manager->cockpitView = cockpitViews[at];
+    if (at < wheelViews.size())
+        manager->wheelView = wheelViews[at];
+    manager->SetTarget(bodies[at].get());
+    if (manager->chaseCamera)
+        manager->chaseCamera->Snap();
+}
+
+void ActiveTruckCamera::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(cameraManager);
+    KESTREL_FIELD(trucks);
+    KESTREL_FIELD(bodies);
+    KESTREL_FIELD(cockpitViews);
+    KESTREL_FIELD(wheelViews);
+    KESTREL_FIELD(followed);
+}
+
+// ---- CashLabel -------------------------------------------------------------------------------
+
+void CashLabel::Update() {
+    if (Text* text = GetComponent<Text>())
+        text->text = std::to_string(PlayerPrefs::GetInt("Cash"));
+}
+
+void CashLabel::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+}
+
+// ---- ControlKnob -----------------------------------------------------------------------------
+
+void ControlKnob::Update() {
+    RectTransform* k = knob.get();
+    if (!k)
+        return;
+    if (const UiSteeringWheel* w = wheel.get()) {
+        const float radians = w->angle() * Mathf::Deg2Rad;
+        k->anchoredPosition = {std::sin(radians) * reach, std::cos(radians) * reach};
+    } else if (const UiJoystick* j = joystick.get()) {
+        k->anchoredPosition = j->value() * reach;
+    }
+}
+
+void ControlKnob::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(wheel);
+    KESTREL_FIELD(joystick);
+    KESTREL_FIELD(knob);
+    KESTREL_FIELD(reach);
+}
+
+// ---- LevelStartGuard -------------------------------------------------------------------------
+
+void LevelStartGuard::OpenLevel(int level) {
+    const int buildIndex = level + 1;
+    if (SceneManager::IsRegistered(buildIndex)) {
+        if (startPanel)
+            startPanel->SetActive(true);
+        return;
+    }
+    Debug::LogWarning("[scenes] level " + std::to_string(level) + " (build index " +
+                      std::to_string(buildIndex) + ") is not built yet");
+    if (notBuiltNotice)
+        notBuiltNotice->SetActive(true);
+}
+
+void LevelStartGuard::CloseNotice() {
+    if (notBuiltNotice)
+        notBuiltNotice->SetActive(false);
+}
+
+void LevelStartGuard::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(startPanel);
+    KESTREL_FIELD(notBuiltNotice);
+    KESTREL_METHOD_ARG(OpenLevel, int);
+    KESTREL_METHOD(CloseNotice);
+}
+
+// ---- NextLevelGuard --------------------------------------------------------------------------
+
+void NextLevelGuard::AfterNext() {
+    // Next loads b + 1 from the missions 2–31 (the last one returns to the menu itself).
+    const int b = SceneManager::activeBuildIndex();
+    const int next = b + 1;
+    if (b < 2 || b > 31 || SceneManager::IsRegistered(next))
+        return;
+    Debug::LogWarning(NotBuiltMessage(next));
+    Time::SetTimeScale(1.0f);
+    SceneManager::LoadScene(kMenuBuildIndex);
+}
+
+void NextLevelGuard::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_METHOD(AfterNext);
+}
+
+}  // namespace kestrel::scenes

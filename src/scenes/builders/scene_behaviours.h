@@ -1,0 +1,162 @@
+#pragma once
+/// Small behaviours the scene content carries beside the game's own classes: the trailer's
+/// hitch and wheels, the camera following whichever player truck is active, cash displays,
+/// the look of the on-screen steering wheel and joystick, and the guards that keep the game
+/// from starting a scene that is not built yet.
+
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+
+namespace kestrel {
+class CameraManager;
+class CarController;
+class Rigidbody;
+class WheelCollider;
+class UiSteeringWheel;
+class UiJoystick;
+}  // namespace kestrel
+
+namespace kestrel::scenes {
+
+/// Couples the trailer to the truck at the hitch: a stiff spring and damper between the
+/// truck's and the trailer's hitch points, applied as equal and opposite forces every physics
+/// step, so the trailer follows, turns about the hitch and carries its front on it. The
+/// physics layer has no joints yet; a joint there would replace this (the spring is stiff
+/// enough to stretch by about a centimetre under full pull). The trailer's brakes follow the
+/// truck's rear wheels, so a parked or braking rig holds its trailer too.
+class TrailerHitch : public Behaviour {
+    KESTREL_COMPONENT(TrailerHitch)
+public:
+    TrailerHitch() = default;
+    TrailerHitch(const TrailerHitch&) = default;
+
+    Ref<Rigidbody> truck;
+    Ref<Rigidbody> trailer;
+    /// The hitch point in the truck's and in the trailer's own frame.
+    Vector3 truckAnchor;
+    Vector3 trailerAnchor;
+    /// N/m and N·s/m.
+    float spring = 150000.0f;
+    float damper = 6000.0f;
+    /// The pull is limited to this (N), so a rig teleported apart comes back together calmly.
+    float maxForce = 250000.0f;
+    /// The trailer's wheels, braked like `brakeSource`.
+    std::vector<Ref<WheelCollider>> trailerWheels;
+    Ref<WheelCollider> brakeSource;
+
+    /// World distance between the two hitch points now.
+    float Gap() const;
+
+    void FixedUpdate() override;
+    void Reflect(Reflector& r) override;
+};
+
+/// Places wheel models at their wheels' world pose every frame (wheels without a car
+/// controller: the trailer's).
+class WheelModels : public Behaviour {
+    KESTREL_COMPONENT(WheelModels)
+public:
+    WheelModels() = default;
+    WheelModels(const WheelModels&) = default;
+
+    std::vector<Ref<WheelCollider>> wheels;
+    std::vector<Ref<Transform>> models;
+
+    void Update() override;
+    void Reflect(Reflector& r) override;
+};
+
+/// Points the vehicle camera at the player truck that is active: the mission activates the
+/// chosen one of the five after the scene is built. Also hands the camera manager that truck's
+/// cockpit and wheel views.
+class ActiveTruckCamera : public Behaviour {
+    KESTREL_COMPONENT(ActiveTruckCamera)
+public:
+    ActiveTruckCamera() = default;
+    ActiveTruckCamera(const ActiveTruckCamera&) = default;
+
+    Ref<CameraManager> cameraManager;
+    /// Per truck: the body the camera follows and its two view markers.
+    std::vector<Ref<GameObject>> trucks;
+    std::vector<Ref<Transform>> bodies;
+    std::vector<Ref<Transform>> cockpitViews;
+    std::vector<Ref<Transform>> wheelViews;
+    /// Index of the truck followed now, -1 before one is active.
+    int followed = -1;
+
+    void Update() override;
+    void Reflect(Reflector& r) override;
+};
+
+/// Shows the balance ("Cash") as a plain number on the Text of its object, every frame.
+class CashLabel : public Behaviour {
+    KESTREL_COMPONENT(CashLabel)
+public:
+    CashLabel() = default;
+    CashLabel(const CashLabel&) = default;
+
+    void Update() override;
+    void Reflect(Reflector& r) override;
+};
+
+/// Moves the knob of an on-screen steering wheel around its rim by the wheel's angle, or the
+/// knob of a joystick by its value, so the player sees what the control does.
+class ControlKnob : public Behaviour {
+    KESTREL_COMPONENT(ControlKnob)
+public:
+    ControlKnob() = default;
+    ControlKnob(const ControlKnob&) = default;
+
+    Ref<UiSteeringWheel> wheel;
+    Ref<UiJoystick> joystick;
+    Ref<RectTransform> knob;
+    /// Distance of the knob from the centre at the rim / at full deflection (canvas units).
+    float reach = 60.0f;
+
+    void Update() override;
+    void Reflect(Reflector& r) override;
+};
+
+/// On the menu's level buttons, after the level's own handler: opens the control choice that
+/// starts the level when the level's scene is built; otherwise logs why and shows a short
+/// notice instead, so the menu never asks for a scene that does not exist.
+class LevelStartGuard : public Behaviour {
+    KESTREL_COMPONENT(LevelStartGuard)
+public:
+    LevelStartGuard() = default;
+    LevelStartGuard(const LevelStartGuard&) = default;
+
+    /// The panel that starts the chosen level.
+    Ref<GameObject> startPanel;
+    /// Shown for a level that is not built yet.
+    Ref<GameObject> notBuiltNotice;
+
+    /// `level` 1–31.
+    void OpenLevel(int level);
+    /// Hides the notice.
+    void CloseNotice();
+    void Reflect(Reflector& r) override;
+};
+
+/// On a mission's Next button, after the mission manager's handler: when the next scene is
+/// not built yet, logs a clear message and returns to the menu instead of leaving the player
+/// on the loading overlay.
+class NextLevelGuard : public Behaviour {
+    KESTREL_COMPONENT(NextLevelGuard)
+public:
+    NextLevelGuard() = default;
+    NextLevelGuard(const NextLevelGuard&) = default;
+
+    void AfterNext();
+    void Reflect(Reflector& r) override;
+};
+
+/// The build index of the menu, and the message logged for a scene that is not built.
+inline constexpr int kMenuBuildIndex = 1;
+/// "[scenes] level N (build index B) is not built yet; back to the menu".
+std::string NotBuiltMessage(int buildIndex);
+
+}  // namespace kestrel::scenes

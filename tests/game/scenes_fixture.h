@@ -1,0 +1,157 @@
+#pragma once
+// Test support for the game's scenes: a world set up as the game host sets it up (physics,
+// time rewind, the stand-in ads and their pump, a fake platform, an in-memory store), the
+// game's scenes registered, and helpers to find objects by name, press buttons and drive a
+// truck with its own controls toward a point.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/audio/audio.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/fake_platform.h"
+#include "engine/store/player_prefs.h"
+#include "engine/support/engine_fixture.h"
+#include "engine/ui/button.h"
+#include "scenes/scenes.h"
+#include "services/ads/ad_service_pump.h"
+#include "services/ads/ads.h"
+#include "services/ads/stand_in_ad_service.h"
+#include "services/analytics/custom_analytics.h"
+#include "services/rewind/time_rewind.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/vehicle_settings.h"
+
+namespace kestrel::testing {
+
+/// No pedal, handbrake on (the brake pedal would reverse a standing truck).
+inline constexpr DriveInput kParked{0.0f, 0.0f, 0.0f, 1.0f};
+
+class ScenesFixture : public EngineFixture {
+protected:
+    ScenesFixture()
+        : platform(InstallFakePlatform()),
+          ads(Ads::InstallStandIn()),
+          pump(AdServicePump::Install(world)),
+          physics(PhysicsWorld::Install(world)),
+          rewind(TimeRewind::Install(world)) {
+        PlayerPrefs::OpenInMemory();
+        Time::SetTimeScale(1.0f);
+        AudioListener::ResetGlobals();
+        AudioLog::Clear();
+        VehicleSettings::Reset();
+        CustomAnalytics::Clear();
+        RegisterAllScenes();
+    }
+    ~ScenesFixture() override {
+        world.Clear();
+        rewind.reset();
+        physics.reset();
+        pump.reset();
+        Ads::Set(nullptr);
+        Platform::Set(nullptr);
+        PlayerPrefs::OpenInMemory();
+        Time::SetTimeScale(1.0f);
+        AudioListener::ResetGlobals();
+        VehicleSettings::Reset();
+        CustomAnalytics::Clear();
+    }
+
+    /// Loads a build index and runs its first frame.
+    void Load(int buildIndex) {
+        SceneManager::LoadScene(buildIndex);
+        Step();
+        ASSERT_EQ(SceneManager::activeBuildIndex(), buildIndex);
+    }
+
+    /// Runs frames of 1/60 s (the runner's frame time) for `seconds`.
+    void StepSeconds(float seconds) {
+        const int frames = static_cast<int>(std::lround(seconds * 60.0f));
+        Step(frames, 1.0f / 60.0f);
+    }
+
+    /// The one object of that name, active or not; fails the test when there is none or more.
+    GameObject* Obj(std::string_view name) {
+        GameObject* found = nullptr;
+        int count = 0;
+        for (GameObject* o : world.AllObjects()) {
+            if (o->name == name) {
+                found = o;
+                ++count;
+            }
+        }
+        EXPECT_EQ(count, 1) << "objects named " << name;
+        return count == 1 ? found : nullptr;
+    }
+    bool Active(std::string_view name) {
+        GameObject* o = Obj(name);
+        return o && o->activeInHierarchy();
+    }
+
+    /// Clicks the button on the object of that name; fails when it cannot be clicked.
+    void Press(std::string_view name) {
+        GameObject* o = Obj(name);
+        ASSERT_NE(o, nullptr);
+        Button* b = o->GetComponent<Button>();
+        ASSERT_NE(b, nullptr) << name << " has no Button";
+        EXPECT_TRUE(b->Click()) << name << " could not be clicked (inactive or not interactable)";
+    }
+
+    template <class T>
+    static T FieldOf(Component& c, std::string_view name) {
+        std::optional<FieldPtr> f = FindField(c, name);
+        EXPECT_TRUE(f.has_value()) << "no field " << name;
+        if (!f)
+            return T{};
+        T** p = std::get_if<T*>(&*f);
+        EXPECT_NE(p, nullptr) << name << " has another type";
+        return p ? **p : T{};
+    }
+
+    /// Drives `car` toward `target` through its external input (throttle, brake, steering)
+    /// until it is within `radius` metres, at about `cruiseKmh`; gives up after `timeout`
+    /// seconds. Returns whether it arrived. The input is left at rest (handbrake on) afterwards.
+    bool DriveTo(CarController* car, Vector3 target, float radius = 4.0f, float cruiseKmh = 28.0f,
+                 float timeout = 60.0f) {
+        const int frames = static_cast<int>(timeout * 60.0f);
+        for (int i = 0; i < frames; ++i) {
+            Transform* t = car->transform();
+            Vector3 local = t->InverseTransformPoint(target);
+            local.y = 0.0f;
+            const float distance = local.magnitude();
+            if (distance < radius) {
+                car->externalInput = kParked;
+                return true;
+            }
+            const float angle = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
+            DriveInput in;
+            in.steer = Mathf::Clamp(angle / 25.0f, -1.0f, 1.0f);
+            const float wanted = std::min(cruiseKmh, std::max(8.0f, distance * 1.5f)) *
+                                 (1.0f - 0.5f * std::min(1.0f, std::fabs(angle) / 45.0f));
+            if (car->speed < wanted)
+                in.throttle = 1.0f;
+            else if (car->speed > wanted + 4.0f)
+                in.brake = 0.5f;
+            car->externalInput = in;
+            Step(1, 1.0f / 60.0f);
+        }
+        car->externalInput = kParked;
+        return false;
+    }
+
+    FakePlatform& platform;
+    StandInAdService& ads;
+    std::unique_ptr<AdServicePump> pump;
+    std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<TimeRewind> rewind;
+};
+
+}  // namespace kestrel::testing

@@ -1,0 +1,118 @@
+// The player's truck rigs on real physics: they stand, drive and turn with the trailer
+// following on its hitch, hold still when parked on a slope, and carry the tags the goals and
+// fall zones look for.
+
+#include <set>
+#include <string>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "scenes/builders/scene_behaviours.h"
+#include "scenes/builders/truck.h"
+#include "scenes_fixture.h"
+
+namespace kestrel::testing {
+namespace {
+
+using scenes::BuildTruckRig;
+using scenes::TruckRig;
+
+class TruckRigTest : public ScenesFixture {
+protected:
+    GameObject* Ground(Vector3 size = {600, 1, 600}, float degrees = 0.0f) {
+        GameObject* g = Create("Ground");
+        const Quaternion q = Quaternion::AngleAxis(-degrees, Vector3::right());
+        g->transform()->SetPositionAndRotation(q * Vector3(0, -size.y * 0.5f, 0), q);
+        g->AddComponent<BoxCollider>()->size = size;
+        return g;
+    }
+    static float Upright(const Rigidbody* body) {
+        return Vector3::Dot(body->transform()->up(), Vector3::up());
+    }
+};
+
+TEST_F(TruckRigTest, EveryModelStandsOnAllTenWheelsWithItsTrailerOnTheHitch) {
+    for (int t = 0; t < scenes::kTruckCount; ++t) {
+        SCOPED_TRACE("truck " + std::to_string(t));
+        world.Clear();
+        Ground();
+        TruckRig rig = BuildTruckRig(world, t, "Rig", {0, 0, 0}, 0.0f);
+        rig.car->externalInput = kParked;
+        StepSeconds(3.0f);
+        int grounded = 0;
+        for (WheelCollider* w : rig.car->Wheels())
+            grounded += w->isGrounded() ? 1 : 0;
+        for (WheelCollider* w : rig.trailer->GetComponentsInChildren<WheelCollider>())
+            grounded += w->isGrounded() ? 1 : 0;
+        EXPECT_EQ(grounded, 10);
+        auto* hitch = rig.root->GetComponent<scenes::TrailerHitch>();
+        ASSERT_NE(hitch, nullptr);
+        EXPECT_LT(hitch->Gap(), 0.05f);
+        EXPECT_GT(Upright(rig.truckBody), 0.99f);
+        EXPECT_GT(Upright(rig.trailerBody), 0.99f);
+        EXPECT_LT(rig.truckBody->velocity().magnitude(), 0.05f);
+    }
+}
+
+TEST_F(TruckRigTest, TheTrailerFollowsThroughATurnAndStaysCoupled) {
+    Ground();
+    TruckRig rig = BuildTruckRig(world, 0, "Rig", {0, 0, 0}, 0.0f);
+    auto* hitch = rig.root->GetComponent<scenes::TrailerHitch>();
+    float worstGap = 0.0f;
+    // Straight on, then a right-hand half circle of about 20 m radius.
+    const Vector3 points[] = {{0, 0, 40}, {15, 0, 60}, {35, 0, 60}, {45, 0, 40}, {45, 0, 20}};
+    for (Vector3 p : points) {
+        ASSERT_TRUE(DriveTo(rig.car, p, 5.0f, 28.0f, 40.0f))
+            << "did not reach " << p.x << "," << p.z;
+        worstGap = std::max(worstGap, hitch->Gap());
+    }
+    EXPECT_LT(worstGap, 0.1f);
+    EXPECT_GT(Upright(rig.truckBody), 0.95f);
+    EXPECT_GT(Upright(rig.trailerBody), 0.95f);
+    // The trailer is behind the truck, along the truck's own heading.
+    const Vector3 behind =
+        rig.truck->transform()->InverseTransformPoint(rig.trailer->transform()->position());
+    EXPECT_LT(behind.z, -6.0f);
+    EXPECT_LT(std::fabs(behind.x), 2.5f);
+}
+
+TEST_F(TruckRigTest, AParkedRigHoldsStillOnASlope) {
+    Ground({600, 1, 600}, 6.0f);
+    TruckRig rig = BuildTruckRig(world, 0, "Rig", {0, 0, 0}, 0.0f);
+    // Turned with the slope about the ground point, facing uphill.
+    rig.root->transform()->SetRotation(Quaternion::AngleAxis(-6.0f, Vector3::right()));
+    rig.car->externalInput = kParked;
+    StepSeconds(2.0f);
+    const Vector3 before = rig.truck->transform()->position();
+    StepSeconds(5.0f);
+    EXPECT_LT(Vector3::Distance(before, rig.truck->transform()->position()), 0.1f);
+}
+
+TEST_F(TruckRigTest, TheFiveModelsCarryTheTagsAndLookDifferent) {
+    std::set<std::string> paints;
+    std::set<std::string> cabs;
+    for (int t = 0; t < scenes::kTruckCount; ++t) {
+        TruckRig rig = BuildTruckRig(world, t, "Rig" + std::to_string(t), {t * 20.0f, 0, 0}, 0.0f);
+        Step();
+        EXPECT_EQ(rig.truck->tag, "PlayerTruck");
+        EXPECT_NE(rig.truck->GetComponent<BoxCollider>(), nullptr);
+        EXPECT_EQ(rig.trailer->tag, "PlayerTruckTrailer");
+        EXPECT_NE(rig.trailer->GetComponent<BoxCollider>(), nullptr);
+        GameObject* drop = rig.truck->transform()->Find("DropCollider")->gameObject();
+        EXPECT_EQ(drop->tag, "DropCollider");
+        ASSERT_NE(drop->GetComponent<BoxCollider>(), nullptr);
+        EXPECT_TRUE(drop->GetComponent<BoxCollider>()->isTrigger);
+        EXPECT_EQ(drop->GetComponent<BoxCollider>()->attachedRigidbody(), rig.truckBody);
+        const scenes::TruckLook& look = scenes::TruckLookOf(t);
+        paints.insert(std::to_string(look.paint.r) + "," + std::to_string(look.paint.g) + "," +
+                      std::to_string(look.paint.b));
+        cabs.insert(std::string(look.bonnet ? "bonnet" : "cab-over") + "@" +
+                    std::to_string(look.scale));
+    }
+    EXPECT_EQ(paints.size(), 5u);
+    EXPECT_EQ(cabs.size(), 5u);
+}
+
+}  // namespace
+}  // namespace kestrel::testing
