@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/play_command.h"
+#include "app/run_command.h"
 #include "app/store_command.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +15,9 @@ int main(int argc, char** argv) {
 
     // ---- Subcommands: one Add...Command(app) call each (play, run, replay go here). ----
     kestrel::app::AddStoreCommand(app);
+    kestrel::app::AddPlayCommand(app);
+    kestrel::app::AddRunCommand(app);
+    kestrel::app::AddReplayCommand(app);
     // ---- End of subcommands. ----
 
     try {

@@ -1,0 +1,242 @@
+#include "app/host.h"
+
+#include <chrono>
+#include <cmath>
+#include <system_error>
+#include <utility>
+
+#include "app/test_scenes.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/input/input_state.h"
+#include "engine/math/random.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/data_dir.h"
+#include "engine/platform/desktop_platform.h"
+#include "engine/platform/fake_platform.h"
+#include "engine/store/player_prefs.h"
+#include "engine/ui/event_system.h"
+#include "game/config/OutboundLinks.h"
+#include "scenes/scenes.h"
+#include "services/ads/ad_service_pump.h"
+#include "services/ads/ads.h"
+#include "services/ads/stand_in_ad_service.h"
+#include "services/analytics/custom_analytics.h"
+#include "services/rewind/time_rewind.h"
+#include "vehicle/vehicle_settings.h"
+
+namespace kestrel::app {
+
+/// Writes the keys changed during a frame at the frame's very end, and flushes the store when
+/// the app goes to the background.
+class GameHost::StoreCommit final : public EngineSystem {
+public:
+    explicit StoreCommit(World& world) : world_(world) { world_.AddSystem(this); }
+    ~StoreCommit() override { world_.RemoveSystem(this); }
+    StoreCommit(const StoreCommit&) = delete;
+    StoreCommit& operator=(const StoreCommit&) = delete;
+
+    void EndFrame() override { PlayerPrefs::CommitFrame(); }
+    void ApplicationPaused(bool paused) override {
+        if (paused)
+            PlayerPrefs::Save();
+    }
+
+private:
+    World& world_;
+};
+
+namespace {
+
+// The game's address configuration, when the install carries one.
+constexpr const char* kLinksFile = "data/links.json";
+
+void ResetProcessState() {
+    InputState::Get().Reset();
+    UiInput::Reset();
+    AudioListener::ResetGlobals();
+    AudioLog::Clear();
+    CustomAnalytics::Clear();
+    VehicleSettings::Reset();
+}
+
+}  // namespace
+
+std::optional<RuntimePlatform> PlatformFromName(std::string_view name) {
+    for (int i = 0; i <= static_cast<int>(RuntimePlatform::WindowsEditor); ++i) {
+        const auto p = static_cast<RuntimePlatform>(i);
+        if (PlatformOptionName(p) == name)
+            return p;
+    }
+    return std::nullopt;
+}
+
+std::optional<SystemLanguage> LanguageFromName(std::string_view name) {
+    for (int i = 0; i <= static_cast<int>(SystemLanguage::Unknown); ++i) {
+        const auto l = static_cast<SystemLanguage>(i);
+        if (LanguageName(l) == name)
+            return l;
+    }
+    return std::nullopt;
+}
+
+void ApplyDevice(const Device& d, FakePlatform& p) {
+    p.setPlatform(d.platform);
+    p.setScreenSize(d.screenWidth, d.screenHeight);
+    p.setSystemMemorySize(d.memoryMb);
+    p.setSystemLanguage(d.language);
+    p.setInternetReachability(d.online ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                       : NetworkReachability::NotReachable);
+    p.setInstalledApps(d.installedApps);
+    if (d.clock.isValid())
+        p.setNow(d.clock);
+    InputState::Get().SetTouchSupported(IsMobilePlatform(d.platform));
+}
+
+GameHost::GameHost(const HostOptions& options) : options_(options) {
+    ResetProcessState();
+    Random::InitState(options_.seed);
+
+    world_ = std::make_unique<World>();
+    world_->MakeCurrent();
+    physics_ = PhysicsWorld::Install(*world_);
+    rewind_ = TimeRewind::Install(*world_);
+
+    // Platform first: the store, ads and analytics read the device and its clock.
+    if (options_.mode == HostMode::Desktop) {
+        auto desktop = std::make_unique<DesktopPlatform>();
+        if (options_.desktopPlatform)
+            desktop->setPlatform(*options_.desktopPlatform);
+        InputState::Get().SetTouchSupported(IsMobilePlatform(desktop->platform()));
+        Platform::Set(std::move(desktop));
+    } else {
+        auto fake = std::make_unique<FakePlatform>();
+        fake_ = fake.get();
+        ApplyDevice(options_.device, *fake_);
+        apps_ = options_.device.installedApps;
+        Platform::Set(std::move(fake));
+    }
+
+    // Progress store and analytics output.
+    std::filesystem::path dataDir;
+    if (options_.mode == HostMode::Desktop) {
+        DataDir::SetOverride(options_.dataDir);
+        dataDir = DataDir::Ensure();
+    } else if (!options_.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options_.dataDir, ec);
+        if (ec)
+            Debug::LogError("[host] cannot create the data directory " + options_.dataDir.string() +
+                            ": " + ec.message());
+        DataDir::SetOverride(options_.dataDir);
+        dataDir = options_.dataDir;
+    }
+    if (dataDir.empty()) {
+        PlayerPrefs::OpenInMemory();
+    } else {
+        PlayerPrefs::Open(dataDir / "progress.db");
+    }
+    CustomAnalytics::SetOutputDir(dataDir);
+    store_ = std::make_unique<StoreCommit>(*world_);
+
+    // Ads: the stand-in, pumped at the end of every frame.
+    ads_ = &Ads::InstallStandIn();
+    adPump_ = AdServicePump::Install(*world_);
+
+    // Outbound addresses.
+    OutboundLinks::ResetToDefaults();
+    std::error_code ec;
+    if (options_.mode == HostMode::Desktop && std::filesystem::exists(kLinksFile, ec))
+        OutboundLinks::LoadFile(kLinksFile);
+    OutboundLinks::Install();
+
+    // Scenes.
+    SceneManager::UnregisterAll();
+    if (options_.testScenes) {
+        RegisterTestScenes();
+    } else {
+        RegisterAllScenes();
+    }
+}
+
+GameHost::~GameHost() {
+    Quit();
+}
+
+void GameHost::Launch() {
+    LoadScene(0);
+}
+
+void GameHost::LoadScene(int buildIndex) {
+    SceneManager::LoadScene(buildIndex);
+}
+
+void GameHost::Frame(float dt) {
+    InputState::Get().NextFrame(dt);
+    if (onFrameInput)
+        onFrameInput(dt);
+    UiInput::ProcessInputState();
+    world_->Frame(dt);
+    ++frames_;
+    if (auto* desktop = dynamic_cast<DesktopPlatform*>(&Platform::Get()))
+        desktop->reapFinishedOpeners();
+    if (fake_ && options_.clockFollowsFrames && dt > 0.0f) {
+        // The fake clock has whole seconds: carry the fraction to the next frame.
+        clockCarry_ += static_cast<double>(dt);
+        const double whole = std::floor(clockCarry_);
+        if (whole >= 1.0) {
+            clockCarry_ -= whole;
+            fake_->advanceClock(std::chrono::seconds(static_cast<std::int64_t>(whole)));
+        }
+    }
+}
+
+void GameHost::SetBackground(bool background) {
+    if (background == background_)
+        return;
+    background_ = background;
+    world_->SetApplicationPaused(background);
+}
+
+bool GameHost::quitRequested() const {
+    return Platform::Get().quitRequested();
+}
+
+Device GameHost::device() const {
+    const PlatformServices& p = Platform::Get();
+    Device d;
+    d.platform = p.platform();
+    d.screenWidth = p.screenWidth();
+    d.screenHeight = p.screenHeight();
+    d.memoryMb = p.systemMemorySize();
+    d.language = p.systemLanguage();
+    d.online = p.internetReachability() != NetworkReachability::NotReachable;
+    d.installedApps = apps_;
+    d.clock = p.now();
+    return d;
+}
+
+void GameHost::SetDevice(const Device& device) {
+    if (!fake_)
+        return;
+    ApplyDevice(device, *fake_);
+    apps_ = device.installedApps;
+}
+
+void GameHost::Quit() {
+    if (quit_)
+        return;
+    quit_ = true;
+    if (world_)
+        world_->Clear();
+    adPump_.reset();
+    store_.reset();
+    rewind_.reset();
+    physics_.reset();
+    PlayerPrefs::Close();
+    CustomAnalytics::SetOutputDir({});
+    DataDir::SetOverride({});
+}
+
+}  // namespace kestrel::app

@@ -1,0 +1,163 @@
+#include "app/play_command.h"
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "app/host.h"
+#include "app/scenario_syntax.h"
+#include "app/session_record.h"
+#include "app/state_dump.h"
+#include "engine/core/log.h"
+#include "engine/input/input_state.h"
+#include "frontend/frontend.h"
+
+namespace kestrel::app {
+
+namespace {
+
+struct PlayArgs {
+    std::string dataDir;
+    std::string platform;
+    std::string recordFile;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool noVsync = false;
+    bool noAudio = false;
+    bool testScenes = false;
+    std::vector<std::string> screenshotAfter;
+    int exitAfter = 0;
+};
+
+/// Frame times longer than this (a debugger stop, a dragged window) count as this long.
+constexpr float kLongestFrame = 0.25f;
+
+int Play(const PlayArgs& args) {
+    HostOptions options;
+    options.mode = HostMode::Desktop;
+    options.dataDir = args.dataDir;
+    options.testScenes = args.testScenes;
+    if (!args.platform.empty()) {
+        const auto p = PlatformFromName(args.platform);
+        if (!p) {
+            std::cerr << "kestrel play: unknown platform " << args.platform
+                      << " (android, ios, windows, macos, linux, editor)\n";
+            return 2;
+        }
+        options.desktopPlatform = *p;
+    }
+    int screenshotFrame = -1;
+    std::string screenshotFile;
+    if (!args.screenshotAfter.empty()) {
+        screenshotFrame = ParseInt(args.screenshotAfter[0]).value_or(-1);
+        if (screenshotFrame < 0 || args.screenshotAfter.size() != 2) {
+            std::cerr << "kestrel play: --screenshot-after takes a frame count and a file\n";
+            return 2;
+        }
+        screenshotFile = args.screenshotAfter[1];
+    }
+    // A new sequence of random numbers each game; a recording keeps the seed.
+    options.seed = std::random_device{}();
+
+    GameHost host(options);
+    frontend::Frontend fe;
+    frontend::FrontendOptions fo;
+    fo.width = args.width;
+    fo.height = args.height;
+    fo.fullscreen = args.fullscreen;
+    fo.vsync = !args.noVsync;
+    fo.audio = !args.noAudio;
+    if (!fe.Open(fo)) {
+        std::cerr << "kestrel play: cannot open the game window (see the log above)\n";
+        return 1;
+    }
+    // What the game logs from here on is what a replay of this session logs.
+    Debug::ClearCaptured();
+
+    SessionRecorder recorder;
+    if (!args.recordFile.empty()) {
+        std::string error;
+        if (!recorder.Open(args.recordFile, "play", options.testScenes, options.seed, host.device(),
+                           error)) {
+            std::cerr << "kestrel play: " << error << "\n";
+            return 2;
+        }
+        host.onFrameInput = [&](float dt) {
+            recorder.OnFrame(dt, host.device(), InputState::Get());
+        };
+    }
+    auto event = [&](nlohmann::json ev) {
+        std::string error;
+        if (!ApplyScriptEvent(ev, host, error))
+            Debug::LogError("[app] " + error);
+        if (recorder.isOpen())
+            recorder.AddEvent(std::move(ev));
+    };
+
+    event({"load", 0});
+    auto last = std::chrono::steady_clock::now();
+    int frame = 0;
+    while (true) {
+        const frontend::FrameEvents ev = fe.PumpEvents(InputState::Get());
+        if (ev.quitRequested)
+            break;
+        if (ev.wentToBackground)
+            event({"background", true});
+        if (ev.cameToForeground)
+            event({"background", false});
+        const auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (dt > kLongestFrame)
+            dt = kLongestFrame;
+        host.Frame(dt);
+        fe.Render(host.world());
+        ++frame;
+        if (frame == screenshotFrame)
+            fe.Screenshot(screenshotFile);
+        if (host.quitRequested() || (args.exitAfter > 0 && frame >= args.exitAfter))
+            break;
+    }
+
+    if (recorder.isOpen())
+        recorder.Finish(StateHash(DumpState(host.world())));
+    fe.Close();
+    host.Quit();
+    return 0;
+}
+
+}  // namespace
+
+void AddPlayCommand(CLI::App& app) {
+    auto args = std::make_shared<PlayArgs>();
+    CLI::App* play = app.add_subcommand("play", "Play the game in a window");
+    play->add_option("--data-dir", args->dataDir,
+                     "Data directory (default: $XDG_DATA_HOME/kestrel, else "
+                     "~/.local/share/kestrel)");
+    play->add_option("--platform", args->platform,
+                     "The platform the game is told it runs on: android, ios, windows, macos, "
+                     "linux (default) or editor");
+    play->add_option("--record", args->recordFile,
+                     "Record the session for `kestrel replay` (JSON lines)");
+    play->add_option("--width", args->width, "Window width")->check(CLI::PositiveNumber);
+    play->add_option("--height", args->height, "Window height")->check(CLI::PositiveNumber);
+    play->add_flag("--fullscreen", args->fullscreen, "Start in full screen (F11 toggles)");
+    play->add_flag("--no-vsync", args->noVsync, "Do not wait for the display between frames");
+    play->add_flag("--no-audio", args->noAudio, "No sound output");
+    play->add_flag("--test-scenes", args->testScenes,
+                   "Use the runner's own test scenes instead of the game's");
+    play->add_option("--screenshot-after", args->screenshotAfter,
+                     "Save a PNG screenshot after N frames: N FILE")
+        ->expected(2);
+    play->add_option("--exit-after", args->exitAfter, "Quit after N frames");
+    play->callback([args] {
+        const int code = Play(*args);
+        std::cout.flush();
+        if (code != 0)
+            throw CLI::RuntimeError(code);
+    });
+}
+
+}  // namespace kestrel::app

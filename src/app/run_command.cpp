@@ -1,0 +1,136 @@
+#include "app/run_command.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/host.h"
+#include "app/scenario.h"
+#include "app/scenario_runner.h"
+#include "app/session_record.h"
+#include "app/state_dump.h"
+#include "engine/core/log.h"
+#include "engine/input/input_state.h"
+
+namespace kestrel::app {
+
+int RunScenarioFile(const RunArgs& args, std::ostream& out, std::ostream& err) {
+    std::ifstream in(args.scenario, std::ios::binary);
+    if (!in) {
+        err << "kestrel run: cannot read " << args.scenario << "\n";
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const Scenario scenario = ParseScenario(text.str(), args.scenario);
+    if (!scenario.errors.empty()) {
+        for (const std::string& e : scenario.errors)
+            err << e << "\n";
+        return 2;
+    }
+
+    HostOptions options;
+    options.mode = HostMode::Headless;
+    options.dataDir = args.dataDir;
+    options.testScenes = args.testScenes;
+    GameHost host(options);
+    // From here on the game's own log goes to the dump; on the terminal only with --verbose.
+    Debug::ClearCaptured();
+    Debug::SetEcho(args.verbose);
+
+    SessionRecorder recorder;
+    if (!args.recordFile.empty()) {
+        std::string error;
+        if (!recorder.Open(args.recordFile, "run", options.testScenes, options.seed, host.device(),
+                           error)) {
+            err << "kestrel run: " << error << "\n";
+            return 2;
+        }
+        host.onFrameInput = [&](float dt) {
+            recorder.OnFrame(dt, host.device(), InputState::Get());
+        };
+    }
+
+    RunnerOptions ro;
+    ro.verbose = args.verbose;
+    ro.progress = args.progress;
+    ScenarioRunner runner(host, out, ro);
+    runner.SetRecorder(recorder.isOpen() ? &recorder : nullptr);
+    int code = runner.Run(scenario);
+
+    const nlohmann::ordered_json dump = DumpState(host.world());
+    const std::string hash = StateHash(dump);
+    if (!args.dumpFile.empty()) {
+        std::string error;
+        if (!WriteDump(args.dumpFile, dump, error)) {
+            err << "kestrel run: " << error << "\n";
+            code = code == 0 ? 1 : code;
+        }
+    }
+    if (recorder.isOpen())
+        recorder.Finish(hash);
+    if (!args.dumpFile.empty() || !args.recordFile.empty() || args.verbose)
+        out << "state hash " << hash << "\n";
+    host.Quit();
+    Debug::SetEcho(true);
+    return code;
+}
+
+void AddRunCommand(CLI::App& app) {
+    auto args = std::make_shared<RunArgs>();
+    CLI::App* run = app.add_subcommand(
+        "run", "Play the game headless from a scenario file (see docs/scenarios.md)");
+    run->add_option("scenario", args->scenario, "The scenario file")->required();
+    run->add_option("--data-dir", args->dataDir,
+                    "Data directory for progress.db and analytics.jsonl (default: the store "
+                    "runs in memory and no file is written)");
+    run->add_option("--dump", args->dumpFile, "Write the final state as JSON to this file");
+    run->add_option("--record", args->recordFile,
+                    "Record the session for `kestrel replay` (JSON lines)");
+    run->add_flag("--verbose", args->verbose, "Print each step as it runs, and the game's log");
+    run->add_flag("--progress", args->progress, "Print a line per step and a summary");
+    run->add_flag("--test-scenes", args->testScenes,
+                  "Use the runner's own test scenes instead of the game's");
+    run->callback([args] {
+        const int code = RunScenarioFile(*args, std::cout, std::cerr);
+        std::cout.flush();
+        if (code != 0)
+            throw CLI::RuntimeError(code);
+    });
+}
+
+void AddReplayCommand(CLI::App& app) {
+    struct ReplayArgs {
+        std::string record;
+        std::string dumpFile;
+        bool verbose = false;
+    };
+    auto args = std::make_shared<ReplayArgs>();
+    CLI::App* replay = app.add_subcommand(
+        "replay", "Play a recorded session headless and check that it ends in the same state");
+    replay->add_option("record", args->record, "The record (from play --record or run --record)")
+        ->required();
+    replay->add_option("--dump", args->dumpFile, "Write the final state as JSON to this file");
+    replay->add_flag("--verbose", args->verbose, "Print the progress and the game's log");
+    replay->callback([args] {
+        Debug::SetEcho(args->verbose);
+        ReplayOptions options;
+        options.dumpFile = args->dumpFile;
+        options.verbose = args->verbose;
+        int code = 2;
+        try {
+            code = ReplaySession(args->record, options, std::cout, std::cerr);
+        } catch (const nlohmann::json::exception& e) {
+            // A value of the wrong type somewhere in the file.
+            std::cerr << args->record << ": not a valid record: " << e.what() << "\n";
+            code = 2;
+        }
+        Debug::SetEcho(true);
+        std::cout.flush();
+        if (code != 0)
+            throw CLI::RuntimeError(code);
+    });
+}
+
+}  // namespace kestrel::app

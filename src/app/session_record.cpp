@@ -1,0 +1,652 @@
+#include "app/session_record.h"
+
+#include <cstdio>
+
+#include "app/state_dump.h"
+#include "app/world_query.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/input/input_state.h"
+#include "engine/math/random.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/store/player_prefs.h"
+#include "services/ads/stand_in_ad_service.h"
+#include "vehicle/car_controller.h"
+
+namespace kestrel::app {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kRecordVersion = 1;
+
+bool IsMouseKey(KeyCode k) {
+    return k == KeyCode::Mouse0 || k == KeyCode::Mouse1 || k == KeyCode::Mouse2;
+}
+
+/// Edges of a held control in the frame, as the events that give them: a control pressed
+/// and let go between two frames shows both edges; whether it is held now tells the order.
+template <class Push>
+void Edges(bool down, bool up, bool held, Push push) {
+    if (down && up) {
+        if (held) {
+            push(false);
+            push(true);
+        } else {
+            push(true);
+            push(false);
+        }
+    } else if (down) {
+        push(true);
+    } else if (up) {
+        push(false);
+    }
+}
+
+bool Same(Vector2 a, Vector2 b) {
+    return a.x == b.x && a.y == b.y;
+}
+bool Same(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+const char* PointerCode(InputState::PointerEvent::Kind kind) {
+    switch (kind) {
+        case InputState::PointerEvent::Kind::Down:
+            return "pd";
+        case InputState::PointerEvent::Kind::Move:
+            return "pm";
+        case InputState::PointerEvent::Kind::Up:
+            return "pu";
+        case InputState::PointerEvent::Kind::Cancel:
+            return "pc";
+    }
+    return "pm";
+}
+
+bool AddressFrom(const json& ev, std::size_t at, ObjectAddress& a, std::string& error) {
+    if (ev.size() <= at + 1 || !ev[at].is_string() || !ev[at + 1].is_number_integer()) {
+        error = "the event has no object address";
+        return false;
+    }
+    a.path = ev[at].get<std::string>();
+    a.rank = ev[at + 1].get<int>();
+    return true;
+}
+
+GameObject* ObjectFrom(const json& ev, GameHost& host, std::string& error) {
+    ObjectAddress a;
+    if (!AddressFrom(ev, 1, a, error))
+        return nullptr;
+    GameObject* o = Resolve(host.world(), a);
+    if (!o)
+        error = "no object " + a.path + " (#" + std::to_string(a.rank) + ") in the game now";
+    return o;
+}
+
+bool Numbers(const json& ev, std::size_t from, std::size_t count, float* out) {
+    if (ev.size() < from + count)
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!ev[from + i].is_number())
+            return false;
+        out[i] = ev[from + i].get<float>();
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+json DeviceToJson(const Device& d) {
+    json j;
+    j["platform"] = std::string(PlatformOptionName(d.platform));
+    j["screen"] = {d.screenWidth, d.screenHeight};
+    j["memory"] = d.memoryMb;
+    j["language"] = std::string(LanguageName(d.language));
+    j["online"] = d.online;
+    j["apps"] = d.installedApps;
+    j["clock"] = d.clock.toString();
+    return j;
+}
+
+bool DeviceFromJson(const json& j, Device& d, std::string& error) {
+    if (!j.is_object()) {
+        error = "the device is not an object";
+        return false;
+    }
+    if (auto it = j.find("platform"); it != j.end()) {
+        const auto p = it->is_string() ? PlatformFromName(it->get<std::string>()) : std::nullopt;
+        if (!p) {
+            error = "bad platform " + it->dump();
+            return false;
+        }
+        d.platform = *p;
+    }
+    if (auto it = j.find("screen"); it != j.end()) {
+        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number_integer() ||
+            !(*it)[1].is_number_integer()) {
+            error = "bad screen " + it->dump();
+            return false;
+        }
+        d.screenWidth = (*it)[0].get<int>();
+        d.screenHeight = (*it)[1].get<int>();
+    }
+    if (auto it = j.find("memory"); it != j.end()) {
+        if (!it->is_number_integer()) {
+            error = "bad memory " + it->dump();
+            return false;
+        }
+        d.memoryMb = it->get<int>();
+    }
+    if (auto it = j.find("language"); it != j.end()) {
+        const auto l = it->is_string() ? LanguageFromName(it->get<std::string>()) : std::nullopt;
+        if (!l) {
+            error = "bad language " + it->dump();
+            return false;
+        }
+        d.language = *l;
+    }
+    if (auto it = j.find("online"); it != j.end()) {
+        if (!it->is_boolean()) {
+            error = "bad online " + it->dump();
+            return false;
+        }
+        d.online = it->get<bool>();
+    }
+    if (auto it = j.find("apps"); it != j.end()) {
+        if (!it->is_array()) {
+            error = "bad apps " + it->dump();
+            return false;
+        }
+        d.installedApps.clear();
+        for (const json& a : *it) {
+            if (!a.is_string()) {
+                error = "bad apps " + it->dump();
+                return false;
+            }
+            d.installedApps.push_back(a.get<std::string>());
+        }
+    }
+    if (auto it = j.find("clock"); it != j.end()) {
+        const auto c = it->is_string() ? ParseDateTime(it->get<std::string>()) : std::nullopt;
+        if (!c) {
+            error = "bad clock " + it->dump();
+            return false;
+        }
+        d.clock = *c;
+    }
+    return true;
+}
+
+std::optional<LocalDateTime> ParseDateTime(std::string_view text) {
+    LocalDateTime t;
+    char sep = 0;
+    int used = 0;
+    const std::string s(text);
+    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &t.year, &t.month, &t.day, &sep,
+                    &t.hour, &t.minute, &t.second, &used) != 7 ||
+        (sep != ' ' && sep != 'T') || static_cast<std::size_t>(used) != s.size() || !t.isValid()) {
+        return std::nullopt;
+    }
+    return t;
+}
+
+json StoreToJson() {
+    json j = json::object();
+    for (const StoreEntry& e : PlayerPrefs::Store().Keys()) {
+        json v;
+        v["kind"] = std::string(KindName(e.kind()));
+        std::visit([&](const auto& x) { v["value"] = x; }, e.value);
+        j[e.key] = std::move(v);
+    }
+    return j;
+}
+
+bool StoreFromJson(const json& j, std::string& error) {
+    if (!j.is_object()) {
+        error = "the store is not an object";
+        return false;
+    }
+    ProgressStore& store = PlayerPrefs::Store();
+    store.DeleteAll();
+    for (const auto& [key, v] : j.items()) {
+        const json* kind = v.is_object() && v.contains("kind") ? &v["kind"] : nullptr;
+        const json* value = v.is_object() && v.contains("value") ? &v["value"] : nullptr;
+        if (!kind || !value || !kind->is_string()) {
+            error = "bad store entry " + key;
+            return false;
+        }
+        const std::string k = kind->get<std::string>();
+        if (k == "int" && value->is_number_integer()) {
+            store.SetInt(key, value->get<std::int32_t>());
+        } else if (k == "float" && value->is_number()) {
+            store.SetFloat(key, value->get<float>());
+        } else if (k == "string" && value->is_string()) {
+            store.SetString(key, value->get<std::string>());
+        } else {
+            error = "bad store entry " + key;
+            return false;
+        }
+    }
+    store.CommitFrame();
+    return true;
+}
+
+bool ApplyScriptEvent(const json& ev, GameHost& host, std::string& error) {
+    if (!ev.is_array() || ev.empty() || !ev[0].is_string()) {
+        error = "bad event " + ev.dump();
+        return false;
+    }
+    const std::string op = ev[0].get<std::string>();
+    auto bad = [&] {
+        error = "bad event " + ev.dump();
+        return false;
+    };
+    if (op == "store-set") {
+        if (ev.size() != 4 || !ev[1].is_string() || !ev[2].is_string())
+            return bad();
+        const std::string key = ev[1].get<std::string>();
+        const std::string kind = ev[2].get<std::string>();
+        if (kind == "int" && ev[3].is_number_integer()) {
+            PlayerPrefs::SetInt(key, ev[3].get<std::int32_t>());
+        } else if (kind == "float" && ev[3].is_number()) {
+            PlayerPrefs::SetFloat(key, ev[3].get<float>());
+        } else if (kind == "string" && ev[3].is_string()) {
+            PlayerPrefs::SetString(key, ev[3].get<std::string>());
+        } else {
+            return bad();
+        }
+        return true;
+    }
+    if (op == "store-delete") {
+        if (ev.size() != 2 || !ev[1].is_string())
+            return bad();
+        PlayerPrefs::DeleteKey(ev[1].get<std::string>());
+        return true;
+    }
+    if (op == "store-clear") {
+        PlayerPrefs::DeleteAll();
+        return true;
+    }
+    if (op == "seed") {
+        if (ev.size() != 2 || !ev[1].is_number_unsigned())
+            return bad();
+        Random::InitState(ev[1].get<std::uint32_t>());
+        return true;
+    }
+    if (op == "load") {
+        if (ev.size() != 2 || !ev[1].is_number_integer())
+            return bad();
+        host.LoadScene(ev[1].get<int>());
+        return true;
+    }
+    if (op == "background") {
+        if (ev.size() != 2 || !ev[1].is_boolean())
+            return bad();
+        host.SetBackground(ev[1].get<bool>());
+        return true;
+    }
+    if (op == "ad-outcome") {
+        if (ev.size() != 2 || !ev[1].is_string())
+            return bad();
+        const std::string name = ev[1].get<std::string>();
+        if (name == RewardedOutcomeName(RewardedOutcome::Watched)) {
+            host.ads().SetRewardedOutcome(RewardedOutcome::Watched);
+        } else if (name == RewardedOutcomeName(RewardedOutcome::ClosedEarly)) {
+            host.ads().SetRewardedOutcome(RewardedOutcome::ClosedEarly);
+        } else {
+            return bad();
+        }
+        return true;
+    }
+    if (op == "place") {
+        float v[7];
+        if (ev.size() != 10 || !Numbers(ev, 3, 7, v))
+            return bad();
+        GameObject* o = ObjectFrom(ev, host, error);
+        if (!o)
+            return false;
+        o->transform()->SetPositionAndRotation({v[0], v[1], v[2]}, {v[3], v[4], v[5], v[6]});
+        if (auto* rb = o->GetComponent<Rigidbody>()) {
+            rb->SetVelocity(Vector3::zero());
+            rb->SetAngularVelocity(Vector3::zero());
+        }
+        return true;
+    }
+    if (op == "drive") {
+        GameObject* o = ObjectFrom(ev, host, error);
+        if (!o)
+            return false;
+        auto* car = o->GetComponent<CarController>();
+        if (!car) {
+            error = PathOf(*o) + " has no CarController";
+            return false;
+        }
+        if (ev.size() == 4 && ev[3].is_null()) {
+            car->externalInput.reset();
+            return true;
+        }
+        float v[4];
+        if (ev.size() != 7 || !Numbers(ev, 3, 4, v))
+            return bad();
+        car->externalInput = DriveInput{v[0], v[1], v[2], v[3]};
+        return true;
+    }
+    error = "unknown event " + Quote(op);
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+json InputCapture::Capture(const InputState& in) {
+    json ev = json::array();
+    for (int i = 1; i < static_cast<int>(KeyCode::Count); ++i) {
+        const auto k = static_cast<KeyCode>(i);
+        if (IsMouseKey(k))
+            continue;
+        Edges(in.keyDown(k), in.keyUp(k), in.key(k), [&](bool down) {
+            ev.push_back({down ? "kd" : "ku", std::string(KeyCodeName(k))});
+        });
+    }
+    // Mouse buttons 1 and 2; button 0 is the pointer and comes with the pointer events.
+    for (int b = 1; b <= 2; ++b) {
+        Edges(in.mouseButtonDown(b), in.mouseButtonUp(b), in.mouseButton(b), [&](bool down) {
+            ev.push_back({down ? "md" : "mu", b});
+        });
+    }
+    Vector2 mouse = mouse_;
+    for (const InputState::PointerEvent& p : in.framePointerEvents()) {
+        if (p.kind == InputState::PointerEvent::Kind::Cancel) {
+            ev.push_back({"pc", p.pointerId});
+            continue;
+        }
+        ev.push_back({PointerCode(p.kind), p.pointerId, p.position.x, p.position.y});
+        if (p.pointerId < 0)
+            mouse = p.position;
+    }
+    const Vector3 m3 = in.mousePosition();
+    const Vector2 now(m3.x, m3.y);
+    if (!Same(now, mouse))
+        ev.push_back({"mm", now.x, now.y});
+    mouse_ = now;
+    if (!in.inputString().empty())
+        ev.push_back({"tx", in.inputString()});
+    const Vector2 scroll = in.mouseScrollDelta();
+    if (scroll.x != 0.0f || scroll.y != 0.0f)
+        ev.push_back({"sc", scroll.x, scroll.y});
+    const Vector3 acc = in.acceleration();
+    if (!Same(acc, acceleration_)) {
+        ev.push_back({"ac", acc.x, acc.y, acc.z});
+        acceleration_ = acc;
+    }
+    return ev;
+}
+
+bool ApplyInputEvents(const json& events, InputState& in, std::string& error) {
+    if (!events.is_array()) {
+        error = "the input is not a list";
+        return false;
+    }
+    for (const json& ev : events) {
+        if (!ev.is_array() || ev.empty() || !ev[0].is_string()) {
+            error = "bad input event " + ev.dump();
+            return false;
+        }
+        const std::string op = ev[0].get<std::string>();
+        float v[3];
+        if (op == "kd" || op == "ku") {
+            const auto k = ev.size() == 2 && ev[1].is_string()
+                               ? KeyCodeFromName(ev[1].get<std::string>())
+                               : std::nullopt;
+            if (!k) {
+                error = "bad key in " + ev.dump();
+                return false;
+            }
+            op == "kd" ? in.KeyDown(*k) : in.KeyUp(*k);
+        } else if (op == "md" || op == "mu") {
+            if (ev.size() != 2 || !ev[1].is_number_integer()) {
+                error = "bad input event " + ev.dump();
+                return false;
+            }
+            op == "md" ? in.MouseButtonDown(ev[1].get<int>()) : in.MouseButtonUp(ev[1].get<int>());
+        } else if (op == "pd" || op == "pm" || op == "pu") {
+            if (ev.size() != 4 || !ev[1].is_number_integer() || !Numbers(ev, 2, 2, v)) {
+                error = "bad input event " + ev.dump();
+                return false;
+            }
+            const int id = ev[1].get<int>();
+            const Vector2 p(v[0], v[1]);
+            if (id < 0) {
+                if (op == "pd") {
+                    in.MouseMove(p);
+                    in.MouseButtonDown(0);
+                } else if (op == "pm") {
+                    in.MouseMove(p);
+                } else {
+                    in.MouseButtonUp(0);
+                }
+            } else if (op == "pd") {
+                in.TouchDown(id, p);
+            } else if (op == "pm") {
+                in.TouchMove(id, p);
+            } else {
+                in.TouchUp(id, p);
+            }
+        } else if (op == "pc") {
+            if (ev.size() != 2 || !ev[1].is_number_integer()) {
+                error = "bad input event " + ev.dump();
+                return false;
+            }
+            in.TouchCancel(ev[1].get<int>());
+        } else if (op == "mm" || op == "sc") {
+            if (ev.size() != 3 || !Numbers(ev, 1, 2, v)) {
+                error = "bad input event " + ev.dump();
+                return false;
+            }
+            op == "mm" ? in.MouseMove({v[0], v[1]}) : in.MouseScroll({v[0], v[1]});
+        } else if (op == "tx") {
+            if (ev.size() != 2 || !ev[1].is_string()) {
+                error = "bad input event " + ev.dump();
+                return false;
+            }
+            in.TypeText(ev[1].get<std::string>());
+        } else if (op == "ac") {
+            if (ev.size() != 4 || !Numbers(ev, 1, 3, v)) {
+                error = "bad input event " + ev.dump();
+                return false;
+            }
+            in.SetAcceleration({v[0], v[1], v[2]});
+        } else {
+            error = "unknown input event " + ev.dump();
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool SessionRecorder::Open(const std::filesystem::path& path, const std::string& source,
+                           bool testScenes, std::uint32_t seed, const Device& device,
+                           std::string& error) {
+    out_.open(path, std::ios::binary | std::ios::trunc);
+    if (!out_) {
+        error = "cannot write the record " + path.string();
+        return false;
+    }
+    json header;
+    header["kestrel-record"] = kRecordVersion;
+    header["source"] = source;
+    header["testScenes"] = testScenes;
+    header["seed"] = seed;
+    header["device"] = DeviceToJson(device);
+    header["store"] = StoreToJson();
+    out_ << header.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+    lastDevice_ = device;
+    return static_cast<bool>(out_);
+}
+
+void SessionRecorder::AddEvent(json event) {
+    pending_.push_back(std::move(event));
+}
+
+void SessionRecorder::OnFrame(float dt, const Device& device, const InputState& input) {
+    if (!out_.is_open())
+        return;
+    json line;
+    line["dt"] = dt;
+    if (!pending_.empty()) {
+        line["ev"] = std::move(pending_);
+        pending_ = json::array();
+    }
+    if (!(device == lastDevice_)) {
+        line["dev"] = DeviceToJson(device);
+        lastDevice_ = device;
+    }
+    json in = capture_.Capture(input);
+    if (!in.empty())
+        line["in"] = std::move(in);
+    out_ << line.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+    ++frames_;
+}
+
+void SessionRecorder::Finish(const std::string& stateHash) {
+    if (!out_.is_open())
+        return;
+    json end;
+    end["end"] = true;
+    end["frames"] = frames_;
+    end["ev"] = std::move(pending_);
+    pending_ = json::array();
+    end["hash"] = stateHash;
+    out_ << end.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+    out_.close();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+int ReplaySession(const std::filesystem::path& record, const ReplayOptions& options,
+                  std::ostream& out, std::ostream& err) {
+    std::ifstream in(record, std::ios::binary);
+    const std::string name = record.string();
+    if (!in) {
+        err << "kestrel replay: cannot read " << name << "\n";
+        return 2;
+    }
+    std::string line;
+    int lineNo = 1;
+    auto malformed = [&](const std::string& why) {
+        err << name << ":" << lineNo << ": " << why << "\n";
+        return 2;
+    };
+    if (!std::getline(in, line))
+        return malformed("the record is empty");
+    const json header = json::parse(line, nullptr, false);
+    if (header.is_discarded() || !header.is_object() || !header.contains("kestrel-record"))
+        return malformed("not a kestrel record");
+    if (header["kestrel-record"] != kRecordVersion)
+        return malformed("record version " + header["kestrel-record"].dump() +
+                         " is not supported (this build reads " + std::to_string(kRecordVersion) +
+                         ")");
+
+    HostOptions ho;
+    ho.mode = HostMode::Headless;
+    ho.clockFollowsFrames = false;
+    ho.testScenes = header.value("testScenes", false);
+    if (header.contains("seed") && header["seed"].is_number_unsigned())
+        ho.seed = header["seed"].get<std::uint32_t>();
+    std::string error;
+    if (header.contains("device") && !DeviceFromJson(header["device"], ho.device, error))
+        return malformed(error);
+
+    GameHost host(ho);
+    if (header.contains("store") && !StoreFromJson(header["store"], error))
+        return malformed(error);
+    Debug::ClearCaptured();
+
+    InputCapture verify;
+    json expectedIn = json::array();
+    std::string divergence;
+    int frame = 0;
+    host.onFrameInput = [&](float) {
+        const json got = verify.Capture(InputState::Get());
+        if (got != expectedIn && divergence.empty()) {
+            divergence = "frame " + std::to_string(frame) + ": the recorded input " +
+                         expectedIn.dump() + " was rebuilt as " + got.dump();
+        }
+    };
+
+    bool ended = false;
+    std::string recordedHash;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.empty())
+            continue;
+        const json j = json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.is_object())
+            return malformed("not a JSON object");
+        if (j.contains("ev")) {
+            if (!j["ev"].is_array())
+                return malformed("bad events");
+            for (const json& ev : j["ev"]) {
+                if (!ApplyScriptEvent(ev, host, error)) {
+                    err << name << ":" << lineNo << ": " << error << "\n";
+                    return 1;
+                }
+            }
+        }
+        if (j.contains("end")) {
+            ended = true;
+            if (j.contains("hash") && j["hash"].is_string())
+                recordedHash = j["hash"].get<std::string>();
+            break;
+        }
+        if (j.contains("dev")) {
+            Device d = host.device();
+            if (!DeviceFromJson(j["dev"], d, error))
+                return malformed(error);
+            host.SetDevice(d);
+        }
+        expectedIn = j.contains("in") ? j["in"] : json::array();
+        if (!ApplyInputEvents(expectedIn, InputState::Get(), error))
+            return malformed(error);
+        if (!j.contains("dt") || !j["dt"].is_number())
+            return malformed("a frame without its frame time");
+        ++frame;
+        host.Frame(j["dt"].get<float>());
+        if (options.verbose && frame % 600 == 0)
+            out << "replay: frame " << frame << "\n";
+    }
+
+    const nlohmann::ordered_json dump = DumpState(host.world());
+    const std::string hash = StateHash(dump);
+    if (!options.dumpFile.empty() && !WriteDump(options.dumpFile, dump, error)) {
+        err << "kestrel replay: " << error << "\n";
+        return 1;
+    }
+    host.Quit();
+    out << "replayed " << frame << " frames; state hash " << hash << "\n";
+    if (!divergence.empty()) {
+        err << name << ": the replay went another way at " << divergence << "\n";
+        return 1;
+    }
+    if (!ended || recordedHash.empty()) {
+        err << name
+            << ": the record has no end line, so there is no final state to compare "
+               "with (the session did not finish)\n";
+        return 1;
+    }
+    if (hash != recordedHash) {
+        err << name << ": the final state differs: recorded " << recordedHash << ", replayed "
+            << hash << "\n";
+        return 1;
+    }
+    out << "same final state as recorded\n";
+    return 0;
+}
+
+}  // namespace kestrel::app
