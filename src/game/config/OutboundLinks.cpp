@@ -108,3 +108,8 @@ void OutboundLinks::Install() {
 bool OutboundLinks::Open(std::string_view url) {
     return kestrel::Application::OpenURL(url);
 }
+
+void OutboundLinks::OpenOnAndroid(std::string_view url) {
+    if (kestrel::Application::platform() == kestrel::RuntimePlatform::Android)
+        Open(url);
+}

@@ -63,4 +63,6 @@ struct OutboundLinks {
     static void Install();
     /// Opens one address through the platform (which refuses anything not installed).
     static bool Open(std::string_view url);
+    /// Opens `url` on Android only, where the store pages are; elsewhere nothing.
+    static void OpenOnAndroid(std::string_view url);
 };

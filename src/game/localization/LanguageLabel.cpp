@@ -23,39 +23,20 @@ void LanguageLabel::LanguageSelection() {
     }
     // 1.
     const int language = PlayerPrefManager::GetLangauge();
-    switch (language) {
-        case GameLanguage::English:  // 2.
-            label->font = Eng_Font ? Eng_Font : ArlFont;
-            label->text = EnglishText;
-            return;
+    const std::string* text = GameLanguage::InLanguage<std::string>(
+        language, {&EnglishText, &ChineseText, &GermanText, &SpaininshText, &FrenchText, &HindiText,
+                   &JapeneseText});
+    // 4. Any other value changes nothing.
+    if (!text)
+        return;
+    if (language == GameLanguage::English) {
+        // 2. Eng_Font, or ArlFont when it is empty.
+        label->font = Eng_Font ? Eng_Font : ArlFont;
+    } else {
         // 3.
-        case GameLanguage::Chinese:
-            label->font = ArlFont;
-            label->text = ChineseText;
-            return;
-        case GameLanguage::German:
-            label->font = ArlFont;
-            label->text = GermanText;
-            return;
-        case GameLanguage::Spanish:
-            label->font = ArlFont;
-            label->text = SpaininshText;
-            return;
-        case GameLanguage::French:
-            label->font = ArlFont;
-            label->text = FrenchText;
-            return;
-        case GameLanguage::Hindi:
-            label->font = ArlFont;
-            label->text = HindiText;
-            return;
-        case GameLanguage::Japanese:
-            label->font = ArlFont;
-            label->text = JapeneseText;
-            return;
-        default:  // 4. Any other value changes nothing.
-            return;
+        label->font = ArlFont;
     }
+    label->text = *text;
 }
 
 void LanguageLabel::Reflect(kestrel::Reflector& r) {

@@ -5,22 +5,10 @@
 #include "game/mission/PlayerPrefManager.h"
 
 const std::string& LanguageLabelCustom::TextOf(int language) const {
-    switch (language) {
-        case GameLanguage::Chinese:
-            return ChineseText;
-        case GameLanguage::German:
-            return GermanText;
-        case GameLanguage::Spanish:
-            return SpainishText;
-        case GameLanguage::French:
-            return FrenchText;
-        case GameLanguage::Hindi:
-            return IndianText;
-        case GameLanguage::Japanese:
-            return JapaneseText;
-        default:
-            return EnglishText;
-    }
+    const std::string* text = GameLanguage::InLanguage<std::string>(
+        language, {&EnglishText, &ChineseText, &GermanText, &SpainishText, &FrenchText, &IndianText,
+                   &JapaneseText});
+    return text ? *text : EnglishText;
 }
 
 void LanguageLabelCustom::OnEnable() {

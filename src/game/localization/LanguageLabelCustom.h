@@ -29,6 +29,6 @@ public:
     void Reflect(kestrel::Reflector& r) override;
 
 private:
-    /// The string of language 1–6.
+    /// The string of language 0–6; English for any other index.
     const std::string& TextOf(int language) const;
 };

@@ -8,22 +8,9 @@
 #include "game/localization/LanguageLabelCustom.h"
 
 std::string_view LabelTexts::In(int language) const {
-    switch (language) {
-        case GameLanguage::Chinese:
-            return chinese;
-        case GameLanguage::German:
-            return german;
-        case GameLanguage::Spanish:
-            return spanish;
-        case GameLanguage::French:
-            return french;
-        case GameLanguage::Hindi:
-            return hindi;
-        case GameLanguage::Japanese:
-            return japanese;
-        default:
-            return english;
-    }
+    const std::string_view* text = GameLanguage::InLanguage<std::string_view>(
+        language, {&english, &chinese, &german, &spanish, &french, &hindi, &japanese});
+    return text ? *text : english;
 }
 
 namespace MenuStrings {

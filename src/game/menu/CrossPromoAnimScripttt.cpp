@@ -16,35 +16,32 @@ void CrossPromoAnimScripttt::OnEnable() {
     img = GetComponent<kestrel::Image>();
     if (anim)
         anim->SetEnabled(true);
-    // 3. The click action replaces the one of an earlier enabling.
+    // 3. Game A, then B next time; any other value keeps picture and click action.
     const int next = kestrel::PlayerPrefs::GetInt("CrossPromoDB");
     if (next == 0) {
-        if (img)
-            img->sprite = GameA_Sprite;
-        if (btn) {
-            btn->onClick.RemoveAllListeners();
-            // Through a handle: the button may outlive this behaviour.
-            btn->onClick.AddListener([self = kestrel::Ref<CrossPromoAnimScripttt>(this)] {
-                if (self)
-                    self->Game_link1();
-            });
-        }
+        ShowGame(GameA_Sprite, &CrossPromoAnimScripttt::Game_link1);
         kestrel::PlayerPrefs::SetInt("CrossPromoDB", 1);
     } else if (next == 1) {
-        if (img)
-            img->sprite = GameB_Sprite;
-        if (btn) {
-            btn->onClick.RemoveAllListeners();
-            // Through a handle: the button may outlive this behaviour.
-            btn->onClick.AddListener([self = kestrel::Ref<CrossPromoAnimScripttt>(this)] {
-                if (self)
-                    self->Game_link2();
-            });
-        }
+        ShowGame(GameB_Sprite, &CrossPromoAnimScripttt::Game_link2);
         kestrel::PlayerPrefs::SetInt("CrossPromoDB", 0);
     }
     // 4.
     Invoke("AnimatorFalseCall", kAppearSeconds);
+}
+
+void CrossPromoAnimScripttt::ShowGame(const kestrel::Sprite& picture,
+                                      void (CrossPromoAnimScripttt::*link)()) {
+    if (img)
+        img->sprite = picture;
+    if (!btn)
+        return;
+    // Replaces the click action of an earlier enabling. Through a handle: the button may
+    // outlive this behaviour.
+    btn->onClick.RemoveAllListeners();
+    btn->onClick.AddListener([self = kestrel::Ref<CrossPromoAnimScripttt>(this), link] {
+        if (self)
+            (self.get()->*link)();
+    });
 }
 
 void CrossPromoAnimScripttt::AnimatorFalseCall() {

@@ -33,6 +33,9 @@ public:
     void Reflect(kestrel::Reflector& r) override;
 
 private:
+    /// Shows `picture`; a press then opens the page `link` opens.
+    void ShowGame(const kestrel::Sprite& picture, void (CrossPromoAnimScripttt::*link)());
+
     // Found on its own object when enabled.
     kestrel::Ref<kestrel::Animator> anim;
     kestrel::Ref<kestrel::Button> btn;

@@ -1,22 +1,13 @@
 #include "game/menu/CrossPromoBtnScript.h"
 
-#include "engine/platform/platform.h"
 #include "game/config/OutboundLinks.h"
 
-namespace {
-bool OnAndroid() {
-    return kestrel::Application::platform() == kestrel::RuntimePlatform::Android;
-}
-}  // namespace
-
 void CrossPromoBtnScript::Game_1_Btn_Click() {
-    if (OnAndroid())
-        OutboundLinks::Open(OutboundLinks::Current().promotedGame1);
+    OutboundLinks::OpenOnAndroid(OutboundLinks::Current().promotedGame1);
 }
 
 void CrossPromoBtnScript::Game_2_Btn_Click() {
-    if (OnAndroid())
-        OutboundLinks::Open(OutboundLinks::Current().promotedGame2);
+    OutboundLinks::OpenOnAndroid(OutboundLinks::Current().promotedGame2);
 }
 
 void CrossPromoBtnScript::Game_3_Btn_Click() {}

@@ -6,10 +6,12 @@
 
 #include "engine/platform/platform.h"
 #include "engine/store/player_prefs.h"
+#include "game/menu/MenuObjects.h"
 #include "game/menu/PlayDateText.h"
 #include "game/mission/PlayerPrefManager.h"
 
 using kestrel::PlayerPrefs;
+using MenuObjects::SetShown;
 
 namespace {
 
@@ -68,8 +70,7 @@ void DailyRewardCheck::dayCheck() {
 }
 
 void DailyRewardCheck::OpenPanel() {
-    if (DailyRewradPanel)
-        DailyRewradPanel->SetActive(true);
+    SetShown(DailyRewradPanel, true);
     const int d = PlayerPrefs::GetInt("ClaimRewardDB");
     // Any other d leaves the selector where it is.
     if (IsDay(d) && selector)
@@ -89,14 +90,12 @@ void DailyRewardCheck::DailyReward_Claim_Btn_Click() {
     // 3.
     PlayerPrefs::SetInt("ClaimRewardDB", d < kDays - 1 ? d + 1 : 0);
     // 4.
-    if (DailyRewradPanel)
-        DailyRewradPanel->SetActive(false);
+    SetShown(DailyRewradPanel, false);
 }
 
 void DailyRewardCheck::DailyReward_Cancel_Btn_Click() {
     // "PlayDate" has moved on already: the day's reward is gone, the day stays.
-    if (DailyRewradPanel)
-        DailyRewradPanel->SetActive(false);
+    SetShown(DailyRewradPanel, false);
 }
 
 void DailyRewardCheck::Reflect(kestrel::Reflector& r) {

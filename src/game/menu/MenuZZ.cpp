@@ -7,6 +7,7 @@
 #include "game/config/OutboundLinks.h"
 #include "game/localization/GameLanguage.h"
 #include "game/menu/AndroidSystem.h"
+#include "game/menu/MenuObjects.h"
 #include "game/menu/MyMenu.h"
 #include "game/menu/TruckCatalogue.h"
 #include "game/mission/ControlScheme.h"
@@ -14,6 +15,7 @@
 #include "game/mission/PlayerPrefManager.h"
 
 using kestrel::PlayerPrefs;
+using MenuObjects::SetShown;
 
 kestrel::SystemLanguage MenuZZ::SL = kestrel::SystemLanguage::Unknown;
 
@@ -27,11 +29,6 @@ namespace {
 constexpr float kFinalControlsDelay = 3.5f;
 constexpr int kAchive1Bonus = 2000;
 constexpr int kAchive2Bonus = 4000;
-
-void SetShown(const kestrel::Ref<kestrel::GameObject>& object, bool shown) {
-    if (object)
-        object->SetActive(shown);
-}
 
 /// "False" stays "False"; every other value becomes "True".
 void NormaliseOnOff(std::string_view key) {
@@ -203,8 +200,8 @@ void MenuZZ::modeinfo() {
 }
 
 void MenuZZ::CrossPromoBtn() {
-    if (kestrel::Application::platform() == kestrel::RuntimePlatform::Android)
-        OutboundLinks::Open(OutboundLinks::Current().promotedGame1);
+    // The page of the first promoted game's button.
+    OutboundLinks::OpenOnAndroid(OutboundLinks::Current().promotedGame1);
 }
 
 void MenuZZ::ShowLeaderBoardBtn_Click() {}

@@ -1,23 +1,15 @@
 #include "game/menu/MyMenu.h"
 
-#include <array>
-#include <cstddef>
 #include <string>
 
+#include "game/menu/MenuObjects.h"
 #include "game/menu/TruckCatalogue.h"
 #include "game/mission/PlayerPrefManager.h"
 
+using MenuObjects::SetInteractable;
+using MenuObjects::SetShown;
+
 namespace {
-
-void SetShown(const kestrel::Ref<kestrel::GameObject>& object, bool shown) {
-    if (object)
-        object->SetActive(shown);
-}
-
-void SetInteractable(const kestrel::Ref<kestrel::Button>& button, bool interactable) {
-    if (button)
-        button->SetInteractable(interactable);
-}
 
 constexpr int kLastTruck = TruckCatalogue::Count - 1;
 
@@ -28,10 +20,7 @@ void MyMenu::Start() {
 }
 
 void MyMenu::ShowOnlyModel(int truckIndex) {
-    const std::array<const kestrel::Ref<kestrel::GameObject>*, TruckCatalogue::Count> models = {
-        &truck1, &truck2, &truck3, &truck4, &truck5};
-    for (std::size_t i = 0; i < models.size(); ++i)
-        SetShown(*models[i], static_cast<int>(i) == truckIndex);
+    MenuObjects::ShowOnly({&truck1, &truck2, &truck3, &truck4, &truck5}, truckIndex);
 }
 
 void MyMenu::LateUpdate() {

@@ -5,6 +5,7 @@
 
 #include "engine/platform/platform.h"
 #include "engine/store/player_prefs.h"
+#include "game/menu/MenuObjects.h"
 #include "game/mission/ControlScheme.h"
 #include "game/mission/PlayerPrefManager.h"
 
@@ -16,8 +17,7 @@ constexpr int kQualityChoices = 3;  // 0 low, 1 medium, 2 high
 }  // namespace
 
 void MySettingsController::Awake() {
-    if (Keyboard)
-        Keyboard->SetActive(kestrel::Application::isDesktopPlatform());
+    MenuObjects::SetShown(Keyboard, kestrel::Application::isDesktopPlatform());
 }
 
 void MySettingsController::Start() {

@@ -2,15 +2,17 @@
 
 #include "engine/store/player_prefs.h"
 #include "game/config/OutboundLinks.h"
+#include "game/menu/MenuObjects.h"
+
+using MenuObjects::SetShown;
 
 void PrivacyPolicy::Start() {
-    if (privacyPolicyDialogue)
-        privacyPolicyDialogue->SetActive(kestrel::PlayerPrefs::GetInt("PolicyCheckDB") != 1);
+    // Until accepted once.
+    SetShown(privacyPolicyDialogue, kestrel::PlayerPrefs::GetInt("PolicyCheckDB") != 1);
 }
 
 void PrivacyPolicy::AgreeBtnClicked() {
-    if (privacyPolicyDialogue)
-        privacyPolicyDialogue->SetActive(false);
+    SetShown(privacyPolicyDialogue, false);
     kestrel::PlayerPrefs::SetInt("PolicyCheckDB", 1);
 }
 

@@ -2,24 +2,27 @@
 
 #include "engine/platform/platform.h"
 #include "game/config/OutboundLinks.h"
+#include "game/menu/MenuObjects.h"
 #include "game/menu/iOSReviewRequest.h"
 
 using kestrel::RuntimePlatform;
 
-void RateUsAndScript::RateUsBtn_Click() {
+void RateUsAndScript::RateThisGame() {
     const RuntimePlatform platform = kestrel::Application::platform();
     if (platform == RuntimePlatform::Android)
         OutboundLinks::Open(OutboundLinks::Current().gameStorePage);
     else if (platform == RuntimePlatform::IPhonePlayer)
         iOSReviewRequest::Request();
-    // On every platform.
-    if (RateUSPanel)
-        RateUSPanel->SetActive(false);
+}
+
+void RateUsAndScript::RateUsBtn_Click() {
+    RateThisGame();
+    // Then, on every platform.
+    MenuObjects::SetShown(RateUSPanel, false);
 }
 
 void RateUsAndScript::RateUsBtn_Cross_Click() {
-    if (RateUSPanel)
-        RateUSPanel->SetActive(false);
+    MenuObjects::SetShown(RateUSPanel, false);
 }
 
 void RateUsAndScript::Reflect(kestrel::Reflector& r) {

@@ -16,5 +16,9 @@ public:
     void RateUsBtn_Click();
     void RateUsBtn_Cross_Click();
 
+    /// Android: opens this game's store page; iOS: asks for the review prompt; elsewhere
+    /// nothing. The menu's own rate button does the same.
+    static void RateThisGame();
+
     void Reflect(kestrel::Reflector& r) override;
 };

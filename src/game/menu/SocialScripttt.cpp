@@ -1,10 +1,7 @@
 #include "game/menu/SocialScripttt.h"
 
-#include "engine/platform/platform.h"
 #include "game/config/OutboundLinks.h"
-#include "game/menu/iOSReviewRequest.h"
-
-using kestrel::RuntimePlatform;
+#include "game/menu/RateUsAndScript.h"
 
 void SocialScripttt::FBLikeBtn_Click() {
     OutboundLinks::Open(OutboundLinks::Current().socialPage);
@@ -21,16 +18,11 @@ void SocialScripttt::TwitterBtn_Click() {}
 void SocialScripttt::LinkedInBtn_Click() {}
 
 void SocialScripttt::MoreGamesBtn_Click() {
-    if (kestrel::Application::platform() == RuntimePlatform::Android)
-        OutboundLinks::Open(OutboundLinks::Current().developerPage);
+    OutboundLinks::OpenOnAndroid(OutboundLinks::Current().developerPage);
 }
 
 void SocialScripttt::RateUsBtn_Click() {
-    const RuntimePlatform platform = kestrel::Application::platform();
-    if (platform == RuntimePlatform::Android)
-        OutboundLinks::Open(OutboundLinks::Current().gameStorePage);
-    else if (platform == RuntimePlatform::IPhonePlayer)
-        iOSReviewRequest::Request();
+    RateUsAndScript::RateThisGame();
 }
 
 void SocialScripttt::PrivacyPolicyBtn_Click() {

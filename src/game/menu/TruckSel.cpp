@@ -1,22 +1,15 @@
 #include "game/menu/TruckSel.h"
 
-#include <array>
-#include <cstddef>
-
+#include "game/menu/MenuObjects.h"
 #include "game/menu/MyMenu.h"
 
 void TruckSel::Update() {
     if (!MainMenuScript)
         return;
+    // Browser truck c (1–5) shows TruckModel c; any other c changes nothing.
     const int c = MainMenuScript->truckCounter;
-    const std::array<const kestrel::Ref<kestrel::GameObject>*, 5> models = {
-        &TruckModel1, &TruckModel2, &TruckModel3, &TruckModel4, &TruckModel5};
-    if (c < 1 || c > static_cast<int>(models.size()))
-        return;
-    for (std::size_t i = 0; i < models.size(); ++i) {
-        if (*models[i])
-            (*models[i])->SetActive(static_cast<int>(i) + 1 == c);
-    }
+    MenuObjects::ShowOnly({&TruckModel1, &TruckModel2, &TruckModel3, &TruckModel4, &TruckModel5},
+                          c - 1);
 }
 
 void TruckSel::Reflect(kestrel::Reflector& r) {
