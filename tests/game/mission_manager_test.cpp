@@ -209,6 +209,27 @@ TEST_F(MissionManager, AFailureOnTheCompletionFrameWins) {
     EXPECT_EQ(PlayerPrefs::GetInt("UnlockedLevel5"), 0);
 }
 
+TEST_F(MissionManager, AGoalConfirmedDuringThePauseCompletesOnlyAfterResume) {
+    StartMission(5);
+    Press(scene.PauseBtn);
+    StepSeconds(1.0f);
+    Level7Clear::LevelClear = true;
+    Step();
+    // Folded in, but not processed while the pause dialogue is up.
+    EXPECT_FALSE(Level7Clear::LevelClear);
+    EXPECT_TRUE(GameManagerzz::LevelClear);
+    EXPECT_FALSE(Shown(scene.BustedText));
+    EXPECT_EQ(Events("Clear_Level_4"), 0u);
+    EXPECT_EQ(PlayerPrefs::GetInt("UnlockedLevel5"), 0);
+
+    Press(scene.ResumeBtn);
+    Step();
+    EXPECT_TRUE(Shown(scene.BustedText));
+    EXPECT_FALSE(GameManagerzz::LevelClear);
+    EXPECT_EQ(Events("Clear_Level_4"), 1u);
+    EXPECT_EQ(PlayerPrefs::GetInt("UnlockedLevel5"), 1);
+}
+
 TEST_F(MissionManager, TheCountdownRunsPastZeroAndTruncatesTowardZero) {
     StartMission(5, {.timeAllowance = 1.0f});
     StepSeconds(0.5f);
@@ -303,6 +324,25 @@ TEST_F(MissionManager, DisablingTheManagerCancelsItsPendingCalls) {
     EXPECT_FALSE(Shown(scene.CompleteDialogue));
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(PlayerPrefManager::GetCash(), 0);
+}
+
+// The manager's own delayed steps are withdrawn with it; the pause step is not one of them.
+TEST_F(MissionManager, DisablingTheManagerCancelsExactlyItsOwnDelayedSteps) {
+    StartMission(5);
+    GameManagerzz& gm = *scene.manager;
+    const struct {
+        const char* call;
+        bool cancelled;
+    } calls[] = {
+        {"MobileControlsTrue", true}, {"DelayMissionComplete", true}, {"DelayPaused", true},
+        {"DelayMenu", true},          {"StopRewinding", true},        {"UnFreezingAll", true},
+        {"DelayPauseCall", false},
+    };
+    for (const auto& c : calls)
+        gm.Invoke(c.call, 1.0f);
+    gm.gameObject()->SetActive(false);
+    for (const auto& c : calls)
+        EXPECT_EQ(gm.IsInvoking(c.call), !c.cancelled) << c.call;
 }
 
 TEST_F(MissionManager, ButtonHandlersAreReachableByName) {

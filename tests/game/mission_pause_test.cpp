@@ -2,6 +2,7 @@
 // rewarded video, and failure.
 
 #include <string>
+#include <string_view>
 
 #include "support/mission_fixture.h"
 
@@ -185,6 +186,36 @@ TEST_F(MissionPause, PressingRewindWhileRewindingStopsIt) {
     EXPECT_FALSE(rewind->rewinding());
 }
 
+TEST_F(MissionPause, TheEndOfARewindLeavesOneRewindUsedAndHoldsStillUnlessAlreadyFrozen) {
+    const struct {
+        int counterBefore;
+        bool frozenBefore;
+        int counterAfter;
+        bool unfreezePending;
+    } cases[] = {
+        {0, false, 1, true},
+        {1, false, 1, true},
+        {2, false, 1, true},
+        {0, true, 1, false},  // frozen already: nothing more is scheduled
+    };
+    StartMission(5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "counter " << c.counterBefore << ", frozen " << c.frozenBefore);
+        rewind->UnfreezeAll();
+        if (c.frozenBefore)
+            rewind->FreezeAll();
+        SetFieldOf<int>(*scene.manager, "RewindCounter", c.counterBefore);
+        VehicleDrop::VehicleDropBool = true;
+        ASSERT_TRUE(CallMethod(*scene.manager, "StopRewinding"));
+        EXPECT_FALSE(VehicleDrop::VehicleDropBool);
+        EXPECT_EQ(RewindCounter(), c.counterAfter);
+        EXPECT_TRUE(rewind->frozen());
+        EXPECT_EQ(scene.manager->IsInvoking("UnFreezingAll"), c.unfreezePending);
+        scene.manager->CancelInvoke("UnFreezingAll");
+    }
+}
+
 TEST_F(MissionPause, ASecondFallOffersTheReviveAtOnce) {
     StartMission(5);
     VehicleDrop::VehicleDropBool = true;
@@ -199,7 +230,12 @@ TEST_F(MissionPause, ASecondFallOffersTheReviveAtOnce) {
     EXPECT_FALSE(scene.manager->SavemeBool);
 }
 
-TEST_F(MissionPause, ReviveEarnedGivesAFreeRewindAgain) {
+// The revive earned while running, and while the pause dialogue is up (the rewind button then
+// waits: it is shown only when not paused).
+class ReviveEarned : public MissionFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReviveEarned, GivesAFreeRewindAgain) {
+    const bool paused = GetParam();
     StartMission(5, NoAds());
     SetFieldOf<int>(*scene.manager, "RewindCounter", 1);
     VehicleDrop::VehicleDropBool = true;
@@ -208,14 +244,21 @@ TEST_F(MissionPause, ReviveEarnedGivesAFreeRewindAgain) {
     EXPECT_EQ(PlayerPrefs::GetInt("RewardAdCallDB"), 1);
     Step(3);
     EXPECT_TRUE(Shown(scene.RewardAdDialogue));  // waiting for the video
+    if (paused) {
+        Press(scene.PauseBtn);
+        Step();
+    }
     PlayerPrefs::SetInt("RewardWacthed", 1);
     Step();
     EXPECT_FALSE(Shown(scene.RewardAdDialogue));
-    EXPECT_TRUE(Shown(scene.RewindClickBtn));
+    EXPECT_EQ(Shown(scene.RewindClickBtn), !paused);
     EXPECT_EQ(RewindCounter(), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("RewardWacthed"), 0);
     EXPECT_FALSE(scene.manager->MissionFailed);
 }
+
+INSTANTIATE_TEST_SUITE_P(PausedOrNot, ReviveEarned, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Paused" : "Running"; });
 
 TEST_F(MissionPause, ReviveEarnedThroughTheAdCallerEndToEnd) {
     StartMission(5);
@@ -359,15 +402,32 @@ TEST_F(MissionPause, RestartAfterAFailureLoadsTheSameMissionFresh) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
-TEST_F(MissionPause, RestartAndMenuDoNotClick) {
+// Which of the manager's button handlers click (once, with "Sound Status" exactly "True").
+TEST_F(MissionPause, OnlyNextResumeAndTheSchemeChoicesClick) {
+    const struct {
+        const char* handler;
+        int clicks;
+    } handlers[] = {
+        {"Next", 1},
+        {"Resume", 1},
+        {"SteeringControlSelect", 1},
+        {"TiltControlSelect", 1},
+        {"TouchControlSelect", 1},
+        {"PauseClick", 0},
+        {"RestartLevel", 0},
+        {"MainMenu", 0},
+        {"RewindBtnClick", 0},
+        {"Yes_Click", 0},
+        {"No_Click", 0},
+    };
     RegisterMarker(1, "Menu");
+    RegisterMarker(6, "Level5");
     StartMission(5);
-    Press(scene.PauseBtn);
-    Step();
-    AudioLog::Clear();
-    Press(scene.PauseMenuBtn);
-    Press(scene.PauseRestartBtn);
-    EXPECT_EQ(AudioLog::Count("btn_click"), 0);
+    for (const auto& h : handlers) {
+        AudioLog::Clear();
+        ASSERT_TRUE(CallMethod(*scene.manager, h.handler)) << h.handler;
+        EXPECT_EQ(AudioLog::Count("btn_click"), h.clicks) << h.handler;
+    }
 }
 
 TEST_F(MissionPause, MainMenuLoadsTheMenuHalfASecondLater) {
@@ -387,35 +447,72 @@ TEST_F(MissionPause, MainMenuLoadsTheMenuHalfASecondLater) {
     EXPECT_EQ(SceneManager::activeBuildIndex(), 1);
 }
 
-// A menu press while a world stop is still pending (pause, completion or failure) must still
-// reach the menu: the stop would otherwise hold the time scale at 0 before the delayed load.
-class MenuWithAPendingStop : public MissionFixture,
-                             public ::testing::WithParamInterface<const char*> {};
+// A mission with one of its dialogues brought up: "pause", "completion" or "failure".
+class FromDialogue : public MissionFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    bool Is(std::string_view dialogue) const { return GetParam() == dialogue; }
+    /// When the world stops after the dialogue was brought up.
+    float WorldStop() const { return Is("pause") ? 0.5f : Is("completion") ? 5.5f : 6.5f; }
+    /// Brings the dialogue up and lets `seconds` of game time pass.
+    void Open(float seconds) {
+        if (Is("pause"))
+            Press(scene.PauseBtn);
+        else if (Is("completion"))
+            Level7Clear::LevelClear = true;
+        else
+            scene.manager->MissionFailed = true;
+        StepSeconds(seconds);
+    }
+    const Ref<GameObject>& RestartBtn() const {
+        return Is("pause")        ? scene.PauseRestartBtn
+               : Is("completion") ? scene.CompleteRestartBtn
+                                  : scene.FailRestartBtn;
+    }
+    const Ref<GameObject>& MenuBtn() const {
+        return Is("pause")        ? scene.PauseMenuBtn
+               : Is("completion") ? scene.CompleteMenuBtn
+                                  : scene.FailMenuBtn;
+    }
+};
 
-TEST_P(MenuWithAPendingStop, TheMenuStillLoads) {
-    const std::string from = GetParam();
+// Restart from any of the three: the same mission, fresh.
+TEST_P(FromDialogue, RestartStartsTheSameMissionAfresh) {
+    StartMission(5);
+    Open(WorldStop() + 0.5f);
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+    const Ref<GameManagerzz> old = scene.manager;
+    Press(RestartBtn());
+    Step();
+    EXPECT_FALSE(old);
+    EXPECT_EQ(SceneManager::activeBuildIndex(), 5);
+    EXPECT_EQ(Events("start_Level_4"), 2u);
+    EXPECT_FALSE(GameManagerzz::isPause);
+    EXPECT_FALSE(GameManagerzz::LevelClear);
+    EXPECT_FALSE(scene.manager->MissionFailed);
+    StepSeconds(8.0f);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_TRUE(Shown(scene.PauseBtn));
+    EXPECT_FALSE(Shown(scene.PauseDialogue));
+    EXPECT_FALSE(Shown(scene.CompleteDialogue));
+    EXPECT_FALSE(Shown(scene.FailDialogue));
+    // Nothing of the left mission comes back.
+    EXPECT_EQ(Events("Clear_Level_4"), Is("completion") ? 1u : 0u);
+    EXPECT_EQ(Events("Fail_Level_4"), Is("failure") ? 1u : 0u);
+}
+
+// A menu press while the world stop is still pending must still reach the menu: the stop would
+// otherwise hold the time scale at 0 before the delayed load.
+TEST_P(FromDialogue, MenuJustBeforeTheWorldStopsStillLoadsTheMenu) {
     RegisterMarker(1, "Menu");
     StartMission(5);
-    Ref<GameObject> menuBtn;
-    if (from == "pause") {
-        Press(scene.PauseBtn);
-        StepSeconds(0.2f);
-        menuBtn = scene.PauseMenuBtn;
-    } else if (from == "completion") {
-        Level7Clear::LevelClear = true;
-        StepSeconds(5.2f);
-        menuBtn = scene.CompleteMenuBtn;
-    } else {
-        scene.manager->MissionFailed = true;
-        StepSeconds(6.2f);
-        menuBtn = scene.FailMenuBtn;
-    }
-    Press(menuBtn);
+    Open(WorldStop() - 0.3f);
+    ASSERT_EQ(Time::timeScale(), 1.0f);
+    Press(MenuBtn());
     StepSeconds(1.0f);
     EXPECT_EQ(SceneManager::activeBuildIndex(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogues, MenuWithAPendingStop,
+INSTANTIATE_TEST_SUITE_P(Dialogues, FromDialogue,
                          ::testing::Values("pause", "completion", "failure"));
 
 TEST_F(MissionPause, DisablingTheManagerCancelsAPendingMenuLoad) {
