@@ -33,8 +33,17 @@ TEST_F(MenuTestBase, FirstRunTakesTheDeviceLanguageOnce) {
         {"fr_CA", 4},       {"ja_JP", 6},      {"hi_IN", 0},       {"ko_KR.UTF-8", 0}, {"en_GB", 0},
         {"pt_BR", 0},       {"", 0},           {"C", 0},
     };
-    SceneManager::Register(1, "Menu",
-                           [](World& w) { w.CreateGameObject("Menu")->AddComponent<MenuZZ>(); });
+    // A label placed before the menu: its first frame already sees the new default, since the
+    // menu applies it when it is created.
+    Text* label = nullptr;
+    SceneManager::Register(1, "Menu", [&](World& w) {
+        GameObject* labelObj = w.CreateGameObject("Label");
+        label = labelObj->AddComponent<Text>();
+        MenuStrings::Fill(*labelObj->AddComponent<LanguageLabel>(),
+                          LabelTexts{kTexts[0], kTexts[1], kTexts[2], kTexts[3], kTexts[4],
+                                     kTexts[5], kTexts[6]});
+        w.CreateGameObject("Menu")->AddComponent<MenuZZ>();
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("locale \"") + c.locale + "\"");
         PlayerPrefs::OpenInMemory();
@@ -45,11 +54,31 @@ TEST_F(MenuTestBase, FirstRunTakesTheDeviceLanguageOnce) {
         EXPECT_EQ(PlayerPrefManager::GetLangauge(), c.language);
         EXPECT_EQ(PlayerPrefs::GetInt("SetDefaultLangDB"), 1);
         EXPECT_EQ(MenuZZ::SL, device);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text, kTexts[c.language]);
         // A later change of the device language has no effect.
         platform.setSystemLanguage(SystemLanguage::Japanese);
         SceneManager::LoadScene(1);
         Step();
         EXPECT_EQ(PlayerPrefManager::GetLangauge(), c.language);
+    }
+}
+
+TEST_F(MenuTestBase, AnyNonZeroMarkerKeepsTheLanguageChosenBefore) {
+    SceneManager::Register(1, "Menu",
+                           [](World& w) { w.CreateGameObject("Menu")->AddComponent<MenuZZ>(); });
+    platform.setSystemLanguage(SystemLanguage::German);
+    for (const int marker : {1, 2, -1}) {
+        SCOPED_TRACE("SetDefaultLangDB " + std::to_string(marker));
+        PlayerPrefs::OpenInMemory();
+        MenuZZ::SL = SystemLanguage::Unknown;
+        PlayerPrefs::SetInt("SetDefaultLangDB", marker);
+        PlayerPrefManager::SetLanguage(GameLanguage::Hindi);
+        SceneManager::LoadScene(1);
+        Step();
+        EXPECT_EQ(PlayerPrefManager::GetLangauge(), GameLanguage::Hindi);
+        EXPECT_EQ(PlayerPrefs::GetInt("SetDefaultLangDB"), marker);
+        EXPECT_EQ(MenuZZ::SL, SystemLanguage::Unknown);  // the device is not asked
     }
 }
 
@@ -188,6 +217,13 @@ TEST_F(Labels, LanguageLabelFollowsTheSelectorOnlyWhileTheLanguageIsBeingChanged
     Step();
     EXPECT_EQ(text->text, kTexts[2]);
     PlayerPrefManager::SetLanguage(6);
+    Step();
+    EXPECT_EQ(text->text, kTexts[6]);
+    // A selector starting (the next visit to the options) ends the following.
+    Create("LanguageSelector")->AddComponent<LanguageChanger>();
+    Step();
+    EXPECT_FALSE(LanguageChanger::isCheck);
+    PlayerPrefManager::SetLanguage(3);
     Step();
     EXPECT_EQ(text->text, kTexts[6]);
 }

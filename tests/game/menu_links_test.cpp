@@ -36,6 +36,13 @@ TEST_F(MenuTestBase, PrivacyNoticeShowsAtEveryStartUntilAccepted) {
         Step();
         EXPECT_TRUE(Shown(dialogue)) << "visit " << visit;
     }
+    // Only exactly 1 counts as accepted.
+    for (const int stored : {0, 2, -1}) {
+        PlayerPrefs::SetInt("PolicyCheckDB", stored);
+        SceneManager::LoadScene(1);
+        Step();
+        EXPECT_TRUE(Shown(dialogue)) << "PolicyCheckDB " << stored;
+    }
     Call(*FindObjectOfType<PrivacyPolicy>(), "AgreeBtnClicked");
     EXPECT_FALSE(Shown(dialogue));
     EXPECT_EQ(PlayerPrefs::GetInt("PolicyCheckDB"), 1);

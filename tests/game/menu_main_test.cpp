@@ -121,21 +121,37 @@ TEST_F(MenuFixture, PreferencesAreNormalisedAndFlushedOnTheFirstFrame) {
 }
 
 TEST_F(MenuFixture, IosMilestoneBonusesArePaidOnceAndNeverReadElsewhere) {
+    constexpr int kAbsent = -1;
     struct Case {
         const char* name;
         RuntimePlatform platform;
         int unlocked6, unlocked16;
+        int achive1Before, achive2Before;  // kAbsent: never written
         int cashAfterFirstStart;
-        bool achive1, achive2;  // keys written
+        int achive1After, achive2After;
     };
     const Case cases[] = {
-        {"iOS, nothing unlocked", RuntimePlatform::IPhonePlayer, 0, 0, 1000, false, false},
-        {"iOS, level 6", RuntimePlatform::IPhonePlayer, 1, 0, 3000, true, false},
-        {"iOS, level 16 only", RuntimePlatform::IPhonePlayer, 0, 1, 5000, false, true},
-        {"iOS, both due", RuntimePlatform::IPhonePlayer, 1, 1, 7000, true, true},
-        {"iOS, flag not exactly 1", RuntimePlatform::IPhonePlayer, 2, 2, 1000, false, false},
-        {"Android, both unlocked", RuntimePlatform::Android, 1, 1, 1000, false, false},
-        {"desktop, both unlocked", RuntimePlatform::LinuxPlayer, 1, 1, 1000, false, false},
+        {"iOS, nothing unlocked", RuntimePlatform::IPhonePlayer, 0, 0, kAbsent, kAbsent, 1000,
+         kAbsent, kAbsent},
+        {"iOS, level 6", RuntimePlatform::IPhonePlayer, 1, 0, kAbsent, kAbsent, 3000, 1, kAbsent},
+        {"iOS, level 16 only", RuntimePlatform::IPhonePlayer, 0, 1, kAbsent, kAbsent, 5000, kAbsent,
+         1},
+        {"iOS, both due", RuntimePlatform::IPhonePlayer, 1, 1, kAbsent, kAbsent, 7000, 1, 1},
+        {"iOS, flag not exactly 1", RuntimePlatform::IPhonePlayer, 2, 2, kAbsent, kAbsent, 1000,
+         kAbsent, kAbsent},
+        // A bonus is due only while its own marker reads 0.
+        {"iOS, level 6 bonus paid before", RuntimePlatform::IPhonePlayer, 1, 1, 1, kAbsent, 5000, 1,
+         1},
+        {"iOS, markers neither 0 nor 1", RuntimePlatform::IPhonePlayer, 1, 1, 2, -3, 1000, 2, -3},
+        {"iOS, markers written as 0", RuntimePlatform::IPhonePlayer, 1, 1, 0, 0, 7000, 1, 1},
+        {"Android, both unlocked", RuntimePlatform::Android, 1, 1, kAbsent, kAbsent, 1000, kAbsent,
+         kAbsent},
+        {"Android, markers 0", RuntimePlatform::Android, 1, 1, 0, 0, 1000, 0, 0},
+        {"desktop, both unlocked", RuntimePlatform::LinuxPlayer, 1, 1, kAbsent, kAbsent, 1000,
+         kAbsent, kAbsent},
+    };
+    const auto marker = [](const char* key) {
+        return PlayerPrefs::HasKey(key) ? PlayerPrefs::GetInt(key) : kAbsent;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,10 +160,14 @@ TEST_F(MenuFixture, IosMilestoneBonusesArePaidOnceAndNeverReadElsewhere) {
         PlayerPrefManager::SetRemCash(1000);
         PlayerPrefs::SetInt("UnlockedLevel6", c.unlocked6);
         PlayerPrefs::SetInt("UnlockedLevel16", c.unlocked16);
+        if (c.achive1Before != kAbsent)
+            PlayerPrefs::SetInt("Achive1DB", c.achive1Before);
+        if (c.achive2Before != kAbsent)
+            PlayerPrefs::SetInt("Achive2DB", c.achive2Before);
         EnterMenu();
         EXPECT_EQ(PlayerPrefManager::GetCash(), c.cashAfterFirstStart);
-        EXPECT_EQ(PlayerPrefs::HasKey("Achive1DB"), c.achive1);
-        EXPECT_EQ(PlayerPrefs::HasKey("Achive2DB"), c.achive2);
+        EXPECT_EQ(marker("Achive1DB"), c.achive1After);
+        EXPECT_EQ(marker("Achive2DB"), c.achive2After);
         EnterMenu();  // the next visit pays nothing more
         EXPECT_EQ(PlayerPrefManager::GetCash(), c.cashAfterFirstStart);
     }

@@ -64,12 +64,15 @@ protected:
 TEST_F(TruckBrowser, DisplayOfEachTruckOwnedAndNot) {
     EnterTruckPanel();
     for (const TruckRow& t : kTrucks) {
-        for (const bool owned : {false, true}) {
-            if (t.c == 0 && !owned)
+        // The bought flag: only exactly 1 counts as bought.
+        for (const int flag : {0, 2, -1, 1}) {
+            const bool owned = t.c == 0 || flag == 1;
+            if (t.c == 0 && flag != 1)
                 continue;  // always owned
-            SCOPED_TRACE("truck " + std::to_string(t.c) + (owned ? " owned" : " locked"));
+            SCOPED_TRACE("truck " + std::to_string(t.c) + " with bought flag " +
+                         std::to_string(flag));
             if (*t.flag)
-                PlayerPrefs::SetInt(t.flag, owned ? 1 : 0);
+                PlayerPrefs::SetInt(t.flag, flag);
             scene.TruckPrices->text = "as before";
             Browse(t.c);
             EXPECT_EQ(Shown(scene.Lock), !owned);
@@ -121,6 +124,22 @@ TEST_F(TruckBrowser, PurchaseNeedsTheWholePrice) {
             EXPECT_EQ(Shown(scene.Lock), !bought);
         }
     }
+}
+
+TEST_F(TruckBrowser, AfterAPurchaseTheNextLockedTruckShowsItsLockWhileTheBuyButtonStaysHidden) {
+    PlayerPrefManager::SetRemCash(5000);
+    EnterTruckPanel();
+    Browse(1);
+    Press(scene.BuyBtn);
+    EXPECT_EQ(PlayerPrefs::GetInt("Car2Unlocked"), 1);
+    Press(scene.NextTruckBtn);
+    Step();
+    EXPECT_EQ(scene.browser->truckCounter, 2);
+    EXPECT_TRUE(Shown(scene.Lock));
+    EXPECT_TRUE(Shown(scene.PricesTagObjj));
+    EXPECT_EQ(scene.TruckPrices->text, "10000");
+    EXPECT_FALSE(Shown(scene.TruckSelectBtn));
+    EXPECT_FALSE(Shown(scene.UnLockCarBtn));  // only the purchase touches it
 }
 
 TEST_F(TruckBrowser, BuyingTheFreeTruckDoesNothing) {
