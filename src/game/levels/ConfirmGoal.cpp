@@ -34,3 +34,27 @@ void ConfirmGoal::SetConfirmButtonShown(bool shown) {
 void ConfirmGoal::RemoveGoal() {
     Destroy(gameObject());
 }
+
+void ConfirmGoal::Confirm() {
+    RaiseLevelClear();
+    SetConfirmButtonShown(false);
+    RemoveGoal();
+}
+
+void ParkBtnGoal::Reflect(Reflector& r) {
+    ConfirmGoal::Reflect(r);
+    KESTREL_FIELD(ParkBtn);
+    KESTREL_METHOD(LevelClearBtnClick);
+}
+
+void LevelCompleteBtnGoal::Reflect(Reflector& r) {
+    ConfirmGoal::Reflect(r);
+    KESTREL_FIELD(LevelCompleteBtn);
+    KESTREL_METHOD(LevelCompleteClick);
+}
+
+void SandDropBtnGoal::Reflect(Reflector& r) {
+    ConfirmGoal::Reflect(r);
+    KESTREL_FIELD(SandDropBtn);
+    KESTREL_METHOD(LevelClearBtnClick);
+}

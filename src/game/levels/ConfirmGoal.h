@@ -7,8 +7,9 @@
 /// States: waiting (button hidden) → offered (the tagged vehicle is inside, button shown) →
 /// confirmed (flag raised, goal object gone). Leaving the volume goes back to waiting.
 ///
-/// Each goal class keeps its own flag, button field and press handler; the press handlers
-/// are built from the steps below in the order the class needs.
+/// Each goal class keeps its own flag and tag. Most share their confirm button field and press
+/// handler with others (the button forms below); the rest build their press handler from the
+/// steps here in the order the class needs.
 
 #include <string_view>
 
@@ -41,5 +42,55 @@ protected:
     void SetConfirmButtonShown(bool shown);
     void RaiseLevelClear() { LevelClearFlag() = true; }
     /// Removes the goal's own object (at the end of the frame), so it confirms only once.
-    void RemoveGoal();
+    virtual void RemoveGoal();
+    /// The common press: `LevelClear` raised; confirm button hidden; goal removed.
+    void Confirm();
+};
+
+/// The goals confirmed with a `ParkBtn` and `LevelClearBtnClick`.
+class ParkBtnGoal : public ConfirmGoal {
+public:
+    kestrel::Ref<kestrel::GameObject> ParkBtn;
+
+    /// Bound to `ParkBtn`: flag raised, button hidden, goal removed.
+    void LevelClearBtnClick() { Confirm(); }
+
+    void Reflect(kestrel::Reflector& r) override;
+
+protected:
+    ParkBtnGoal() = default;
+    ParkBtnGoal(const ParkBtnGoal&) = default;
+    kestrel::Ref<kestrel::GameObject>& ConfirmButton() override { return ParkBtn; }
+};
+
+/// The goals confirmed with a `LevelCompleteBtn` and `LevelCompleteClick`.
+class LevelCompleteBtnGoal : public ConfirmGoal {
+public:
+    kestrel::Ref<kestrel::GameObject> LevelCompleteBtn;
+
+    /// Bound to `LevelCompleteBtn`: flag raised, button hidden, goal removed.
+    void LevelCompleteClick() { Confirm(); }
+
+    void Reflect(kestrel::Reflector& r) override;
+
+protected:
+    LevelCompleteBtnGoal() = default;
+    LevelCompleteBtnGoal(const LevelCompleteBtnGoal&) = default;
+    kestrel::Ref<kestrel::GameObject>& ConfirmButton() override { return LevelCompleteBtn; }
+};
+
+/// The goals confirmed with a `SandDropBtn` and `LevelClearBtnClick`.
+class SandDropBtnGoal : public ConfirmGoal {
+public:
+    kestrel::Ref<kestrel::GameObject> SandDropBtn;
+
+    /// Bound to `SandDropBtn`: flag raised, button hidden, goal removed.
+    void LevelClearBtnClick() { Confirm(); }
+
+    void Reflect(kestrel::Reflector& r) override;
+
+protected:
+    SandDropBtnGoal() = default;
+    SandDropBtnGoal(const SandDropBtnGoal&) = default;
+    kestrel::Ref<kestrel::GameObject>& ConfirmButton() override { return SandDropBtn; }
 };

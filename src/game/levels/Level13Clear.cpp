@@ -2,15 +2,3 @@
 
 bool Level13Clear::LevelClear = false;
 KESTREL_STATIC_FIELD(Level13Clear, LevelClear);
-
-void Level13Clear::LevelClearBtnClick() {
-    RaiseLevelClear();
-    SetConfirmButtonShown(false);
-    RemoveGoal();
-}
-
-void Level13Clear::Reflect(kestrel::Reflector& r) {
-    ConfirmGoal::Reflect(r);
-    KESTREL_FIELD(ParkBtn);
-    KESTREL_METHOD(LevelClearBtnClick);
-}

@@ -16,15 +16,3 @@ void Level18Clear::OnVehicleEntered(kestrel::Collider& other) {
     kestrel::Debug::LogWarning("[levels] Level18Clear: '" + other.name() +
                                "' entered without a rigid body on its object; nothing frozen");
 }
-
-void Level18Clear::LevelCompleteClick() {
-    RaiseLevelClear();
-    SetConfirmButtonShown(false);
-    RemoveGoal();
-}
-
-void Level18Clear::Reflect(kestrel::Reflector& r) {
-    ConfirmGoal::Reflect(r);
-    KESTREL_FIELD(LevelCompleteBtn);
-    KESTREL_METHOD(LevelCompleteClick);
-}

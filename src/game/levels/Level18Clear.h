@@ -5,22 +5,15 @@
 #include "engine/engine.h"
 #include "game/levels/ConfirmGoal.h"
 
-class Level18Clear : public ConfirmGoal {
+class Level18Clear : public LevelCompleteBtnGoal {
     KESTREL_COMPONENT(Level18Clear)
 public:
     /// This goal has been confirmed and the mission manager has not consumed it yet.
     static bool LevelClear;
 
-    kestrel::Ref<kestrel::GameObject> LevelCompleteBtn;
-
-    /// Bound to `LevelCompleteBtn`: flag raised, button hidden, goal removed.
-    void LevelCompleteClick();
-
     std::string_view VehicleTag() const override { return "CatterpillarTag"; }
-    void Reflect(kestrel::Reflector& r) override;
 
 protected:
-    kestrel::Ref<kestrel::GameObject>& ConfirmButton() override { return LevelCompleteBtn; }
     bool& LevelClearFlag() override { return LevelClear; }
     /// Freezes the rigid body of the entering collider's object.
     void OnVehicleEntered(kestrel::Collider& other) override;

@@ -5,21 +5,14 @@
 #include "engine/engine.h"
 #include "game/levels/ConfirmGoal.h"
 
-class Level9Clear : public ConfirmGoal {
+class Level9Clear : public ParkBtnGoal {
     KESTREL_COMPONENT(Level9Clear)
 public:
     /// This goal has been confirmed and the mission manager has not consumed it yet.
     static bool LevelClear;
 
-    kestrel::Ref<kestrel::GameObject> ParkBtn;
-
-    /// Bound to `ParkBtn`: flag raised, button hidden, goal removed.
-    void LevelClearBtnClick();
-
     std::string_view VehicleTag() const override { return "ExcuvatorTag"; }
-    void Reflect(kestrel::Reflector& r) override;
 
 protected:
-    kestrel::Ref<kestrel::GameObject>& ConfirmButton() override { return ParkBtn; }
     bool& LevelClearFlag() override { return LevelClear; }
 };

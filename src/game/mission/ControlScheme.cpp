@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "engine/store/player_prefs.h"
 #include "vehicle/vehicle_settings.h"
 
 namespace ControlScheme {
@@ -13,30 +14,19 @@ bool IsScheme(int code) {
 void ConfigureVehicleInput(int code) {
     using kestrel::ControllerType;
     using kestrel::MobileController;
+    // The package's mobile controller of the codes 0–3.
+    constexpr MobileController kMobileController[] = {
+        MobileController::SteeringWheel, MobileController::TouchScreen, MobileController::Gyro,
+        MobileController::Joystick};
+    if (!IsScheme(code))
+        return;
     kestrel::VehicleSettings& settings = kestrel::VehicleSettings::Get();
-    switch (code) {
-        case SteeringWheel:
-            settings.controllerType = ControllerType::Mobile;
-            settings.mobileController = MobileController::SteeringWheel;
-            break;
-        case TouchButtons:
-            settings.controllerType = ControllerType::Mobile;
-            settings.mobileController = MobileController::TouchScreen;
-            break;
-        case Tilt:
-            settings.controllerType = ControllerType::Mobile;
-            settings.mobileController = MobileController::Gyro;
-            break;
-        case Joystick:
-            settings.controllerType = ControllerType::Mobile;
-            settings.mobileController = MobileController::Joystick;
-            break;
-        case Keyboard:
-            settings.controllerType = ControllerType::Keyboard;
-            break;
-        default:
-            break;
+    if (code == Keyboard) {
+        settings.controllerType = ControllerType::Keyboard;
+        return;
     }
+    settings.controllerType = ControllerType::Mobile;
+    settings.mobileController = kMobileController[code];
 }
 
 void Highlight(const SchemeImages& images, int code, const kestrel::Sprite& chosen,
@@ -52,6 +42,16 @@ void Highlight(const SchemeImages& images, int code, const kestrel::Sprite& chos
         else if (!chosenOnly)
             image->sprite = notChosen;
     }
+}
+
+bool Choose(int code, const SchemeImages& images, const kestrel::Sprite& chosen,
+            const kestrel::Sprite& notChosen) {
+    if (!IsScheme(code))
+        return false;
+    kestrel::PlayerPrefs::SetInt("ControlSelect", code);
+    Highlight(images, code, chosen, notChosen);
+    ConfigureVehicleInput(code);
+    return true;
 }
 
 }  // namespace ControlScheme

@@ -35,4 +35,10 @@ using SchemeImages = std::array<kestrel::Ref<kestrel::Image>, 5>;
 void Highlight(const SchemeImages& images, int code, const kestrel::Sprite& chosen,
                const kestrel::Sprite& notChosen, bool chosenOnly = false);
 
+/// What every scheme chooser does with a choice: writes "ControlSelect" = `code`, highlights
+/// it and configures the vehicle package for it. A code outside 0–4 changes nothing and gives
+/// false.
+bool Choose(int code, const SchemeImages& images, const kestrel::Sprite& chosen,
+            const kestrel::Sprite& notChosen);
+
 }  // namespace ControlScheme

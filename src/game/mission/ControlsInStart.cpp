@@ -3,7 +3,6 @@
 #include "engine/platform/platform.h"
 #include "engine/store/player_prefs.h"
 #include "game/mission/ControlScheme.h"
-#include "vehicle/vehicle_settings.h"
 
 void ControlsInStart::Awake() {
     // 1. The keyboard choice exists on desktops only.
@@ -18,25 +17,16 @@ void ControlsInStart::Start() {
         controlsPanel->SetActive(kestrel::PlayerPrefs::GetInt("cc") == 0);
     kestrel::PlayerPrefs::SetInt("cc", 1);
     // The other four images stay as the scene has them.
-    HighlightControl(control, true);
+    ControlScheme::Highlight(ChooserImages(), control, selectorImage, normalImage, true);
 }
 
-void ControlsInStart::HighlightControl(int c, bool chosenOnly) {
-    ControlScheme::Highlight({steering, arrow, tilt, joyStick, Keyboard}, c, selectorImage,
-                             normalImage, chosenOnly);
+ControlScheme::SchemeImages ControlsInStart::ChooserImages() const {
+    return {steering, arrow, tilt, joyStick, Keyboard};
 }
 
 void ControlsInStart::SetControls(int c) {
     // 3. As the pause dialogue's chooser, but the mobile-buttons component is not enabled.
-    if (c >= ControlScheme::SteeringWheel && c <= ControlScheme::Joystick) {
-        kestrel::PlayerPrefs::SetInt("ControlSelect", c);
-        HighlightControl(c, false);
-        ControlScheme::ConfigureVehicleInput(c);
-    } else if (c == ControlScheme::Keyboard) {
-        kestrel::PlayerPrefs::SetInt("ControlSelect", c);
-        HighlightControl(c, false);
-        kestrel::VehicleSettings::Get().controllerType = kestrel::ControllerType::Keyboard;
-    }
+    ControlScheme::Choose(c, ChooserImages(), selectorImage, normalImage);
 }
 
 void ControlsInStart::Ok() {

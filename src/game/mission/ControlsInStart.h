@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
+#include "game/mission/ControlScheme.h"
 
 class ControlsInStart : public kestrel::Behaviour {
     KESTREL_COMPONENT(ControlsInStart)
@@ -30,5 +31,6 @@ public:
     void Reflect(kestrel::Reflector& r) override;
 
 private:
-    void HighlightControl(int c, bool chosenOnly);
+    /// The panel's images in code order.
+    ControlScheme::SchemeImages ChooserImages() const;
 };

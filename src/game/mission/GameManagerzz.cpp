@@ -1,5 +1,6 @@
 #include "game/mission/GameManagerzz.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -105,28 +106,25 @@ void EnableStar(const char* objectName) {
     image->SetEnabled(true);
 }
 
+/// The goals' own flags, in the order the per-frame pass polls them.
+constexpr std::array<bool*, 19> kObjectiveFlags = {
+    &RescueLevel1Clear::LevelClear, &RescueLevel2LevelClear::LevelClear,
+    &Level4Clear::LevelClear,       &Level3Clear::LevelClear,
+    &Level5Clear::LevelClear,       &Level6Clear::LevelClear,
+    &Level7Clear::LevelClear,       &Level8Clear::LevelClear,
+    &Level9Clear::LevelClear,       &Level10Clear::LevelClear,
+    &Level11Clear::LevelClear,      &Level12Clear::LevelClear,
+    &Level13Clear::LevelClear,      &Level14Clear::LevelClear,
+    &Level15Clear::LevelClear,      &Level16Clear::LevelClear,
+    &Level17Clear::LevelClear,      &Level18Clear::LevelClear,
+    &Level19Clear::LevelClear,
+};
+
 }  // namespace
 
 void GameManagerzz::ClearObjectiveFlags() {
-    RescueLevel1Clear::LevelClear = false;
-    RescueLevel2LevelClear::LevelClear = false;
-    Level4Clear::LevelClear = false;
-    Level3Clear::LevelClear = false;
-    Level5Clear::LevelClear = false;
-    Level6Clear::LevelClear = false;
-    Level7Clear::LevelClear = false;
-    Level8Clear::LevelClear = false;
-    Level9Clear::LevelClear = false;
-    Level10Clear::LevelClear = false;
-    Level11Clear::LevelClear = false;
-    Level12Clear::LevelClear = false;
-    Level13Clear::LevelClear = false;
-    Level14Clear::LevelClear = false;
-    Level15Clear::LevelClear = false;
-    Level16Clear::LevelClear = false;
-    Level17Clear::LevelClear = false;
-    Level18Clear::LevelClear = false;
-    Level19Clear::LevelClear = false;
+    for (bool* flag : kObjectiveFlags)
+        *flag = false;
 }
 
 int GameManagerzz::BuildIndex() {
@@ -145,6 +143,17 @@ void GameManagerzz::ShowAdCallerBanner(bool shown) {
 void GameManagerzz::ShowBannerHolder(bool shown) {
     if (RectangleBannerAd_aa* holder = rectangleBannerAd_aa_Script.get())
         shown ? holder->ShowBanner() : holder->HideBanner();
+}
+
+void GameManagerzz::ShowPauseButtons() {
+    Show(PauseBtn, true);
+    if (CameraChangeBtn)
+        Show(CameraChangeBtn, true);
+}
+
+void GameManagerzz::HidePauseButtons() {
+    HideIfActive(PauseBtn);
+    HideIfActive(CameraChangeBtn);
 }
 
 void GameManagerzz::ClickSound() {
@@ -215,9 +224,7 @@ void GameManagerzz::Start() {
     MissionFailed = false;
     // 7.
     Show(BustedText, false);
-    Show(PauseBtn, true);
-    if (CameraChangeBtn)
-        Show(CameraChangeBtn, true);
+    ShowPauseButtons();
     // 8.
     MobileControlCounter = 1;
     Invoke("MobileControlsTrue", kMobileControlsDelay);
@@ -288,23 +295,13 @@ void GameManagerzz::LateUpdate() {
     }
 
     // 5. On-screen driving controls.
-    if (MobileControlCounter != 0) {
+    if (MobileControlCounter != 0)
         ShowDrivingControls();
-    } else {
-        for (const Ref<GameObject>* c :
-             {&Gas, &Brake, &Handbrake, &Left, &Right, &steering, &joyStick})
-            Show(*c, false);
-    }
+    else
+        HideDrivingControls();
 
-    // 6. Fold in the objective flags, in this order.
-    for (bool* flag :
-         {&RescueLevel1Clear::LevelClear, &RescueLevel2LevelClear::LevelClear,
-          &Level4Clear::LevelClear, &Level3Clear::LevelClear, &Level5Clear::LevelClear,
-          &Level6Clear::LevelClear, &Level7Clear::LevelClear, &Level8Clear::LevelClear,
-          &Level9Clear::LevelClear, &Level10Clear::LevelClear, &Level11Clear::LevelClear,
-          &Level12Clear::LevelClear, &Level13Clear::LevelClear, &Level14Clear::LevelClear,
-          &Level15Clear::LevelClear, &Level16Clear::LevelClear, &Level17Clear::LevelClear,
-          &Level18Clear::LevelClear, &Level19Clear::LevelClear}) {
+    // 6. Fold in the objective flags.
+    for (bool* flag : kObjectiveFlags) {
         if (*flag) {
             LevelClear = true;
             *flag = false;
@@ -318,9 +315,7 @@ void GameManagerzz::LateUpdate() {
     // 8. Pause display.
     if (!MissionFailed && isPause) {
         Show(PauseDialogue_English, true);
-        Show(PauseBtn, false);
-        if (CameraChangeBtn)
-            Show(CameraChangeBtn, false);
+        HidePauseButtons();
     }
 
     // 9. Failure.
@@ -339,9 +334,7 @@ void GameManagerzz::ShowDrivingControls() {
     // The keyboard scheme ends with all seven hidden; they are hidden straight away rather than
     // shown first, so the pedals do not flicker through enable and disable every frame.
     if (code == ControlScheme::Keyboard) {
-        for (const Ref<GameObject>* c :
-             {&Gas, &Brake, &Handbrake, &Left, &Right, &steering, &joyStick})
-            Show(*c, false);
+        HideDrivingControls();
         return;
     }
     Show(Gas, true);
@@ -365,6 +358,11 @@ void GameManagerzz::ShowDrivingControls() {
     }
 }
 
+void GameManagerzz::HideDrivingControls() {
+    for (const Ref<GameObject>* c : {&Gas, &Brake, &Handbrake, &Left, &Right, &steering, &joyStick})
+        Show(*c, false);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Completion
 
@@ -380,8 +378,7 @@ void GameManagerzz::CompleteMission() {
     // 4. Level 3 opens its dialogue on the next frame.
     Invoke("DelayMissionComplete", b == 4 ? 0.0f : kCompletionDialogueDelay);
     // 5.
-    HideIfActive(PauseBtn);
-    HideIfActive(CameraChangeBtn);
+    HidePauseButtons();
     // 6.
     kestrel::AudioListener::SetPause(true);
     // 7.
@@ -499,8 +496,7 @@ void GameManagerzz::PauseClick() {
     // 2.
     SendLevelEvent("PauseClick_Level_");
     // 3.
-    HideIfActive(PauseBtn);
-    HideIfActive(CameraChangeBtn);
+    HidePauseButtons();
     // 4.
     PlayerPrefs::SetInt("PauseAdCallDB", 1);
     // 5.
@@ -536,9 +532,7 @@ void GameManagerzz::Resume() {
     // 4.
     MobileControlCounter = 1;
     // 5.
-    Show(PauseBtn, true);
-    if (CameraChangeBtn)
-        Show(CameraChangeBtn, true);
+    ShowPauseButtons();
     // 6.
     Show(PauseDialogue_English, false);
     // 7.
@@ -670,8 +664,7 @@ void GameManagerzz::FailMission() {
     // 2.
     Show(LevelFailDialogue_English, true);
     // 3.
-    HideIfActive(PauseBtn);
-    HideIfActive(CameraChangeBtn);
+    HidePauseButtons();
     // 4.
     kestrel::AudioListener::SetPause(true);
     // 5. Once per failure.
@@ -694,9 +687,7 @@ void GameManagerzz::FailMission() {
 
 void GameManagerzz::MobileControlsTrue() {
     MobileControlCounter = 1;
-    Show(PauseBtn, true);
-    if (CameraChangeBtn)
-        Show(CameraChangeBtn, true);
+    ShowPauseButtons();
 }
 
 // The scheme itself is set by MyGameManager::SetControls, bound to the same buttons.

@@ -106,7 +106,14 @@ private:
     void CompleteMission();
     /// The failure step of the per-frame pass (repeats every failed frame).
     void FailMission();
+    /// The current scheme's set of the on-screen driving controls.
     void ShowDrivingControls();
+    /// All seven: Gas, Brake, Handbrake, Left, Right, steering, joyStick.
+    void HideDrivingControls();
+    /// PauseBtn, and CameraChangeBtn where the scene has one.
+    void ShowPauseButtons();
+    /// PauseBtn and CameraChangeBtn where present and active.
+    void HidePauseButtons();
     void PayReward();
     void ClickSound();
     /// "prefix" + the level number.

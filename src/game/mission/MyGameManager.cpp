@@ -64,31 +64,22 @@ void MyGameManager::Start() {
     PauseControlsSet();
 }
 
-void MyGameManager::HighlightControl(int c) {
-    ControlScheme::Highlight({steering, arrow, tilt, joyStick, Keyboard}, c, selectorImage,
-                             normalImage);
+ControlScheme::SchemeImages MyGameManager::ChooserImages() const {
+    return {steering, arrow, tilt, joyStick, Keyboard};
 }
 
 void MyGameManager::PauseControlsSet() {
     control = kestrel::PlayerPrefs::GetInt("ControlSelect");
-    HighlightControl(control);
+    ControlScheme::Highlight(ChooserImages(), control, selectorImage, normalImage);
 }
 
 void MyGameManager::SetControls(int c) {
-    if (c >= ControlScheme::SteeringWheel && c <= ControlScheme::Joystick) {
-        // 1.
-        kestrel::PlayerPrefs::SetInt("ControlSelect", c);
-        HighlightControl(c);
-        ControlScheme::ConfigureVehicleInput(c);
-        if (MobileButtonsScript)
-            MobileButtonsScript->SetEnabled(true);
-    } else if (c == ControlScheme::Keyboard) {
-        // 2. The mobile-buttons component is left as it is.
-        kestrel::PlayerPrefs::SetInt("ControlSelect", c);
-        HighlightControl(c);
-        kestrel::VehicleSettings::Get().controllerType = kestrel::ControllerType::Keyboard;
-    }
-    // 3. Any other code: nothing.
+    // 1., 2. Stored, highlighted, the package configured; 3. any other code: nothing.
+    if (!ControlScheme::Choose(c, ChooserImages(), selectorImage, normalImage))
+        return;
+    // The touch schemes draw the package's touch input; the keyboard leaves it as it is.
+    if (c != ControlScheme::Keyboard && MobileButtonsScript)
+        MobileButtonsScript->SetEnabled(true);
 }
 
 void MyGameManager::Reflect(kestrel::Reflector& r) {

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
+#include "game/mission/ControlScheme.h"
 
 namespace kestrel {
 class MobileButtons;
@@ -45,5 +46,6 @@ public:
     void Reflect(kestrel::Reflector& r) override;
 
 private:
-    void HighlightControl(int c);
+    /// The chooser's images in code order.
+    ControlScheme::SchemeImages ChooserImages() const;
 };
