@@ -25,12 +25,8 @@ void AdsCallerManager::Start() {
     ads.Initialize(AppId);
 
     bannerView = ads.CreateBanner(BannerAdId, AdSize::FullWidth(), AdPosition::Bottom);
-    Ref<AdsCallerManager> self(this);
     BannerEvents events;
-    events.loaded = [self] {
-        if (self)
-            self->OnBannerLoaded();
-    };
+    events.loaded = WhileAlive(Ref<AdsCallerManager>(this), &AdsCallerManager::OnBannerLoaded);
     events.failedToLoad = [](const std::string& message) {
         Debug::LogWarning("[ads] ad caller's banner failed to load: " + message);
     };
@@ -65,9 +61,8 @@ bool AdsCallerManager::Serve(const char* key) {
 
     const bool rewarded = key == kRewardKey;
     const bool loaded = rewarded ? ads.IsRewardedVideoLoaded() : ads.IsInterstitialLoaded();
-    const bool loading = rewarded ? rewardedLoading_ : interstitialLoading_;
     // The ad of a fresh scene may still be on its way: the flag waits for it.
-    if (!loaded && loading)
+    if (!loaded && LoadingFlag(rewarded))
         return true;
 
     PlayerPrefs::SetInt(key, 0);
@@ -81,63 +76,50 @@ bool AdsCallerManager::Serve(const char* key) {
         return true;
     }
 
-    Ref<AdsCallerManager> self(this);
+    const Ref<AdsCallerManager> self(this);
     if (rewarded) {
         RewardedEvents events;
-        events.completed = [self] {
-            if (self)
-                self->OnRewardedCompleted();
-        };
-        events.closedEarly = [self] {
-            if (self)
-                self->OnRewardedClosedEarly();
-        };
+        events.completed = WhileAlive(self, &AdsCallerManager::OnRewardedCompleted);
+        events.closedEarly = WhileAlive(self, &AdsCallerManager::OnRewardedClosedEarly);
         ads.ShowRewardedVideo(std::move(events));
     } else {
         InterstitialEvents events;
-        events.closed = [self] {
-            if (self)
-                self->RequestInterstitial();
-        };
+        events.closed = WhileAlive(self, &AdsCallerManager::RequestInterstitial);
         ads.ShowInterstitial(std::move(events));
     }
     return false;
 }
 
 void AdsCallerManager::RequestInterstitial() {
-    if (interstitialLoading_ || Ads::Get().IsInterstitialLoaded())
-        return;
-    interstitialLoading_ = true;
-    Ref<AdsCallerManager> self(this);
-    LoadEvents events;
-    events.loaded = [self] {
-        if (self)
-            self->interstitialLoading_ = false;
-    };
-    events.failedToLoad = [self](const std::string& message) {
-        Debug::LogWarning("[ads] interstitial failed to load: " + message);
-        if (self)
-            self->interstitialLoading_ = false;
-    };
-    Ads::Get().LoadInterstitial(InterstitialAdId, AdRequest{}, std::move(events));
+    RequestFullScreenAd(false);
 }
 
 void AdsCallerManager::RequestRewardedVideo() {
-    if (rewardedLoading_ || Ads::Get().IsRewardedVideoLoaded())
+    RequestFullScreenAd(true);
+}
+
+void AdsCallerManager::RequestFullScreenAd(bool rewarded) {
+    AdService& ads = Ads::Get();
+    const bool loaded = rewarded ? ads.IsRewardedVideoLoaded() : ads.IsInterstitialLoaded();
+    if (LoadingFlag(rewarded) || loaded)
         return;
-    rewardedLoading_ = true;
-    Ref<AdsCallerManager> self(this);
+    LoadingFlag(rewarded) = true;
+    const Ref<AdsCallerManager> self(this);
     LoadEvents events;
-    events.loaded = [self] {
+    events.loaded = [self, rewarded] {
         if (self)
-            self->rewardedLoading_ = false;
+            self->LoadingFlag(rewarded) = false;
     };
-    events.failedToLoad = [self](const std::string& message) {
-        Debug::LogWarning("[ads] rewarded video failed to load: " + message);
+    events.failedToLoad = [self, rewarded](const std::string& message) {
+        Debug::LogWarning(std::string("[ads] ") + (rewarded ? "rewarded video" : "interstitial") +
+                          " failed to load: " + message);
         if (self)
-            self->rewardedLoading_ = false;
+            self->LoadingFlag(rewarded) = false;
     };
-    Ads::Get().LoadRewardedVideo(RewardedVideoAdId, AdRequest{}, std::move(events));
+    if (rewarded)
+        ads.LoadRewardedVideo(RewardedVideoAdId, AdRequest{}, std::move(events));
+    else
+        ads.LoadInterstitial(InterstitialAdId, AdRequest{}, std::move(events));
 }
 
 void AdsCallerManager::OnRewardedCompleted() {

@@ -54,6 +54,9 @@ public:
 private:
     void RequestInterstitial();
     void RequestRewardedVideo();
+    /// Loads an interstitial or a rewarded video unless one is loaded or on its way.
+    void RequestFullScreenAd(bool rewarded);
+    bool& LoadingFlag(bool rewarded) { return rewarded ? rewardedLoading_ : interstitialLoading_; }
     /// Serves one flag found at 1. False when no further flag can be served this frame (a
     /// full-screen ad is up now).
     bool Serve(const char* key);

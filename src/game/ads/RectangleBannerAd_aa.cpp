@@ -69,28 +69,13 @@ void RectangleBannerAd_aa::RequestBanner() {
     }
     bannerView = ads.CreateBanner(BannerAdId, AdSize::FullWidth(), AdPosition::Bottom);
 
-    Ref<RectangleBannerAd_aa> self(this);
+    const Ref<RectangleBannerAd_aa> self(this);
     BannerEvents events;
-    events.loaded = [self] {
-        if (self)
-            self->HandleAdLoaded();
-    };
-    events.failedToLoad = [self](const std::string& message) {
-        if (self)
-            self->HandleAdFailedToLoad(message);
-    };
-    events.opening = [self] {
-        if (self)
-            self->HandleAdOpened();
-    };
-    events.closed = [self] {
-        if (self)
-            self->HandleAdClosed();
-    };
-    events.leftApplication = [self] {
-        if (self)
-            self->HandleAdLeftApplication();
-    };
+    events.loaded = WhileAlive(self, &RectangleBannerAd_aa::HandleAdLoaded);
+    events.failedToLoad = WhileAlive(self, &RectangleBannerAd_aa::HandleAdFailedToLoad);
+    events.opening = WhileAlive(self, &RectangleBannerAd_aa::HandleAdOpened);
+    events.closed = WhileAlive(self, &RectangleBannerAd_aa::HandleAdClosed);
+    events.leftApplication = WhileAlive(self, &RectangleBannerAd_aa::HandleAdLeftApplication);
     ads.SubscribeBanner(bannerView, std::move(events));
 
     ads.LoadBanner(bannerView, BannerRequest());

@@ -5,7 +5,7 @@
 /// Every operation returns at once; outcomes arrive later as events (callbacks), delivered on
 /// the main thread between frames by `AdServicePump` (ad_service_pump.h), never during a
 /// behaviour's Update. A callback may outlive the behaviour that registered it, so callbacks
-/// capture a `Ref` to their behaviour and test it.
+/// capture a `Ref` to their behaviour and test it (`WhileAlive` below).
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +16,18 @@
 #include <vector>
 
 namespace kestrel {
+
+/// An event handler that calls `method` on the behaviour behind `self` (a handle that knows
+/// when its object is gone) while it lives, and does nothing once it is gone:
+///
+///     events.loaded = WhileAlive(Ref<Holder>(this), &Holder::HandleAdLoaded);
+template <class Handle, class T, class... Args>
+std::function<void(Args...)> WhileAlive(Handle self, void (T::*method)(Args...)) {
+    return [self, method](Args... args) {
+        if (T* target = self.get())
+            (target->*method)(args...);
+    };
+}
 
 /// Where a banner is anchored on the screen.
 enum class AdPosition { Top, Bottom, Center, TopLeft, TopRight, BottomLeft, BottomRight };

@@ -210,17 +210,20 @@ std::optional<std::string> StandInAdService::LoadFailure() const {
     return std::nullopt;
 }
 
+bool StandInAdService::QueueLoadOutcome(const std::function<void()>& loaded,
+                                        const std::function<void(const std::string&)>& failed) {
+    if (auto failure = LoadFailure()) {
+        if (failed)
+            Queue([failed, message = *failure] { failed(message); });
+        return false;
+    }
+    Queue(loaded);
+    return true;
+}
+
 void StandInAdService::FinishLoad(FullScreenLoad& load) {
     load.loading = false;
-    if (auto failure = LoadFailure()) {
-        load.loaded = false;
-        if (load.events.failedToLoad) {
-            Queue([cb = load.events.failedToLoad, msg = *failure] { cb(msg); });
-        }
-    } else {
-        load.loaded = true;
-        Queue(load.events.loaded);
-    }
+    load.loaded = QueueLoadOutcome(load.events.loaded, load.events.failedToLoad);
 }
 
 void StandInAdService::Advance(float seconds) {
@@ -231,16 +234,11 @@ void StandInAdService::Advance(float seconds) {
         if (slot.loadRemaining > kTimeEpsilon)
             continue;
         slot.state.loading = false;
-        if (auto failure = LoadFailure()) {
-            slot.state.loaded = false;
-            if (slot.events.failedToLoad) {
-                Queue([cb = slot.events.failedToLoad, msg = *failure] { cb(msg); });
-            }
-        } else {
-            slot.state.loaded = true;
+        slot.state.loaded = QueueLoadOutcome(slot.events.loaded, slot.events.failedToLoad);
+        if (slot.state.loaded) {
+            // A loaded banner shows itself until hidden.
             slot.state.visible = true;
             ++slot.state.loadCount;
-            Queue(slot.events.loaded);
         }
     }
     for (FullScreenLoad* load : {&interstitialLoad_, &rewardedLoad_}) {

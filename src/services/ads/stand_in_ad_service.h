@@ -152,6 +152,10 @@ private:
     /// Whether a load finishing now succeeds; the failure message otherwise.
     std::optional<std::string> LoadFailure() const;
     void StartLoad(FullScreenLoad& load, std::string_view unitId, LoadEvents events);
+    /// Queues `loaded`, or `failed` with the message when a load finishing now fails; true for
+    /// a load that succeeded.
+    bool QueueLoadOutcome(const std::function<void()>& loaded,
+                          const std::function<void(const std::string&)>& failed);
     void FinishLoad(FullScreenLoad& load);
     void EndShowing(bool ranToEnd);
     void UpdateOverlayCountdown();
