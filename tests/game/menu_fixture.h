@@ -176,6 +176,17 @@ protected:
 
     int LevelCounter() { return FieldOf<int>(*scene.menu, "LevelCounter"); }
 
+    /// The sound and vibration display for the stored preferences: off only for "False".
+    void ExpectPreferenceDisplay(std::string_view sound, std::string_view vibration) {
+        const bool soundOff = sound == "False";
+        const bool vibrationOff = vibration == "False";
+        EXPECT_EQ(Shown(scene.SondOffBtn), soundOff);
+        EXPECT_EQ(Shown(scene.SondONBtn), !soundOff);
+        EXPECT_EQ(Shown(scene.BackgroundMusic), !soundOff);
+        EXPECT_EQ(Shown(scene.VibrationOffBtn), vibrationOff);
+        EXPECT_EQ(Shown(scene.VibrationONBtn), !vibrationOff);
+    }
+
     /// The six panels of the panel table, in its column order.
     std::vector<Ref<GameObject>> Panels() const {
         return {scene.MainMenu,

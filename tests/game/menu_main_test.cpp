@@ -111,12 +111,7 @@ TEST_F(MenuFixture, PreferencesAreNormalisedAndFlushedOnTheFirstFrame) {
         EXPECT_FALSE(scene.soundDirty[0]);
         EXPECT_FALSE(scene.vibrationDirty[0]);
         // The display follows at once.
-        const bool off = std::string(c.after) == "False";
-        EXPECT_EQ(Shown(scene.SondOffBtn), off);
-        EXPECT_EQ(Shown(scene.SondONBtn), !off);
-        EXPECT_EQ(Shown(scene.BackgroundMusic), !off);
-        EXPECT_EQ(Shown(scene.VibrationOffBtn), off);
-        EXPECT_EQ(Shown(scene.VibrationONBtn), !off);
+        ExpectPreferenceDisplay(c.after, c.after);
     }
 }
 

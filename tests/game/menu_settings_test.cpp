@@ -73,13 +73,7 @@ TEST_F(Options, SoundAndVibrationButtonsToggleFlushAndClickOnlyWhenSoundEndsOn) 
         EXPECT_FALSE(PlayerPrefs::Store().IsDirty("Vibration"));
         EXPECT_EQ(Clicks(), c.clicks);
         Step();
-        const bool soundOff = std::string(c.soundAfter) == "False";
-        const bool vibrationOff = std::string(c.vibrationAfter) == "False";
-        EXPECT_EQ(Shown(scene.SondOffBtn), soundOff);
-        EXPECT_EQ(Shown(scene.SondONBtn), !soundOff);
-        EXPECT_EQ(Shown(scene.BackgroundMusic), !soundOff);
-        EXPECT_EQ(Shown(scene.VibrationOffBtn), vibrationOff);
-        EXPECT_EQ(Shown(scene.VibrationONBtn), !vibrationOff);
+        ExpectPreferenceDisplay(c.soundAfter, c.vibrationAfter);
     }
 }
 
