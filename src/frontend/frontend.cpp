@@ -440,7 +440,6 @@ void Frontend::Render(World& world, double uiSeconds) {
 
     f.scene->Draw(world, f.width, f.height);
     f.ui->Draw(*f.scene, f.width, f.height, uiSeconds, f.Language());
-    f.ui->DrawActivityIndicator(f.width, f.height, uiSeconds);
     f.rendered = true;
     f.stats.cameras = f.scene->stats().cameras;
     f.stats.drawCalls = f.scene->stats().drawCalls;

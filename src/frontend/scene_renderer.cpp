@@ -168,13 +168,94 @@ Vector3 Rgb(const Color& c) {
     return {c.r, c.g, c.b};
 }
 
+/// The world box of a local box under a transform.
+Bounds TransformBounds(const Matrix4x4& m, const Bounds& local) {
+    const Vector3 c = m.MultiplyPoint3x4(local.center);
+    const Vector3 e = local.extents;
+    Vector3 extents;
+    for (int row = 0; row < 3; ++row) {
+        extents[row] =
+            std::fabs(m(row, 0)) * e.x + std::fabs(m(row, 1)) * e.y + std::fabs(m(row, 2)) * e.z;
+    }
+    Bounds out;
+    out.center = c;
+    out.extents = extents;
+    return out;
+}
+
+// A submesh is drawn in one piece, or, when it is large (terrain), in pieces of nearby
+// triangles that are culled one by one.
+struct MeshPiece {
+    SubMesh range;
+    Bounds localBounds;
+    bool culledAlone = false;
+};
+
+// Submeshes above twice this many triangles are drawn in pieces of about this size.
+constexpr int kPieceTriangles = 2048;
+
+/// Reorders the triangles of `range` in `indices` into square cells of the mesh's ground plan
+/// (x, z) and gives one piece per non-empty cell; a small submesh stays one piece.
+std::vector<MeshPiece> SplitIntoPieces(const Mesh& mesh, SubMesh range,
+                                       std::vector<GLuint>& indices) {
+    const int triangles = range.indexCount / 3;
+    if (triangles <= 2 * kPieceTriangles)
+        return {{range, {}, false}};
+    Vector3 lo = mesh.vertices[indices[static_cast<std::size_t>(range.indexStart)]];
+    Vector3 hi = lo;
+    for (int i = range.indexStart; i < range.indexStart + range.indexCount; ++i) {
+        const Vector3 v = mesh.vertices[indices[static_cast<std::size_t>(i)]];
+        lo = Vector3::Min(lo, v);
+        hi = Vector3::Max(hi, v);
+    }
+    const int cells = std::clamp(
+        static_cast<int>(std::ceil(std::sqrt(static_cast<float>(triangles) / kPieceTriangles))), 1,
+        16);
+    const float sx = std::max(hi.x - lo.x, 1e-6f) / static_cast<float>(cells);
+    const float sz = std::max(hi.z - lo.z, 1e-6f) / static_cast<float>(cells);
+    std::vector<std::vector<GLuint>> buckets(static_cast<std::size_t>(cells * cells));
+    for (int t = 0; t < triangles; ++t) {
+        const auto first = static_cast<std::size_t>(range.indexStart + t * 3);
+        const Vector3 centroid =
+            (mesh.vertices[indices[first]] + mesh.vertices[indices[first + 1]] +
+             mesh.vertices[indices[first + 2]]) /
+            3.0f;
+        const int cx = std::clamp(static_cast<int>((centroid.x - lo.x) / sx), 0, cells - 1);
+        const int cz = std::clamp(static_cast<int>((centroid.z - lo.z) / sz), 0, cells - 1);
+        auto& bucket = buckets[static_cast<std::size_t>(cz * cells + cx)];
+        bucket.insert(bucket.end(), indices.begin() + static_cast<std::ptrdiff_t>(first),
+                      indices.begin() + static_cast<std::ptrdiff_t>(first + 3));
+    }
+    std::vector<MeshPiece> pieces;
+    auto at = static_cast<std::size_t>(range.indexStart);
+    for (const auto& bucket : buckets) {
+        if (bucket.empty())
+            continue;
+        MeshPiece piece;
+        piece.range.indexStart = static_cast<int>(at);
+        piece.range.indexCount = static_cast<int>(bucket.size());
+        piece.culledAlone = true;
+        Vector3 plo = mesh.vertices[bucket.front()];
+        Vector3 phi = plo;
+        for (GLuint i : bucket) {
+            plo = Vector3::Min(plo, mesh.vertices[i]);
+            phi = Vector3::Max(phi, mesh.vertices[i]);
+        }
+        piece.localBounds = BoundsFromMinMax(plo, phi);
+        std::copy(bucket.begin(), bucket.end(), indices.begin() + static_cast<std::ptrdiff_t>(at));
+        at += bucket.size();
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
 }  // namespace
 
 struct SceneRenderer::GpuMesh {
     GlVertexArray vao;
     GlBuffer vbo;
     GlBuffer ibo;
-    std::vector<SubMesh> submeshes;
+    std::vector<std::vector<MeshPiece>> submeshes;
     std::uint64_t lastUsed = 0;
 };
 
@@ -254,6 +335,10 @@ SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const Mesh& mesh) {
         v.color[3] = c.a;
     }
     std::vector<GLuint> indices(source->triangles.begin(), source->triangles.end());
+    std::vector<std::vector<MeshPiece>> pieces;
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        pieces.push_back(SplitIntoPieces(*source, mesh.GetSubMesh(s), indices));
+    }
 
     auto gpu = std::make_unique<GpuMesh>();
     gpu->vao.reset(NewGlVertexArray());
@@ -280,8 +365,7 @@ SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const Mesh& mesh) {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
-    for (int s = 0; s < mesh.subMeshCount(); ++s)
-        gpu->submeshes.push_back(mesh.GetSubMesh(s));
+    gpu->submeshes = std::move(pieces);
     gpu->lastUsed = frame_;
     GpuMesh* raw = gpu.get();
     meshes_[mesh.id()] = std::move(gpu);
@@ -446,7 +530,18 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height) {
             const Material* m = s < materials.size() ? materials[s] : nullptr;
             const bool transparent =
                 m && (m->shader == ShaderKind::Transparent || m->color.a < 0.999f);
-            items_.push_back({gpu, gpu->submeshes[s], m, model, distance, transparent});
+            for (const MeshPiece& piece : gpu->submeshes[s]) {
+                float d = distance;
+                if (piece.culledAlone) {
+                    const Bounds world = TransformBounds(model, piece.localBounds);
+                    if (BoxOutside(planes, world)) {
+                        ++stats_.culled;
+                        continue;
+                    }
+                    d = Vector3::Distance(world.center, eye);
+                }
+                items_.push_back({gpu, piece.range, m, model, d, transparent});
+            }
         }
     }
     // Opaque near to far (hidden pixels are rejected before shading), then see-through far

@@ -202,22 +202,34 @@ bool UiRenderer::Init(std::unique_ptr<FontSet> regular, std::unique_ptr<FontSet>
 }
 
 void UiRenderer::UseTexture(GLuint texture) {
-    if (prefetching_ || texture == boundTexture_)
+    if (prefetching_)
         return;
-    Flush();
-    boundTexture_ = texture;
+    if (!batches_.empty() && batches_.back().texture == texture)
+        return;
+    batches_.push_back({texture, vertices_.size()});
 }
 
-void UiRenderer::Flush() {
-    if (vertices_.empty())
-        return;
-    glBindTexture(GL_TEXTURE_2D, boundTexture_ ? boundTexture_ : white_.get());
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    ++drawCalls_;
+void UiRenderer::Submit() {
+    // One upload for the whole frame: rewriting a buffer that queued draws still read makes
+    // the driver finish them first, which would serialise every batch.
+    if (!vertices_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                     vertices_.data(), GL_STREAM_DRAW);
+        for (std::size_t b = 0; b < batches_.size(); ++b) {
+            const std::size_t first = batches_[b].first;
+            const std::size_t end =
+                b + 1 < batches_.size() ? batches_[b + 1].first : vertices_.size();
+            if (end <= first)
+                continue;
+            glBindTexture(GL_TEXTURE_2D, batches_[b].texture ? batches_[b].texture : white_.get());
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first),
+                         static_cast<GLsizei>(end - first));
+            ++drawCalls_;
+        }
+    }
     vertices_.clear();
+    batches_.clear();
 }
 
 void UiRenderer::Quad(const Rect& r, float u0, float v0, float u1, float v1, const Color& c,
@@ -557,7 +569,8 @@ void UiRenderer::Draw(SceneRenderer& scene, int width, int height, double second
     }
     prefetching_ = false;
     vertices_.clear();
-    boundTexture_ = 0;
+    batches_.clear();
+    batches_.push_back({white_.get(), 0});
 
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -577,7 +590,8 @@ void UiRenderer::Draw(SceneRenderer& scene, int width, int height, double second
             DrawText(*text, seconds, language);
         }
     }
-    Flush();
+    AddActivityIndicator(width, height, seconds);
+    Submit();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 
@@ -588,7 +602,7 @@ void UiRenderer::Draw(SceneRenderer& scene, int width, int height, double second
     }
 }
 
-void UiRenderer::DrawActivityIndicator(int width, int height, double seconds) {
+void UiRenderer::AddActivityIndicator(int width, int height, double seconds) {
     const PlatformServices& platform = Platform::Get();
     if (!platform.isActivityIndicatorShown() || width <= 0 || height <= 0)
         return;
@@ -603,15 +617,6 @@ void UiRenderer::DrawActivityIndicator(int width, int height, double seconds) {
     const Color dot = inversed ? Color{0.2f, 0.2f, 0.22f, 1.0f} : Color::white();
     const Color backdrop =
         inversed ? Color{1.0f, 1.0f, 1.0f, 0.55f} : Color{0.0f, 0.0f, 0.0f, 0.45f};
-
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.Use();
-    glUniform2f(program_.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
-    glBindVertexArray(vao_.get());
-    boundTexture_ = white_.get();
 
     const float box = radius * 3.0f;
     ShapeQuad(Rect(cx - box * 0.5f, cy - box * 0.5f, box, box), backdrop, kModeRoundedRect,
@@ -630,9 +635,6 @@ void UiRenderer::DrawActivityIndicator(int width, int height, double seconds) {
         ShapeQuad(Rect(x - dotRadius, y - dotRadius, dotRadius * 2.0f, dotRadius * 2.0f), c,
                   kModeEllipse, 0.0f, nullptr);
     }
-    Flush();
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
 }
 
 }  // namespace kestrel::frontend

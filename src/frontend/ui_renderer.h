@@ -32,11 +32,10 @@ public:
 
     /// `regular` must be set; `bold` may be null (bold text then uses the regular faces).
     bool Init(std::unique_ptr<FontSet> regular, std::unique_ptr<FontSet> bold);
-    /// Draws the UI into the bound framebuffer of this size. `seconds` drives the caret blink
-    /// and the spinner; `language` picks CJK glyph forms.
+    /// Draws the UI, and over it the activity indicator when the platform shows it, into the
+    /// bound framebuffer of this size. `seconds` drives the caret blink and the spinner;
+    /// `language` picks CJK glyph forms.
     void Draw(SceneRenderer& scene, int width, int height, double seconds, TextLanguage language);
-    /// Draws the activity indicator if the platform shows it.
-    void DrawActivityIndicator(int width, int height, double seconds);
 
     int drawCalls() const { return drawCalls_; }
     FontSet* fonts() const { return regular_.get(); }
@@ -49,8 +48,12 @@ private:
     void DrawText(const Text& text, double seconds, TextLanguage language);
     void Quad(const Rect& r, float u0, float v0, float u1, float v1, const Color& c, float mode);
     void ShapeQuad(const Rect& r, const Color& c, float mode, float radius, const Image* fill);
+    void AddActivityIndicator(int width, int height, double seconds);
+    /// Starts a batch with this texture unless the current one has it (solid shapes sample no
+    /// texture and join any batch).
     void UseTexture(GLuint texture);
-    void Flush();
+    /// Uploads the frame's vertices once and draws every batch.
+    void Submit();
 
     const CachedLayout& LayoutFor(const Text& text, const std::string& plain, float pixelSize,
                                   const Rect& box, TextLanguage language, FontSet& fonts);
@@ -62,8 +65,12 @@ private:
     GlyphAtlas atlas_;
     std::unique_ptr<FontSet> regular_;
     std::unique_ptr<FontSet> bold_;
+    struct Batch {
+        GLuint texture;
+        std::size_t first;
+    };
     std::vector<Vertex> vertices_;
-    GLuint boundTexture_ = 0;
+    std::vector<Batch> batches_;
     bool prefetching_ = false;
     int width_ = 0, height_ = 0;
     int drawCalls_ = 0;

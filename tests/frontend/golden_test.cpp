@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -128,6 +129,19 @@ void BuildWorld(World& world) {
     MeshObject(
         world, "Ground", "golden_ground", [] { return MeshBuilder::Plane(80, 80, 4); }, {0, 0, 20},
         grass);
+    // Hills behind the scene: a heightfield large enough to be drawn in culled pieces.
+    MeshBuilder::Heightfield hills;
+    hills.resolution = 65;
+    hills.size = {60.0f, 9.0f, 24.0f};
+    for (int z = 0; z < 65; ++z) {
+        for (int x = 0; x < 65; ++x) {
+            hills.heights.push_back(0.5f + 0.5f * std::sin(x * 0.25f) * std::sin(z * 0.2f + 0.4f));
+        }
+    }
+    MeshObject(
+        world, "Hills", "golden_hills", [&] { return MeshBuilder::Terrain(hills, 8.0f); },
+        {-30.0f, -1.0f, 26.0f},
+        SharedMaterial("golden_hills", Color(0.7f, 0.85f, 0.55f, 1.0f), "grass"));
     Material* water = SharedMaterial("golden_water", Color(0.55f, 0.75f, 1.0f, 1.0f), "water_waves",
                                      {1, 1}, {0.25f, 0.1f});
     MeshObject(
