@@ -225,7 +225,7 @@ bool ParseStore(TokenCursor& c, Step& step, std::string& error) {
 bool ParseLaunch(TokenCursor& c, Step& step, std::string& error) {
     if (!c.end(error))
         return false;
-    step.run = [](ScenarioRunner& r) { return r.Event({"load", 0}); };
+    step.run = [](ScenarioRunner& r) { return r.Load(0); };
     return true;
 }
 
@@ -237,7 +237,7 @@ bool ParseLoad(TokenCursor& c, Step& step, std::string& error) {
         error = "a build index is not negative";
         return false;
     }
-    step.run = [index](ScenarioRunner& r) { return r.Event({"load", index}); };
+    step.run = [index](ScenarioRunner& r) { return r.Load(index); };
     return true;
 }
 
@@ -712,20 +712,23 @@ Scenario ParseScenario(std::string_view text, const std::string& file) {
         TokenCursor cursor(tokens);
         cursor.next();
         bool ok = false;
+        bool known = true;
         if (tokens.front().quoted) {
+            known = false;
             error = "a line starts with a command, not with quoted text";
         } else if (auto it = Commands().find(command); it != Commands().end()) {
             ok = it->second(cursor, step, error);
         } else if (auto ct = ConditionCommands().find(command); ct != ConditionCommands().end()) {
             ok = ct->second(cursor, tokens, step, error);
         } else {
-            std::string known;
+            known = false;
+            std::string names;
             for (const std::string& n : ScenarioCommands())
-                known += (known.empty() ? "" : ", ") + n;
-            error = "unknown command " + Quote(command) + " (known: " + known + ")";
+                names += (names.empty() ? "" : ", ") + n;
+            error = "unknown command " + Quote(command) + " (known: " + names + ")";
         }
         if (!ok) {
-            fail(command + ": " + error);
+            fail(known ? command + ": " + error : error);
             continue;
         }
         sc.steps.push_back(std::move(step));

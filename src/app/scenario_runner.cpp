@@ -6,6 +6,7 @@
 #include "app/session_record.h"
 #include "app/world_query.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -102,6 +103,16 @@ StepResult ScenarioRunner::Event(nlohmann::json event) {
         return StepResult::Bad(error);
     if (recorder_)
         recorder_->AddEvent(std::move(event));
+    return StepResult::Ok();
+}
+
+StepResult ScenarioRunner::Load(int buildIndex) {
+    if (!SceneManager::IsRegistered(buildIndex))
+        return StepResult::Bad("no scene is registered under build index " +
+                               std::to_string(buildIndex));
+    if (StepResult r = Event({"load", buildIndex}); r.status != StepStatus::Ok)
+        return r;
+    Frame();
     return StepResult::Ok();
 }
 

@@ -66,6 +66,9 @@ public:
     /// Frames until the condition holds (checked before each frame), up to `timeout` seconds.
     StepResult WaitUntil(const Condition& condition, double timeout);
 
+    /// Loads a scene and runs the frame that builds it (its objects awake and start in it).
+    StepResult Load(int buildIndex);
+
     /// Applies a scripted event and records it.
     StepResult Event(nlohmann::json event);
 

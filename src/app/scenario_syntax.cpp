@@ -33,7 +33,9 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error
             ++i;
             continue;
         }
-        if (line[i] == '#')
+        // A comment: `#` first on the line, or a `#` followed by a space (a colour such as
+        // #FF8800 is a value).
+        if (line[i] == '#' && (out.empty() || i + 1 >= line.size() || IsSpace(line[i + 1])))
             break;
         Token t;
         if (line[i] == '"') {
@@ -139,13 +141,6 @@ std::string Literal::ToString() const {
 }
 
 std::string Quote(std::string_view text) {
-    bool plain = !text.empty();
-    for (char c : text) {
-        if (IsSpace(c) || c == '"' || c == '\n' || c == '#')
-            plain = false;
-    }
-    if (plain)
-        return std::string(text);
     std::string out = "\"";
     for (char c : text) {
         if (c == '"' || c == '\\')

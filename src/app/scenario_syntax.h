@@ -2,7 +2,8 @@
 /// The words of a scenario line: tokens, numbers and literal values.
 ///
 /// A line is split at white space. A token in double quotes may hold spaces and the escapes
-/// \" \\ \n \t; `#` outside quotes starts a comment that runs to the end of the line.
+/// \" \\ \n \t. A comment runs to the end of the line from a `#` that is the first thing on
+/// the line or is followed by a space; a `#` that begins a word (#FF8800) is part of it.
 
 #include <optional>
 #include <string>
@@ -78,7 +79,7 @@ private:
     std::size_t pos_ = 0;
 };
 
-/// `text` in double quotes when it needs them (spaces, quotes, empty), for messages.
+/// `text` in double quotes, with quotes and backslashes escaped (messages, quoted tokens).
 std::string Quote(std::string_view text);
 
 }  // namespace kestrel::app

@@ -1,5 +1,6 @@
 #include "app/state_dump.h"
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -25,6 +26,16 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+/// A float as the shortest decimal that reads back as it, so dumps show 0.05 rather than
+/// 0.05000000074505806.
+double Short(float f) {
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
+    double d = 0.0;
+    std::from_chars(buf, end, d);
+    return d;
+}
+
 Json RefJson(const RefBase& ref) {
     Object* o = ref.object();
     GameObject* go = dynamic_cast<GameObject*>(o);
@@ -39,7 +50,7 @@ Json RefJson(const RefBase& ref) {
 }
 
 Json Vec(Vector3 v) {
-    return Json::array({v.x, v.y, v.z});
+    return Json::array({Short(v.x), Short(v.y), Short(v.z)});
 }
 
 Json FieldJson(const FieldPtr& field) {
@@ -47,13 +58,20 @@ Json FieldJson(const FieldPtr& field) {
         [](const auto& p) -> Json {
             using P = std::decay_t<decltype(p)>;
             if constexpr (std::is_same_v<P, Vector2*>) {
-                return Json::array({p->x, p->y});
+                return Json::array({Short(p->x), Short(p->y)});
             } else if constexpr (std::is_same_v<P, Vector3*>) {
                 return Vec(*p);
             } else if constexpr (std::is_same_v<P, Quaternion*>) {
-                return Json::array({p->x, p->y, p->z, p->w});
+                return Json::array({Short(p->x), Short(p->y), Short(p->z), Short(p->w)});
             } else if constexpr (std::is_same_v<P, Color*>) {
-                return Json::array({p->r, p->g, p->b, p->a});
+                return Json::array({Short(p->r), Short(p->g), Short(p->b), Short(p->a)});
+            } else if constexpr (std::is_same_v<P, float*>) {
+                return Json(Short(*p));
+            } else if constexpr (std::is_same_v<P, std::vector<float>*>) {
+                Json a = Json::array();
+                for (float v : *p)
+                    a.push_back(Short(v));
+                return a;
             } else if constexpr (std::is_same_v<P, RefBase*>) {
                 return RefJson(*p);
             } else if constexpr (std::is_same_v<P, std::vector<Vector3>*>) {
@@ -93,7 +111,7 @@ Json DumpState(World& world) {
                   {"name", SceneManager::activeSceneName()}};
     d["clock"] = {{"frame", Time::frameCount()},
                   {"time", Time::timeAsDouble()},
-                  {"timeScale", Time::timeScale()},
+                  {"timeScale", Short(Time::timeScale())},
                   {"audioPaused", AudioListener::IsPaused()}};
 
     Json objects = Json::array();
@@ -105,7 +123,7 @@ Json DumpState(World& world) {
         obj["activeInHierarchy"] = o->activeInHierarchy();
         obj["position"] = Vec(o->transform()->position());
         const Quaternion q = o->transform()->rotation();
-        obj["rotation"] = Json::array({q.x, q.y, q.z, q.w});
+        obj["rotation"] = Json::array({Short(q.x), Short(q.y), Short(q.z), Short(q.w)});
         Json comps = Json::array();
         for (const auto& c : o->components()) {
             if (c.get() == o->transform())

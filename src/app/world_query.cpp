@@ -5,6 +5,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -14,6 +15,8 @@ namespace kestrel::app {
 namespace {
 
 constexpr std::size_t kListedCandidates = 6;
+/// Names that start with this many letters of the one asked for are offered as near misses.
+constexpr std::size_t kSimilarPrefix = 4;
 
 std::string FormatNumber(double v) {
     char buf[64];
@@ -187,12 +190,20 @@ GameObject* FindObject(World& world, std::string_view nameOrPath, std::string& e
         return nullptr;
     }
     error = std::string("no object ") + (isPath ? "at " : "named ") + Quote(nameOrPath);
-    // Near misses: the same name in another case, or names containing it.
+    // Near misses, ignoring case: one name inside the other, or the same first letters.
     if (!isPath) {
         const std::string want = Lower(nameOrPath);
         std::vector<GameObject*> near;
         for (GameObject* o : all) {
-            if (!o->destroyPending() && Lower(o->name).find(want) != std::string::npos)
+            if (o->destroyPending())
+                continue;
+            const std::string have = Lower(o->name);
+            const std::size_t n = std::min(have.size(), want.size());
+            std::size_t common = 0;
+            while (common < n && have[common] == want[common])
+                ++common;
+            if (have.find(want) != std::string::npos || want.find(have) != std::string::npos ||
+                common >= kSimilarPrefix)
                 near.push_back(o);
         }
         if (!near.empty())
@@ -338,6 +349,11 @@ std::optional<Value> ReadByLongestName(std::string_view path, std::string& error
 
 std::optional<Value> ReadComponentField(Component& component, std::string_view path,
                                         std::string& error) {
+    // Every behaviour's enabled flag, which the field lists leave to the engine.
+    if (path == "enabled" && !FindField(component, "enabled")) {
+        if (auto* b = dynamic_cast<Behaviour*>(&component))
+            return Value(b->enabled());
+    }
     return ReadByLongestName(
         path, error, [&](std::string_view name) { return FindField(component, name); },
         component.TypeName());

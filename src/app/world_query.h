@@ -69,7 +69,8 @@ std::string FormatValue(const Value& value);
 std::optional<Value> ReadField(const FieldPtr& field, std::string_view part, std::string& error);
 
 /// A field "name" or "name.part" / "name[i]" of a component; the longest listed name wins, so
-/// fields with dots in their names ("colors.normalColor") are found.
+/// fields with dots in their names ("colors.normalColor") are found. "enabled" reads a
+/// behaviour's enabled flag.
 std::optional<Value> ReadComponentField(Component& component, std::string_view path,
                                         std::string& error);
 /// A static "Class.field" (with an optional part after it).

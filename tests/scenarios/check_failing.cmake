@@ -1,0 +1,20 @@
+# Runs a scenario that must fail (on the test scenes) and checks the exit code and messages
+# its "# exit: N" and "# message: REGEX" lines name.
+file(STRINGS ${SCENARIO} exit_lines REGEX "^# exit: ")
+file(STRINGS ${SCENARIO} message_lines REGEX "^# message: ")
+if(NOT exit_lines OR NOT message_lines)
+  message(FATAL_ERROR "${SCENARIO} names no \"# exit:\" or no \"# message:\" line")
+endif()
+string(REGEX REPLACE "^# exit: *" "" expected_exit "${exit_lines}")
+execute_process(COMMAND ${KESTREL} run ${SCENARIO} --test-scenes
+                RESULT_VARIABLE exit_code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(output "${out}${err}")
+if(NOT exit_code STREQUAL expected_exit)
+  message(FATAL_ERROR "exit code ${exit_code}, expected ${expected_exit}; output:\n${output}")
+endif()
+foreach(line ${message_lines})
+  string(REGEX REPLACE "^# message: *" "" pattern "${line}")
+  if(NOT output MATCHES "${pattern}")
+    message(FATAL_ERROR "the output does not show \"${pattern}\"; output:\n${output}")
+  endif()
+endforeach()
