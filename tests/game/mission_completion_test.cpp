@@ -220,6 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
         RatePrompt{"AndroidLevel6", RuntimePlatform::Android, 7, 0, true, 0, 1, false},
         RatePrompt{"AndroidLevel3Rated", RuntimePlatform::Android, 4, 1, false, 0, 1, true},
         RatePrompt{"AndroidLevel6Rated", RuntimePlatform::Android, 7, 1, false, 0, 1, true},
+        // Only exactly 0 asks: any other stored value is taken as rated.
+        RatePrompt{"AndroidLevel6RateUsTwo", RuntimePlatform::Android, 7, 2, false, 0, 2, true},
         RatePrompt{"AndroidLevel4", RuntimePlatform::Android, 5, 0, false, 0, 0, true},
         RatePrompt{"IosLevel3", RuntimePlatform::IPhonePlayer, 4, 0, false, 1, 0, false},
         RatePrompt{"IosLevel6", RuntimePlatform::IPhonePlayer, 7, 0, false, 1, 1, false},

@@ -273,6 +273,22 @@ TEST_F(MissionControls, TheFirstRunPanelShowsOnceEvenWithoutOk) {
     EXPECT_FALSE(Shown(scene.controlsPanelObj));
 }
 
+TEST_F(MissionControls, ThePanelShowsOnlyWhileTheFirstRunMarkerIsExactlyZero) {
+    const struct {
+        int cc;
+        bool shown;
+    } cases[] = {{0, true}, {1, false}, {2, false}, {-1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cc);
+        PlayerPrefs::SetInt("cc", c.cc);
+        MissionSceneOptions o;
+        o.controlsPanel = true;
+        StartMission(5, o);
+        EXPECT_EQ(Shown(scene.controlsPanelObj), c.shown);
+        EXPECT_EQ(PlayerPrefs::GetInt("cc"), 1);
+    }
+}
+
 TEST_F(MissionControls, OkRunsTheWorldAndHidesThePanel) {
     MissionSceneOptions o;
     o.controlsPanel = true;

@@ -329,6 +329,23 @@ TEST_F(MissionPause, VideoNotEarnedFailsTheMissionOnceAndStopsTheWorldLater) {
     EXPECT_TRUE(Shown(scene.FailDialogue));
 }
 
+TEST_F(MissionPause, OtherVideoOutcomesAreLeftAlone) {
+    StartMission(5, NoAds());
+    SetFieldOf<int>(*scene.manager, "RewindCounter", 1);
+    VehicleDrop::VehicleDropBool = true;
+    Step();
+    for (int outcome : {3, -1}) {
+        SCOPED_TRACE(outcome);
+        PlayerPrefs::SetInt("RewardWacthed", outcome);
+        Step();
+        EXPECT_EQ(PlayerPrefs::GetInt("RewardWacthed"), outcome);
+        EXPECT_TRUE(Shown(scene.RewardAdDialogue));
+        EXPECT_FALSE(Shown(scene.RewindClickBtn));
+        EXPECT_EQ(RewindCounter(), 1);
+        EXPECT_FALSE(scene.manager->MissionFailed);
+    }
+}
+
 TEST_F(MissionPause, FailureShowsTheBannerHolderOnce) {
     StartMission(5);
     StepSeconds(1.5f);
