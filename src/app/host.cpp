@@ -49,6 +49,18 @@ private:
 
 namespace {
 
+/// The desktop platform with the wall clock read once per frame: every read within a frame
+/// gives the same time, so a recorded session replays exactly.
+class FrameClockDesktop final : public DesktopPlatform {
+public:
+    FrameClockDesktop() { Latch(); }
+    LocalDateTime now() const override { return now_; }
+    void Latch() { now_ = DesktopPlatform::now(); }
+
+private:
+    LocalDateTime now_;
+};
+
 // The game's address configuration, when the install carries one.
 constexpr const char* kLinksFile = "data/links.json";
 
@@ -105,7 +117,8 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
 
     // Platform first: the store, ads and analytics read the device and its clock.
     if (options_.mode == HostMode::Desktop) {
-        auto desktop = std::make_unique<DesktopPlatform>();
+        auto desktop = std::make_unique<FrameClockDesktop>();
+        desktop_ = desktop.get();
         if (options_.desktopPlatform)
             desktop->setPlatform(*options_.desktopPlatform);
         InputState::Get().SetTouchSupported(IsMobilePlatform(desktop->platform()));
@@ -173,14 +186,16 @@ void GameHost::LoadScene(int buildIndex) {
 }
 
 void GameHost::Frame(float dt) {
+    if (desktop_)
+        static_cast<FrameClockDesktop*>(desktop_)->Latch();
     InputState::Get().NextFrame(dt);
     if (onFrameInput)
         onFrameInput(dt);
     UiInput::ProcessInputState();
     world_->Frame(dt);
     ++frames_;
-    if (auto* desktop = dynamic_cast<DesktopPlatform*>(&Platform::Get()))
-        desktop->reapFinishedOpeners();
+    if (desktop_)
+        desktop_->reapFinishedOpeners();
     if (fake_ && options_.clockFollowsFrames && dt > 0.0f) {
         // The fake clock has whole seconds: carry the fraction to the next frame.
         clockCarry_ += static_cast<double>(dt);

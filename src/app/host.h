@@ -32,6 +32,7 @@
 #include "engine/platform/platform.h"
 
 namespace kestrel {
+class DesktopPlatform;
 class FakePlatform;
 class PhysicsWorld;
 class TimeRewind;
@@ -140,6 +141,7 @@ private:
     std::unique_ptr<AdServicePump> adPump_;
     StandInAdService* ads_ = nullptr;
     FakePlatform* fake_ = nullptr;
+    DesktopPlatform* desktop_ = nullptr;
     /// Installed apps as told to the platform (the platform cannot list them).
     std::vector<std::string> apps_;
     double clockCarry_ = 0.0;
