@@ -446,7 +446,11 @@ void UiRenderer::DrawText(const Text& text, double seconds, TextLanguage languag
         return;
     const Rect box = rt->ScreenRect();
     const Canvas* canvas = text.canvas();
-    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    // Scaled elements (a pulsing label) scale their text too.
+    const float authored = rt->rect().height * scale;
+    if (authored > 0.0f && box.height > 0.0f)
+        scale *= box.height / authored;
     const bool wantBold = text.fontStyle == FontStyle::Bold ||
                           text.fontStyle == FontStyle::BoldAndItalic ||
                           text.font.face() == FontFace::SansBold;

@@ -506,6 +506,12 @@ TEST_F(GoldenTest, TextAlignmentWrappingBestFitAndTruncation) {
         t->verticalOverflow = i == 0 ? VerticalWrapMode::Truncate : VerticalWrapMode::Overflow;
     }
 
+    // A label scaled up by its transform draws its text larger too.
+    RectTransform* scaled = UiElement(world_, "Scaled", root, {0.5f, 0.5f}, {120, 40}, {380, -190});
+    scaled->transform()->SetLocalScale({1.5f, 1.5f, 1.0f});
+    AddImage(scaled, Color(0.3f, 1.0f, 0.5f, 0.3f));
+    AddText(scaled, "×1.5", 24, Color::white(), TextAnchor::MiddleCenter);
+
     // Rich text with colours, a size tag and bold.
     AddText(UiElement(world_, "Rich", root, {0.5f, 0.5f}, {560, 50}, {380, -270}),
             "<b>Cash</b> <color=#50FF50>+500</color> <size=30>and</size> <color=yellow>3 "
