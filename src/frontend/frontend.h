@@ -23,7 +23,8 @@
 ///
 /// F11 toggles fullscreen and F12 saves a screenshot into the screenshot folder; both keys
 /// still reach the game as keys. Open() installs the sound backend (Audio::SetBackend) and
-/// tells a DesktopPlatform (or FakePlatform) the drawable size; Close() takes both back.
+/// tells a DesktopPlatform (or FakePlatform) the drawable size (again on every resize);
+/// Close() puts the silent backend back.
 ///
 /// Without a screen (CI, screenshots from scripts), start a VirtualDisplay
 /// (virtual_display.h) before Open(): the window then lives on a private Xvfb display.
