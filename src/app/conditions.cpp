@@ -46,6 +46,7 @@ constexpr SubjectInfo kSubjects[] = {
     {"inactive", SubjectKind::Inactive, true, false, Shape::None},
     {"exists", SubjectKind::Exists, true, false, Shape::None},
     {"missing", SubjectKind::Missing, true, false, Shape::None},
+    {"quit", SubjectKind::Quit, false, false, Shape::None},
     {"scene", SubjectKind::Scene, false, false, Shape::Number},
     {"timescale", SubjectKind::TimeScale, false, false, Shape::Number},
     {"time", SubjectKind::Time, false, false, Shape::Number},
@@ -417,6 +418,10 @@ Evaluation Evaluate(const Condition& cond, World& world) {
             ev.found = o ? "it exists (" + PathOf(*o) + ")" : "it is missing";
             return ev;
         }
+        case SubjectKind::Quit:
+            ev.holds = Platform::Get().quitRequested();
+            ev.found = ev.holds ? "the game asked to quit" : "the game did not ask to quit";
+            return ev;
         case SubjectKind::AudioPaused:
         case SubjectKind::AudioPlaying: {
             const bool paused = AudioListener::IsPaused();

@@ -5,6 +5,7 @@
 ///     active PauseBtn                    inactive LevelCompleteDialogue
 ///     exists Truck                       missing Crate(Clone)
 ///     audio paused                       audio playing
+///     quit
 ///     scene == 2                         timescale == 0
 ///     store int Cash >= 500              static GameManagerzz.LevelClear == true
 ///     field Truck CarController.speed > 10
@@ -28,6 +29,8 @@ enum class SubjectKind {
     Inactive,
     Exists,
     Missing,
+    /// The game asked to quit (Application.Quit).
+    Quit,
     AudioPaused,
     AudioPlaying,
     // Compared.

@@ -126,6 +126,7 @@ expect exists Truck
 expect missing Crate
 expect audio paused
 expect audio playing
+expect quit
 expect scene == 2
 expect timescale == 0
 expect time > 3
