@@ -4,10 +4,16 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/audio_source.h"
+#include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
+#include "engine/platform/platform.h"
 #include "engine/store/player_prefs.h"
+#include "game/menu/MyMenu.h"
+#include "scenes/builders/truck.h"
 #include "vehicle/camera_manager.h"
+#include "vehicle/car_controller.h"
 #include "vehicle/chase_camera.h"
 #include "vehicle/mobile_buttons.h"
 
@@ -157,10 +163,62 @@ void ControlKnob::Reflect(Reflector& r) {
     KESTREL_FIELD(reach);
 }
 
+// ---- EngineSound ----------------------------------------------------------------------------
+
+void EngineSound::Update() {
+    const CarController* c = car.get();
+    AudioSource* source = GetComponent<AudioSource>();
+    if (!c || !source)
+        return;
+    const float span = std::max(c->maxEngineRpm - c->minEngineRpm, 1.0f);
+    const float t = Mathf::Clamp01((c->engineRpm - c->minEngineRpm) / span);
+    source->pitch = 1.0f + 1.2f * t;
+}
+
+void EngineSound::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(car);
+}
+
+// ---- MissionKeys -----------------------------------------------------------------------------
+
+namespace {
+/// Clicks a button that the player could press now.
+void ClickIfShown(const Ref<Button>& button) {
+    if (Button* b = button.get(); b && b->IsInteractable())
+        b->Click();
+}
+}  // namespace
+
+void MissionKeys::Update() {
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+        if (resumeButton && resumeButton->IsInteractable())
+            ClickIfShown(resumeButton);
+        else
+            ClickIfShown(pauseButton);
+    }
+    if (Input::GetKeyDown(KeyCode::C))
+        ClickIfShown(cameraButton);
+    if (Input::GetKeyDown(KeyCode::F1))
+        ClickIfShown(rewindButton);
+}
+
+void MissionKeys::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(pauseButton);
+    KESTREL_FIELD(resumeButton);
+    KESTREL_FIELD(cameraButton);
+    KESTREL_FIELD(rewindButton);
+}
+
 // ---- LevelStartGuard -------------------------------------------------------------------------
 
 void LevelStartGuard::OpenLevel(int level) {
     const int buildIndex = level + 1;
+    const bool unlocked = level == 1 || level == 17 ||
+                          PlayerPrefs::GetInt("UnlockedLevel" + std::to_string(level)) == 1;
+    if (!unlocked)
+        return;
     if (SceneManager::IsRegistered(buildIndex)) {
         if (startPanel)
             startPanel->SetActive(true);
@@ -183,6 +241,30 @@ void LevelStartGuard::Reflect(Reflector& r) {
     KESTREL_FIELD(notBuiltNotice);
     KESTREL_METHOD_ARG(OpenLevel, int);
     KESTREL_METHOD(CloseNotice);
+}
+
+// ---- TruckNameLabel -------------------------------------------------------------------------
+
+void TruckNameLabel::Update() {
+    const MyMenu* b = browser.get();
+    Text* text = nameText.get();
+    if (!b || !text)
+        return;
+    if (b->truckCounter >= 0 && b->truckCounter < kTruckCount)
+        text->text = TruckLookOf(b->truckCounter).name;
+}
+
+void TruckNameLabel::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(browser);
+    KESTREL_FIELD(nameText);
+}
+
+// ---- DesktopOnly -----------------------------------------------------------------------------
+
+void DesktopOnly::Awake() {
+    if (!Application::isDesktopPlatform())
+        gameObject()->SetActive(false);
 }
 
 // ---- NextLevelGuard --------------------------------------------------------------------------

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+
+class MyMenu;
 
 namespace kestrel {
 class CameraManager;
@@ -120,8 +123,42 @@ public:
     void Reflect(Reflector& r) override;
 };
 
+/// The truck's engine hum: the AudioSource beside it plays the looping engine clip, its pitch
+/// following the car controller's engine rpm (idle 1, top 2.2).
+class EngineSound : public Behaviour {
+    KESTREL_COMPONENT(EngineSound)
+public:
+    EngineSound() = default;
+    EngineSound(const EngineSound&) = default;
+
+    Ref<CarController> car;
+
+    void Update() override;
+    void Reflect(Reflector& r) override;
+};
+
+/// Keyboard shortcuts of a mission: Escape presses the pause button (or, while paused, the
+/// resume button), C the camera button, F1 the rewind button. A key does nothing while its
+/// button is hidden.
+class MissionKeys : public Behaviour {
+    KESTREL_COMPONENT(MissionKeys)
+public:
+    MissionKeys() = default;
+    MissionKeys(const MissionKeys&) = default;
+
+    Ref<Button> pauseButton;
+    Ref<Button> resumeButton;
+    Ref<Button> cameraButton;
+    Ref<Button> rewindButton;
+
+    void Update() override;
+    void Reflect(Reflector& r) override;
+};
+
 /// On the menu's level buttons, after the level's own handler: opens the control choice that
-/// starts the level when the level's scene is built; otherwise logs why and shows a short
+/// starts the level when the level is unlocked (levels 1 and 17 always, any other once its
+/// "UnlockedLevel" key is 1, as the level buttons gate) and its scene is built; a locked level
+/// opens nothing, and an unlocked one whose scene is not built yet logs why and shows a short
 /// notice instead, so the menu never asks for a scene that does not exist.
 class LevelStartGuard : public Behaviour {
     KESTREL_COMPONENT(LevelStartGuard)
@@ -139,6 +176,31 @@ public:
     /// Hides the notice.
     void CloseNotice();
     void Reflect(Reflector& r) override;
+};
+
+/// The truck browser's name plate: the name of the truck on display (and its top speed on a
+/// second text), every frame.
+class TruckNameLabel : public Behaviour {
+    KESTREL_COMPONENT(TruckNameLabel)
+public:
+    TruckNameLabel() = default;
+    TruckNameLabel(const TruckNameLabel&) = default;
+
+    Ref<MyMenu> browser;
+    Ref<Text> nameText;
+
+    void Update() override;
+    void Reflect(Reflector& r) override;
+};
+
+/// Hides its object when the game does not run on a desktop platform (a keyboard choice).
+class DesktopOnly : public Behaviour {
+    KESTREL_COMPONENT(DesktopOnly)
+public:
+    DesktopOnly() = default;
+    DesktopOnly(const DesktopOnly&) = default;
+
+    void Awake() override;
 };
 
 /// On a mission's Next button, after the mission manager's handler: when the next scene is

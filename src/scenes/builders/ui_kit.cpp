@@ -1,11 +1,121 @@
 #include "scenes/builders/ui_kit.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <utility>
 
+#include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "game/localization/LanguageLabel.h"
 
 namespace kestrel::scenes::ui {
+
+namespace {
+
+constexpr int kTileSize = 64;
+constexpr float kTileRadius = 16.0f;
+constexpr float kTileBorder = 22.0f;
+
+/// Coverage of a pixel by a rounded rectangle inset by `inset` pixels (soft one-pixel edge).
+float RoundedCoverage(int x, int y, int w, int h, float radius, float inset) {
+    const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+    const float left = inset, right = static_cast<float>(w) - inset;
+    const float bottom = inset, top = static_cast<float>(h) - inset;
+    const float r = std::max(radius - inset, 0.0f);
+    const float cx = std::clamp(px, left + r, right - r);
+    const float cy = std::clamp(py, bottom + r, top - r);
+    const float d = std::hypot(px - cx, py - cy) - r;
+    const bool inside = px >= left && px <= right && py >= bottom && py <= top;
+    if (!inside)
+        return 0.0f;
+    return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
+
+Color32 Tile(int x, int y, int w, int h, Color32 border, Color32 fill) {
+    const float outer = RoundedCoverage(x, y, w, h, kTileRadius, 0.0f);
+    const float inner = RoundedCoverage(x, y, w, h, kTileRadius, 4.0f);
+    auto mix = [&](std::uint8_t a, std::uint8_t b) {
+        return static_cast<std::uint8_t>(std::lround(a * (1.0f - inner) + b * inner));
+    };
+    return Color32(mix(border.r, fill.r), mix(border.g, fill.g), mix(border.b, fill.b),
+                   static_cast<std::uint8_t>(std::lround(255.0f * outer)));
+}
+
+/// Coverage of a pixel by a five-pointed star filling the square.
+Color32 Star(int x, int y, int w, int h) {
+    const float cx = w * 0.5f, cy = h * 0.5f;
+    const float outer = std::min(w, h) * 0.48f, inner = outer * 0.45f;
+    int covered = 0;
+    // 4 × 4 samples per pixel for a smooth edge.
+    for (int sy = 0; sy < 4; ++sy) {
+        for (int sx = 0; sx < 4; ++sx) {
+            const float px = x + (sx + 0.5f) / 4.0f - cx, py = y + (sy + 0.5f) / 4.0f - cy;
+            float a = std::atan2(px, py);  // 0 straight up
+            const float sector = 2.0f * std::numbers::pi_v<float> / 5.0f;
+            a = std::fmod(a + 2.0f * std::numbers::pi_v<float>, sector) - sector * 0.5f;
+            // The star's edge between a tip (angle 0) and a notch (half a sector away).
+            const float t = std::fabs(a) / (sector * 0.5f);
+            const float tipX = 0.0f, tipY = outer;
+            const float notchX = std::sin(sector * 0.5f) * inner;
+            const float notchY = std::cos(sector * 0.5f) * inner;
+            const float ex = Mathf::LerpUnclamped(tipX, notchX, t);
+            const float ey = Mathf::LerpUnclamped(tipY, notchY, t);
+            const float edge = std::hypot(ex, ey);
+            if (std::hypot(px, py) <= edge)
+                ++covered;
+        }
+    }
+    return Color32(255, 255, 255, static_cast<std::uint8_t>(covered * 255 / 16));
+}
+
+}  // namespace
+
+void RegisterTextures() {
+    if (TextureLibrary::Has("ui_chosen_tex"))
+        return;
+    TextureLibrary::RegisterGenerator(
+        "ui_chosen_tex", kTileSize, kTileSize,
+        [](int x, int y, int w, int h) {
+            return Tile(x, y, w, h, Color32(255, 244, 214, 255), Color32(255, 190, 30, 255));
+        },
+        TextureWrap::Clamp);
+    TextureLibrary::RegisterGenerator(
+        "ui_not_chosen_tex", kTileSize, kTileSize,
+        [](int x, int y, int w, int h) {
+            return Tile(x, y, w, h, Color32(92, 108, 134, 255), Color32(42, 54, 75, 255));
+        },
+        TextureWrap::Clamp);
+    TextureLibrary::RegisterGenerator("ui_star_tex", 128, 128, Star, TextureWrap::Clamp);
+    TextureLibrary::RegisterGenerator(
+        "ui_frame_tex", kTileSize, kTileSize,
+        [](int x, int y, int w, int h) {
+            const float outer = RoundedCoverage(x, y, w, h, kTileRadius, 0.0f);
+            const float inner = RoundedCoverage(x, y, w, h, kTileRadius, 6.0f);
+            return Color32(255, 255, 255,
+                           static_cast<std::uint8_t>(std::lround(255.0f * (outer - inner))));
+        },
+        TextureWrap::Clamp);
+    // The promoted games: a forklift yard (orange, stripes) and a tractor field (green, rows).
+    TextureLibrary::RegisterGenerator(
+        "ui_promo_a_tex", 96, 96,
+        [](int x, int y, int w, int h) {
+            const float a = RoundedCoverage(x, y, w, h, 18.0f, 0.0f);
+            const bool stripe = ((x + y) / 12) % 2 == 0;
+            return stripe ? Color32(250, 150, 30, static_cast<std::uint8_t>(255 * a))
+                          : Color32(40, 40, 46, static_cast<std::uint8_t>(255 * a));
+        },
+        TextureWrap::Clamp);
+    TextureLibrary::RegisterGenerator(
+        "ui_promo_b_tex", 96, 96,
+        [](int x, int y, int w, int h) {
+            const float a = RoundedCoverage(x, y, w, h, 18.0f, 0.0f);
+            const bool row = (y / 10) % 2 == 0;
+            return row ? Color32(70, 170, 60, static_cast<std::uint8_t>(255 * a))
+                       : Color32(150, 110, 60, static_cast<std::uint8_t>(255 * a));
+        },
+        TextureWrap::Clamp);
+}
 
 Sprite PanelSprite() {
     return Sprite::RoundedRect("ui_panel", 18.0f);
@@ -16,11 +126,38 @@ Sprite ButtonSprite() {
 Sprite CircleSprite() {
     return Sprite::Circle("ui_circle");
 }
+namespace {
+Sprite TileSprite(std::string name, std::string texture) {
+    Sprite s = Sprite::FromTexture(std::move(name), std::move(texture));
+    s.border = Vector4(kTileBorder, kTileBorder, kTileBorder, kTileBorder);
+    return s;
+}
+}  // namespace
+
 Sprite ChosenSprite() {
-    return Sprite::RoundedRect("ui_chosen", 14.0f);
+    return TileSprite("ui_chosen", "ui_chosen_tex");
 }
 Sprite NotChosenSprite() {
-    return Sprite::RoundedRect("ui_not_chosen", 14.0f);
+    return TileSprite("ui_not_chosen", "ui_not_chosen_tex");
+}
+Sprite StarSprite() {
+    return Sprite::FromTexture("ui_star", "ui_star_tex");
+}
+
+Sprite FrameSprite() {
+    return TileSprite("ui_frame", "ui_frame_tex");
+}
+Sprite PromoSpriteA() {
+    return Sprite::FromTexture("promo_game_a", "ui_promo_a_tex");
+}
+Sprite PromoSpriteB() {
+    return Sprite::FromTexture("promo_game_b", "ui_promo_b_tex");
+}
+
+Image* AddTileImage(GameObject* go, Sprite sprite) {
+    Image* image = AddImage(go, Color::white(), std::move(sprite));
+    image->type = ImageType::Sliced;
+    return image;
 }
 
 GameObject* MakeCanvas(World& world, std::string name, int sortingOrder) {

@@ -43,13 +43,27 @@ inline const Color kStarOff{0.30f, 0.34f, 0.42f, 1.0f};
 
 // ---- Sprites ---------------------------------------------------------------------------------
 
+/// Registers the generated textures the sprites below use (once per run; cheap to repeat).
+void RegisterTextures();
+
 Sprite PanelSprite();
 Sprite ButtonSprite();
 Sprite CircleSprite();
-/// The chooser's chosen / not-chosen looks (a yellow and a dark rounded rectangle; the image
-/// colour is white so the sprite names tell them apart in dumps).
+/// The scheme and quality choosers' chosen / not-chosen looks: a bright yellow and a dark
+/// rounded tile drawn by their own textures (the image colour stays white), for images of type
+/// Sliced.
 Sprite ChosenSprite();
 Sprite NotChosenSprite();
+/// A five-pointed star (tinted by the image colour).
+Sprite StarSprite();
+/// A rounded outline (tinted by the image colour), for images of type Sliced: a selection
+/// frame that leaves what it frames visible.
+Sprite FrameSprite();
+/// The two promoted games' pictures of the cross-promotion button.
+Sprite PromoSpriteA();
+Sprite PromoSpriteB();
+/// An image showing a chooser tile.
+Image* AddTileImage(GameObject* go, Sprite sprite);
 
 // ---- Anchors ---------------------------------------------------------------------------------
 

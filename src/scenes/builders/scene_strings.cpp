@@ -1,10 +1,10 @@
-#include "scenes/builders/mission_strings.h"
+#include "scenes/builders/scene_strings.h"
 
 #include <string>
 
 #include "engine/core/log.h"
 
-namespace kestrel::scenes::MissionStrings {
+namespace kestrel::scenes::SceneStrings {
 
 namespace {
 
@@ -65,6 +65,18 @@ constexpr MenuLabel kLabels[] = {
                      "वीडियो देखें", "動画を見る"}},
     {"no_thanks", {"No Thanks", "不用了", "Nein danke", "No, gracias", "Non merci",
                    "नहीं, धन्यवाद", "結構です"}},
+    // Menu notices.
+    {"coming_soon", {"Coming soon!", "即将推出！", "Demnächst!", "¡Próximamente!",
+                     "Bientôt disponible !", "जल्द आ रहा है!", "近日公開！"}},
+    {"level_not_built", {"This level is still being built.", "该关卡仍在建设中。",
+                         "Dieses Level wird noch gebaut.", "Este nivel aún está en construcción.",
+                         "Ce niveau est encore en construction.", "यह लेवल अभी बन रहा है।",
+                         "このレベルはまだ制作中です。"}},
+    {"ok", {"OK", "好的", "OK", "Vale", "OK", "ठीक है", "OK"}},
+    {"choose_truck", {"Trucks", "卡车", "Lkws", "Camiones", "Camions", "ट्रक", "トラック"}},
+    {"top_speed", {"Top speed", "最高速度", "Höchstgeschw.", "Velocidad máx.", "Vitesse max.",
+                   "टॉप स्पीड", "最高速度"}},
+    {"owned", {"Owned", "已拥有", "Gekauft", "Comprado", "Acheté", "आपका", "所有済み"}},
 };
 // clang-format on
 
@@ -77,7 +89,7 @@ const LabelTexts& Get(std::string_view key) {
         if (label.key == key)
             return label.texts;
     }
-    Debug::LogError("[scenes] no mission label \"" + std::string(key) + "\"");
+    Debug::LogError("[scenes] no scene label \"" + std::string(key) + "\"");
     return kUnknown;
 }
 
@@ -85,4 +97,4 @@ std::span<const MenuLabel> All() {
     return kLabels;
 }
 
-}  // namespace kestrel::scenes::MissionStrings
+}  // namespace kestrel::scenes::SceneStrings
