@@ -179,11 +179,17 @@ StepResult ScenarioRunner::Click(const std::string& name) {
     Vector2 at;
     if (r = Reach(*o, std::nullopt, at); r.status != StepStatus::Ok)
         return r;
+    Tap(at);
+    return StepResult::Ok();
+}
+
+void ScenarioRunner::Tap(Vector2 at) {
+    // Down for one frame, up in the next, as a finger does.
     const int id = FreeFinger();
     InputState::Get().TouchDown(id, at);
+    Frame();
     InputState::Get().TouchUp(id, at);
     Frame();
-    return StepResult::Ok();
 }
 
 StepResult ScenarioRunner::Press(const std::string& name) {
@@ -250,10 +256,7 @@ StepResult ScenarioRunner::SetSlider(const std::string& name, double value) {
     Vector2 at;
     if (r = Reach(*o, SliderPoint(*s, rt->ScreenRect(), t), at); r.status != StepStatus::Ok)
         return r;
-    const int id = FreeFinger();
-    InputState::Get().TouchDown(id, at);
-    InputState::Get().TouchUp(id, at);
-    Frame();
+    Tap(at);
     return StepResult::Ok();
 }
 

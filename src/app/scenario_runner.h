@@ -78,7 +78,8 @@ public:
     nlohmann::json Address(GameObject& object);
 
     // Player actions. Pointer actions touch the screen at the control (a finger each, so
-    // several controls can be held at once).
+    // several controls can be held at once). A click or a slider touch lasts two frames: down
+    // in the first, up in the second.
     StepResult Click(const std::string& name);
     StepResult Press(const std::string& name);
     StepResult Release(const std::string& name);
@@ -114,6 +115,8 @@ private:
     /// Fail when it is hidden, off the screen or covered.
     StepResult Reach(GameObject& object, std::optional<Vector2> point, Vector2& at);
     int FreeFinger() const;
+    /// A touch at `at`: down for one frame, up in the next.
+    void Tap(Vector2 at);
 
     GameHost& host_;
     std::ostream& out_;
