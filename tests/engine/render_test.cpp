@@ -69,6 +69,17 @@ TEST_F(RenderTest, MaterialAccessCopiesOnceAndOnlyForThatRenderer) {
     EXPECT_EQ(bare->sharedMaterial()->color, Color::blue());
 }
 
+TEST_F(RenderTest, ReplacingASharedMaterialKeepsRenderersPointingAtALiveOne) {
+    Material* first = MaterialLibrary::Add(Material("Paint"));
+    MeshRenderer* r = Body("A", {first});
+    Material again("Paint");
+    again.color = Color::red();
+    Material* second = MaterialLibrary::Add(again);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(r->sharedMaterial(), first);
+    EXPECT_EQ(r->sharedMaterial()->color, Color::red());
+}
+
 TEST_F(RenderTest, InstantiatedRendererKeepsItsLookButOwnsItsCopy) {
     Material* paint = MaterialLibrary::Add(Material("Paint"));
     MeshRenderer* a = Body("A", {paint});

@@ -95,8 +95,11 @@ Vector2 Material::GetTextureOffset(std::string_view property) const {
 
 Material* MaterialLibrary::Add(Material material) {
     auto& all = Materials();
-    if (all.count(material.name)) {
+    if (auto it = all.find(material.name); it != all.end()) {
+        // Renderers keep pointers to shared materials: replace the contents, keep the object.
         Debug::LogWarning("[render] material \"" + material.name + "\" replaced");
+        *it->second = material;
+        return it->second.get();
     }
     std::string key = material.name;
     auto owned = std::make_unique<Material>(std::move(material));
