@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/session_record.h"
 #include "app/world_query.h"
@@ -147,21 +148,41 @@ StepResult ScenarioRunner::Reach(GameObject& o, std::optional<Vector2> point, Ve
             ")");
     }
     const Rect r = rt->ScreenRect();
-    at = point ? *point : Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
     const float w = static_cast<float>(Screen::width());
     const float h = static_cast<float>(Screen::height());
-    if (!(at.x >= 0.0f && at.x < w && at.y >= 0.0f && at.y < h))
-        return StepResult::Fail(path + " is off the screen, at " + Where(at));
-    GameObject* hit = UiRaycast(at);
-    if (!hit) {
-        return StepResult::Fail("nothing on screen takes the pointer at " + path + " " + Where(at) +
-                                " (no active raycast target there)");
+    // The centre first; when something covers it, any other visible part a finger could tap
+    // (a given point, a slider's value, is the only one tried).
+    std::vector<Vector2> tries;
+    if (point) {
+        tries.push_back(*point);
+    } else {
+        tries.push_back({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+        for (float fy : {0.25f, 0.5f, 0.75f}) {
+            for (float fx : {0.25f, 0.5f, 0.75f}) {
+                if (fx != 0.5f || fy != 0.5f)
+                    tries.push_back({r.x + r.width * fx, r.y + r.height * fy});
+            }
+        }
     }
-    const bool related =
-        hit->transform()->IsChildOf(o.transform()) || o.transform()->IsChildOf(hit->transform());
-    if (!related)
-        return StepResult::Fail(path + " is covered by " + PathOf(*hit) + " at " + Where(at));
-    return StepResult::Ok();
+    StepResult first;
+    for (const Vector2 p : tries) {
+        StepResult here;
+        if (!(p.x >= 0.0f && p.x < w && p.y >= 0.0f && p.y < h)) {
+            here = StepResult::Fail(path + " is off the screen, at " + Where(p));
+        } else if (GameObject* hit = UiRaycast(p); !hit) {
+            here = StepResult::Fail("nothing on screen takes the pointer at " + path + " " +
+                                    Where(p) + " (no active raycast target there)");
+        } else if (hit->transform()->IsChildOf(o.transform()) ||
+                   o.transform()->IsChildOf(hit->transform())) {
+            at = p;
+            return StepResult::Ok();
+        } else {
+            here = StepResult::Fail(path + " is covered by " + PathOf(*hit) + " at " + Where(p));
+        }
+        if (first.status == StepStatus::Ok)
+            first = here;
+    }
+    return first;
 }
 
 int ScenarioRunner::FreeFinger() const {

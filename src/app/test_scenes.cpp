@@ -336,6 +336,8 @@ void BuildMenu(World& w) {
         MakeButton(w, "LockedBtn", canvas, centre, {240, 70}, {0, -80}, menu, "CountClick");
     locked->GetComponent<Button>()->SetInteractable(false);
     MakeButton(w, "LinkBtn", canvas, centre, {240, 70}, {0, -180}, menu, "OpenSite");
+    // A sticker over the middle of the link button: the button's edges can still be tapped.
+    Picture(Element(w, "Sticker", canvas, centre, {80, 40}, {0, -180}), Color::red());
     MakeButton(w, "OverlayBtn", canvas, centre, {240, 70}, {300, -180}, menu, "ShowOverlay");
     MakeButton(w, "QuitBtn", canvas, centre, {240, 70}, {-300, -180}, menu, "Quit");
 
