@@ -81,10 +81,6 @@ std::string SubjectList() {
     return out.substr(0, out.size() - 2);
 }
 
-std::string Found(const Value& v) {
-    return FormatValue(v);
-}
-
 /// Position parts: x, y, z. Rotation parts: x, y, z (Euler, 0–360) and qx, qy, qz, qw.
 bool PartAllowed(Shape shape, const std::string& part) {
     if (part.empty())
@@ -218,11 +214,6 @@ bool ParseCondition(TokenCursor& c, Condition& out, std::string& error) {
 }
 
 namespace {
-
-struct ObjectRead {
-    GameObject* object = nullptr;
-    std::string error;
-};
 
 template <class T>
 T* ComponentOn(GameObject& o, const char* what, std::string& error) {
@@ -442,7 +433,7 @@ Evaluation Evaluate(const Condition& cond, World& world) {
         }
         return ev;
     }
-    ev.found = Found(*v);
+    ev.found = FormatValue(*v);
     const std::optional<bool> r = Compare(*v, cond.op, cond.expected, cond.tolerance, ev.error);
     ev.holds = r.value_or(false);
     return ev;

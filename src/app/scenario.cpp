@@ -1,5 +1,6 @@
 #include "app/scenario.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -16,8 +17,6 @@
 namespace kestrel::app {
 
 namespace {
-
-using Run = std::function<StepResult(ScenarioRunner&)>;
 
 /// Reads the rest of one command line into a runnable step; false with `error` set.
 using CommandParser = bool (*)(TokenCursor& c, Step& step, std::string& error);
