@@ -151,11 +151,12 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
         PlayerPrefs::Open(dataDir / "progress.db");
     }
     CustomAnalytics::SetOutputDir(dataDir);
-    store_ = std::make_unique<StoreCommit>(*world_);
 
     // Ads: the stand-in, pumped at the end of every frame.
     ads_ = &Ads::InstallStandIn();
     adPump_ = AdServicePump::Install(*world_);
+    // The store commits last, so that what the ad events wrote goes into the same frame.
+    store_ = std::make_unique<StoreCommit>(*world_);
 
     // Outbound addresses.
     OutboundLinks::ResetToDefaults();
@@ -245,8 +246,8 @@ void GameHost::Quit() {
     quit_ = true;
     if (world_)
         world_->Clear();
-    adPump_.reset();
     store_.reset();
+    adPump_.reset();
     rewind_.reset();
     physics_.reset();
     PlayerPrefs::Close();

@@ -3,10 +3,10 @@
 /// and for the headless `run` and `replay` commands alike.
 ///
 /// It creates the World and installs, in this order: physics, the time-rewind facility, the
-/// progress store (and its end-of-frame commit), the platform services (the desktop platform
-/// for play; a settable fake device headless), the stand-in ad service with its pump, the
-/// analytics output, the outbound address list and the scenes (the game's own, or the test
-/// scenes). Then it drives frames:
+/// platform services (the desktop platform for play; a settable fake device headless), the
+/// progress store and the analytics output, the stand-in ad service with its pump, the store's
+/// end-of-frame commit (last, so it takes what the ad events wrote), the outbound address list
+/// and the scenes (the game's own, or the test scenes). Then it drives frames:
 ///
 ///     GameHost host(options);
 ///     host.Launch();                       // build index 0, as the app does
