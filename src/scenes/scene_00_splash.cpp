@@ -27,11 +27,11 @@ void BuildScene00(World& world) {
     GameObject* canvas = MakeCanvas(world, "SplashCanvas");
     GameObject* screen = Stretched(world, "Background", canvas);
     AddImage(screen, Color(0.05f, 0.07f, 0.10f, 1.0f));
-    PlainLabel(world, "GameName", screen, anchor::kCenter, {1000, 170}, {0, 50}, "KESTREL", 150,
+    PlainLabel(world, "GameName", screen, anchor::kCenter, {1000, 170}, {0, 180}, "KESTREL", 150,
                colors::kAccent, TextAnchor::MiddleCenter, true);
-    GameObject* stripe = Element(world, "Stripe", screen, anchor::kCenter, {520, 8}, {0, -52});
+    GameObject* stripe = Element(world, "Stripe", screen, anchor::kCenter, {520, 8}, {0, 92});
     AddImage(stripe, colors::kAccent);
-    Label(world, "Tagline", screen, anchor::kCenter, {900, 50}, {0, -100},
+    Label(world, "Tagline", screen, anchor::kCenter, {900, 50}, {0, 50},
           MenuLabel("offroad_rescue"), 30, colors::kTextDim);
 }
 

@@ -106,7 +106,7 @@ GameObject* Modal(World& world, GameObject* parent, const std::string& name, Vec
     dialogue = Blocker(world, name, parent);
     GameObject* panel = Panel(world, name + "Box", dialogue, anchor::kCenter, size);
     GameObject* stripe =
-        Element(world, "Stripe", panel, anchor::kTop, {size.x - 36.0f, 6.0f}, {0.0f, -3.0f});
+        Element(world, "Stripe", panel, anchor::kTop, {size.x - 80.0f, 5.0f}, {0.0f, -10.0f});
     AddImage(stripe, colors::kAccent)->raycastTarget = false;
     return panel;
 }
@@ -124,8 +124,8 @@ void BuildShowroom(World& world, Menu& m) {
 
     GameObject* cam = world.CreateGameObject("Main Camera");
     cam->tag = "MainCamera";
-    cam->transform()->SetPosition({-15.0f, 7.5f, -21.0f});
-    cam->transform()->LookAt(Vector3{-6.5f, 1.2f, 0.0f});
+    cam->transform()->SetPosition({-10.5f, 5.2f, -15.5f});
+    cam->transform()->LookAt(Vector3{-4.2f, 1.6f, 0.0f});
     auto* camera = cam->AddComponent<Camera>();
     camera->fieldOfView = 50.0f;
     camera->farClipPlane = 200.0f;
@@ -135,8 +135,8 @@ void BuildShowroom(World& world, Menu& m) {
     sun->transform()->SetEulerAngles({42.0f, 30.0f, 0.0f});
     sun->AddComponent<Light>()->intensity = 1.05f;
 
-    Material* yard = models::SharedMaterial("menu_yard", {0.62f, 0.62f, 0.60f, 1.0f},
-                                            ShaderKind::Lit, "asphalt", {12.0f, 12.0f});
+    Material* yard = models::SharedMaterial("menu_yard", {0.92f, 0.91f, 0.88f, 1.0f},
+                                            ShaderKind::Lit, "asphalt", {6.0f, 6.0f});
     Material* grass = models::SharedMaterial("menu_grass", {0.55f, 0.78f, 0.45f, 1.0f},
                                              ShaderKind::Lit, "grass", {20.0f, 20.0f});
     MeshLibrary::GetOrCreate("menu_ground", [] { return MeshBuilder::Plane(300, 300, 4); });
@@ -176,7 +176,7 @@ void BuildShowroom(World& world, Menu& m) {
     terrain::SolidBox(world, "HallRoof", {14.0f, 10.3f, 26.0f}, {31.0f, 0.6f, 15.0f},
                       {0.30f, 0.36f, 0.46f, 1.0f});
     terrain::SolidBox(world, "HallDoor", {6.0f, 3.5f, 18.9f}, {8.0f, 7.0f, 0.3f},
-                      {0.86f, 0.62f, 0.10f, 1.0f});
+                      {0.36f, 0.44f, 0.52f, 1.0f});
     terrain::SolidBox(world, "Container1", {-22.0f, 1.3f, 22.0f}, {6.0f, 2.6f, 2.5f},
                       {0.15f, 0.40f, 0.70f, 1.0f}, 10.0f);
     terrain::SolidBox(world, "Container2", {-22.5f, 3.9f, 22.3f}, {6.0f, 2.6f, 2.5f},
@@ -202,21 +202,21 @@ void BuildShowroom(World& world, Menu& m) {
 void BuildMainPanel(World& world, Menu& m, GameObject* screen) {
     GameObject* main = Stretched(world, "MainMenu", screen);
     m.menu->MainMenu = main;
-    GameObject* column = Panel(world, "MainColumn", main, anchor::kLeft, {420, 600}, {250, -10});
-    PlainLabel(world, "GameName", column, anchor::kCenter, {400, 110}, {0, 222}, "KESTREL", 84,
+    GameObject* column = Panel(world, "MainColumn", main, anchor::kLeft, {420, 584}, {250, 16});
+    PlainLabel(world, "GameName", column, anchor::kCenter, {400, 110}, {0, 214}, "KESTREL", 84,
                colors::kAccent, TextAnchor::MiddleCenter, true);
-    GameObject* stripe = Element(world, "Stripe", column, anchor::kCenter, {240, 6}, {0, 170});
+    GameObject* stripe = Element(world, "Stripe", column, anchor::kCenter, {240, 6}, {0, 162});
     AddImage(stripe, colors::kAccent)->raycastTarget = false;
 
-    OnClick(MakeButton(world, "PlayBtn", column, anchor::kCenter, {340, 92}, {0, 92}, L("play"),
+    OnClick(MakeButton(world, "PlayBtn", column, anchor::kCenter, {340, 92}, {0, 84}, L("play"),
                        colors::kPrimary, 42),
             m.menu, "PlayBtn_Click");
-    Button* options = MakeButton(world, "OptionsBtn", column, anchor::kCenter, {340, 74}, {0, -12},
+    Button* options = MakeButton(world, "OptionsBtn", column, anchor::kCenter, {340, 74}, {0, -18},
                                  L("options"), colors::kNeutral, 30);
     OnClickShow(options, main, false);
     OnClickShow(options, m.menu->Option, true);
     OnClick(options, m.settings, "Settings_Click");
-    OnClick(MakeButton(world, "ExitBtn", column, anchor::kCenter, {340, 74}, {0, -100}, L("exit"),
+    OnClick(MakeButton(world, "ExitBtn", column, anchor::kCenter, {340, 74}, {0, -104}, L("exit"),
                        colors::kDanger, 30),
             m.menu, "ExitBtnClick");
 
@@ -231,10 +231,10 @@ void BuildMainPanel(World& world, Menu& m, GameObject* screen) {
         Vector2 at;
     };
     const Link linkButtons[] = {
-        {"RateUsBtn", "rate_us", "RateUsBtn_Click", {-86, -196}},
-        {"MoreGamesBtn", "more_games", "MoreGamesBtn_Click", {86, -196}},
-        {"LikeUsBtn", "like_us", "FBLikeBtn_Click", {-86, -254}},
-        {"WebsiteBtn", "website", "WebsiteBtn_Click", {86, -254}},
+        {"RateUsBtn", "rate_us", "RateUsBtn_Click", {-86, -188}},
+        {"MoreGamesBtn", "more_games", "MoreGamesBtn_Click", {86, -188}},
+        {"LikeUsBtn", "like_us", "FBLikeBtn_Click", {-86, -244}},
+        {"WebsiteBtn", "website", "WebsiteBtn_Click", {86, -244}},
     };
     for (const Link& l : linkButtons) {
         OnClick(MakeButton(world, l.name, links, anchor::kCenter, {164, 50}, l.at, L(l.label),

@@ -111,7 +111,7 @@ Color GroundColor(Vector3 p, float slope) {
     const Color dirt{0.56f, 0.43f, 0.29f, 1.0f};
     const Color grass{0.33f, 0.52f, 0.22f, 1.0f};
     const Color darkGrass{0.24f, 0.42f, 0.18f, 1.0f};
-    const Color rock{0.48f, 0.46f, 0.43f, 1.0f};
+    const Color rock{0.66f, 0.58f, 0.47f, 1.0f};
     const Color mud{0.42f, 0.37f, 0.29f, 1.0f};
     const float d = DistanceToTrack(p.x, p.z);
     const float n = terrain::Noise(p.x * 0.4f, p.z * 0.4f);
@@ -149,19 +149,23 @@ void BuildMarkers(World& world) {
 }
 
 void BuildArrows(World& world) {
-    // Along the way: where the track bends, and above the zone.
-    struct Arrow {
-        Vector3 at;
-        float yaw;
-    };
-    const Arrow arrows[] = {
-        {{0, 3.5f, 20}, 0.0f},     {{-6, 3.5f, 62}, -22.0f}, {{-17, 4.5f, 95}, -8.0f},
-        {{-13, 4.5f, 128}, 18.0f}, {{0, 3.5f, 158}, 30.0f},
-    };
+    // Flat arrows on the track every 24 m, pointing the way, and one over the zone.
+    const auto& line = TrackLine();
     int n = 0;
-    for (const Arrow& a : arrows)
-        terrain::GuidanceArrow(world, "GuideArrow" + std::to_string(++n), a.at, a.yaw);
-    terrain::GuidanceArrow(world, "GoalArrow", {kGoalCentre.x, 7.0f, kGoalCentre.z}, 0.0f, 90.0f,
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const Vector2 a = line[i], b = line[i + 1];
+        const Vector2 d = b - a;
+        const float length = d.magnitude();
+        const float yaw = std::atan2(d.x, d.y) * Mathf::Rad2Deg;
+        for (float s = 12.0f; s < length - 6.0f; s += 24.0f) {
+            const Vector2 p = a + d * (s / length);
+            if (p.y > kGoalCentre.z - kGoalSize.z)
+                break;  // the zone has its own arrow
+            terrain::GuidanceArrow(world, "GuideArrow" + std::to_string(++n),
+                                   {p.x, Height(p.x, p.y) + 0.12f, p.y}, yaw, 0.0f, 4.2f, 0.12f);
+        }
+    }
+    terrain::GuidanceArrow(world, "GoalArrow", {kGoalCentre.x, 7.5f, kGoalCentre.z}, 0.0f, 90.0f,
                            3.5f);
 }
 

@@ -16,11 +16,14 @@
 #include "engine/audio/audio.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/input/input_state.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/fake_platform.h"
 #include "engine/store/player_prefs.h"
 #include "engine/support/engine_fixture.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "scenes/scenes.h"
 #include "services/ads/ad_service_pump.h"
 #include "services/ads/ads.h"
@@ -49,6 +52,7 @@ protected:
         AudioLog::Clear();
         VehicleSettings::Reset();
         CustomAnalytics::Clear();
+        InputState::Get().Reset();
         RegisterAllScenes();
     }
     ~ScenesFixture() override {
@@ -63,6 +67,16 @@ protected:
         AudioListener::ResetGlobals();
         VehicleSettings::Reset();
         CustomAnalytics::Clear();
+        InputState::Get().Reset();
+    }
+
+    /// Runs `frames` frames of `dt` real seconds each, closing the input of each frame first
+    /// (keys pressed since the last frame count in the next), as the game host does.
+    void Step(int frames = 1, float dt = 0.02f) {
+        for (int i = 0; i < frames; ++i) {
+            InputState::Get().NextFrame(dt);
+            world.Frame(dt);
+        }
     }
 
     /// Loads a build index and runs its first frame.
@@ -78,12 +92,19 @@ protected:
         Step(frames, 1.0f / 60.0f);
     }
 
-    /// The one object of that name, active or not; fails the test when there is none or more.
+    /// The one object of that name, active or not, or of that path end ("HUD/steering");
+    /// fails the test when there is none or more.
     GameObject* Obj(std::string_view name) {
         GameObject* found = nullptr;
         int count = 0;
+        const bool isPath = name.find('/') != std::string_view::npos;
         for (GameObject* o : world.AllObjects()) {
-            if (o->name == name) {
+            const std::string path = o->transform()->path();
+            const bool match =
+                isPath ? (path == name || (path.size() > name.size() && path.ends_with(name) &&
+                                           path[path.size() - name.size() - 1] == '/'))
+                       : o->name == name;
+            if (match) {
                 found = o;
                 ++count;
             }
@@ -103,6 +124,32 @@ protected:
         Button* b = o->GetComponent<Button>();
         ASSERT_NE(b, nullptr) << name << " has no Button";
         EXPECT_TRUE(b->Click()) << name << " could not be clicked (inactive or not interactable)";
+    }
+
+    /// The screen point at the centre of a UI object; fails when another element covers it
+    /// there (the pointer would reach that one instead).
+    Vector2 ScreenCentre(std::string_view name) {
+        GameObject* o = Obj(name);
+        if (!o)
+            return {};
+        auto* rt = o->GetComponent<RectTransform>();
+        EXPECT_NE(rt, nullptr) << name << " is not a UI element";
+        if (!rt)
+            return {};
+        const Vector2 p = rt->ScreenRect().center();
+        GameObject* hit = UiRaycast(p);
+        bool inside = false;
+        for (GameObject* g = hit; g; g = g->parentObject())
+            inside = inside || g == o;
+        EXPECT_TRUE(inside) << name << " is covered by "
+                            << (hit ? hit->transform()->path() : "nothing");
+        return p;
+    }
+    /// A tap with the pointer on a UI object, then one frame.
+    void Tap(std::string_view name) {
+        const Vector2 p = ScreenCentre(name);
+        UiInput::Tap(p);
+        Step(1, 1.0f / 60.0f);
     }
 
     template <class T>

@@ -26,7 +26,7 @@ GameObject* Modal(World& world, GameObject* canvas, const std::string& name, Vec
     GameObject* panel = Panel(world, name + "Panel", dialogue, anchor::kCenter, size);
     // A yellow stripe along the top edge, the game's accent.
     GameObject* stripe =
-        Element(world, "Stripe", panel, anchor::kTop, {size.x - 36.0f, 6.0f}, {0.0f, -3.0f});
+        Element(world, "Stripe", panel, anchor::kTop, {size.x - 80.0f, 5.0f}, {0.0f, -10.0f});
     AddImage(stripe, colors::kAccent)->raycastTarget = false;
     return panel;
 }
@@ -149,7 +149,7 @@ void BuildRevive(World& world, GameObject* canvas, GameManagerzz* manager, Dialo
     // No dimmer: the rewind button below stays usable beside the offer.
     GameObject* panel =
         Panel(world, "RewardAdDialogue", canvas, anchor::kCenter, {620, 360}, {0, 70});
-    GameObject* stripe = Element(world, "Stripe", panel, anchor::kTop, {584, 6}, {0.0f, -3.0f});
+    GameObject* stripe = Element(world, "Stripe", panel, anchor::kTop, {540, 5}, {0.0f, -10.0f});
     AddImage(stripe, colors::kAccent)->raycastTarget = false;
     Label(world, "Title", panel, anchor::kCenter, {580, 60}, {0, 125}, M("second_chance"), 42,
           colors::kAccent, TextAnchor::MiddleCenter, true);

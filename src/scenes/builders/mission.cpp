@@ -57,9 +57,10 @@ MissionScene BuildMission(World& world, const MissionSpec& spec) {
     m.camera->clearFlags = CameraClearFlags::Skybox;
     cam->AddComponent<AudioListener>();
     m.chase = cam->AddComponent<ChaseCamera>();
-    m.chase->distance = 15.0f;
-    m.chase->height = 6.0f;
-    m.chase->lookAtHeight = 2.0f;
+    // High and far enough behind to see the truck over its trailer.
+    m.chase->distance = 19.0f;
+    m.chase->height = 9.0f;
+    m.chase->lookAtHeight = 1.0f;
     m.chase->heightDamping = 2.5f;
     m.chase->rotationDamping = 2.5f;
     m.cameraManager = cam->AddComponent<CameraManager>();

@@ -104,13 +104,13 @@ GameObject* Water(World& world, const std::string& name, Vector3 center, Vector2
 }
 
 GameObject* GuidanceArrow(World& world, const std::string& name, Vector3 position, float yaw,
-                          float pitch, float length) {
+                          float pitch, float length, float thickness) {
     Material* m = models::SharedMaterial("guidance_arrow", {0.25f, 1.0f, 0.35f, 1.0f},
                                          ShaderKind::Unlit, "arrow_stripes");
     GameObject* root = models::Pivot(world, name, nullptr, position, {pitch, yaw, 0.0f});
     // The arrow mesh starts at its base: centre it on the root.
     models::Part(world, "Arrow", root->transform(), models::UnitArrow(),
-                 {0.0f, 0.0f, -length * 0.5f}, {length, length, length}, m);
+                 {0.0f, 0.0f, -length * 0.5f}, {length, length * thickness, length}, m);
     return root;
 }
 

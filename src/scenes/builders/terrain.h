@@ -39,10 +39,11 @@ GameObject* BuildField(World& world, const FieldSpec& spec);
 /// texture scrollers exist).
 GameObject* Water(World& world, const std::string& name, Vector3 center, Vector2 size);
 
-/// A guidance arrow floating at `position`, pointing along `yaw` degrees (0 = +z), tilted down
-/// by `pitch` degrees.
+/// A guidance arrow at `position`, pointing along `yaw` degrees (0 = +z), tilted down by
+/// `pitch` degrees; `thickness` is its height across the arrow as a share of its length (a
+/// low value gives a flat arrow to lay on the ground).
 GameObject* GuidanceArrow(World& world, const std::string& name, Vector3 position, float yaw,
-                          float pitch = 0.0f, float length = 3.0f);
+                          float pitch = 0.0f, float length = 3.0f, float thickness = 1.0f);
 
 /// A static trigger box.
 GameObject* TriggerVolume(World& world, const std::string& name, Vector3 center, Vector3 size,

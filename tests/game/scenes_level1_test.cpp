@@ -1,0 +1,269 @@
+// Level 1 (build index 2) as built: every reference its behaviours expect, the chosen truck,
+// a drive to the depot on real physics with the completion it pays, the fall into the gorge
+// and its rewind, Next while level 2 is not built, and the keyboard, pedal and Escape
+// controls a player uses.
+
+#include <string>
+
+#include "engine/input/input_state.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/graphic.h"
+#include "game/ads/AdsCallerManager.h"
+#include "game/ads/RectangleBannerAd_aa.h"
+#include "game/levels/Level3Clear.h"
+#include "game/levels/VehicleDrop.h"
+#include "game/mission/GameManagerzz.h"
+#include "game/mission/MyGameManager.h"
+#include "scenes/builders/scene_behaviours.h"
+#include "scenes_fixture.h"
+#include "vehicle/camera_manager.h"
+#include "vehicle/mobile_buttons.h"
+
+namespace kestrel::testing {
+namespace {
+
+class Level1Test : public ScenesFixture {
+protected:
+    void StartLevel(int truck = 0, int controls = 0) {
+        PlayerPrefs::SetInt("Truck", truck);
+        PlayerPrefs::SetInt("ControlSelect", controls);
+        Load(2);
+        manager = FindObjectOfType<GameManagerzz>();
+        ASSERT_NE(manager, nullptr);
+    }
+    CarController* Car(int truck = 0) {
+        GameObject* body = Obj("Truck" + std::to_string(truck) + "Body");
+        return body ? body->GetComponent<CarController>() : nullptr;
+    }
+    Vector3 At(std::string_view marker) { return Obj(marker)->transform()->position(); }
+    /// Drives truck 0 along the track's waypoints into the zone.
+    void DriveToDepot(float cruiseKmh = 30.0f) {
+        CarController* car = Car();
+        ASSERT_NE(car, nullptr);
+        for (const char* wp :
+             {"Waypoint1", "Waypoint2", "Waypoint3", "Waypoint4", "Waypoint5", "GoalPoint"}) {
+            ASSERT_TRUE(DriveTo(car, At(wp), 5.0f, cruiseKmh, 90.0f)) << "did not reach " << wp;
+        }
+        StepSeconds(1.0f);
+    }
+    int LitStars() {
+        int n = 0;
+        for (const char* s : {"Star1", "Star2", "Star3"})
+            n += Obj(s)->GetComponent<Image>()->enabled() ? 1 : 0;
+        return n;
+    }
+
+    GameManagerzz* manager = nullptr;
+};
+
+TEST_F(Level1Test, EveryReferenceTheMissionExpectsIsFilledAndNamedAfterItsField) {
+    StartLevel();
+    const std::pair<const char*, Ref<GameObject>*> refs[] = {
+        {"PauseBtn", &manager->PauseBtn},
+        {"CameraChangeBtn", &manager->CameraChangeBtn},
+        {"Gas", &manager->Gas},
+        {"Brake", &manager->Brake},
+        {"Handbrake", &manager->Handbrake},
+        {"Left", &manager->Left},
+        {"Right", &manager->Right},
+        {"steering", &manager->steering},
+        {"joyStick", &manager->joyStick},
+        {"BustedText", &manager->BustedText},
+        {"PauseDialogue_English", &manager->PauseDialogue_English},
+        {"LevelCompleteDialogue_English", &manager->LevelCompleteDialogue_English},
+        {"LevelFailDialogue_English", &manager->LevelFailDialogue_English},
+        {"RewindClickBtn", &manager->RewindClickBtn},
+        {"RewardAdDialogue", &manager->RewardAdDialogue},
+        {"Rate_Us_Panel", &manager->Rate_Us_Panel},
+        {"CarTimer", &manager->CarTimer},
+        {"LoadingPanel", &manager->LoadingPanel},
+    };
+    for (const auto& [name, ref] : refs) {
+        ASSERT_TRUE(*ref) << name;
+        EXPECT_EQ((*ref)->name, name);
+    }
+    EXPECT_TRUE(manager->btn_click);
+    EXPECT_FLOAT_EQ(FieldOf<float>(*manager, "timeCalculated"), 150.0f);
+    EXPECT_TRUE(manager->AdCallerScriptComboObj);
+    EXPECT_TRUE(manager->rectangleBannerAd_aa_Script);
+    EXPECT_TRUE(manager->myGameManagerScript);
+    EXPECT_FALSE(manager->rectangleBannerAd_aa_Script->Android_BannerAdId.empty());
+    EXPECT_FALSE(manager->AdCallerScriptComboObj->BannerAdId.empty());
+
+    MyGameManager* my = manager->myGameManagerScript.get();
+    ASSERT_EQ(my->truck.size(), 5u);
+    for (int t = 0; t < 5; ++t)
+        EXPECT_EQ(my->truck[static_cast<std::size_t>(t)]->name, "Truck" + std::to_string(t));
+    for (const Ref<Image>* tile :
+         {&my->tilt, &my->steering, &my->arrow, &my->joyStick, &my->Keyboard})
+        EXPECT_TRUE(*tile);
+    EXPECT_TRUE(my->selectorImage);
+    EXPECT_TRUE(my->normalImage);
+    EXPECT_FALSE(my->selectorImage == my->normalImage);
+    EXPECT_TRUE(my->MobileButtonsScript);
+
+    // The goal, its button and the fall zone.
+    auto* goal = Obj("Level1Goal")->GetComponent<Level3Clear>();
+    ASSERT_NE(goal, nullptr);
+    EXPECT_EQ(goal->LevelCompleteBtn.get(), Obj("LevelCompleteBtn"));
+    EXPECT_FALSE(Active("LevelCompleteBtn"));
+    EXPECT_FALSE(FindObjectsOfType<VehicleDrop>().empty());
+    // The completion dialogue's named parts exist once, the stars unlit.
+    for (const char* part : {"RealReward", "BonusReward", "TotalReward", "Star1", "Star2", "Star3"})
+        EXPECT_NE(Obj(part), nullptr) << part;
+    EXPECT_EQ(LitStars(), 0);
+    // Nothing was reported missing, and the first frame hid the overlay and the clock.
+    EXPECT_EQ(Debug::CountContaining("[mission]"), 0u);
+    EXPECT_FALSE(Active("LoadingPanel"));
+    EXPECT_FALSE(Active("CarTimer"));
+}
+
+TEST_F(Level1Test, OnlyTheChosenTruckIsActiveAndTheCameraFollowsIt) {
+    for (int chosen = 0; chosen < 5; ++chosen) {
+        SCOPED_TRACE("Truck " + std::to_string(chosen));
+        StartLevel(chosen);
+        Step();
+        for (int t = 0; t < 5; ++t)
+            EXPECT_EQ(Active("Truck" + std::to_string(t)), t == chosen) << t;
+        auto* cameras = FindObjectOfType<CameraManager>();
+        ASSERT_NE(cameras, nullptr);
+        EXPECT_EQ(cameras->target.get(),
+                  Obj("Truck" + std::to_string(chosen) + "Body")->transform());
+    }
+}
+
+TEST_F(Level1Test, AStoredTruckOutsideTheFiveActivatesNone) {
+    StartLevel(7);
+    Step();
+    for (int t = 0; t < 5; ++t)
+        EXPECT_FALSE(Active("Truck" + std::to_string(t)));
+}
+
+TEST_F(Level1Test, DrivingTheTrailerIntoTheZoneAndConfirmingCompletesTheLevel) {
+    StartLevel();
+    DriveToDepot();
+    ASSERT_TRUE(Active("LevelCompleteBtn")) << "the trailer is not in the zone";
+    Press("LevelCompleteBtn");
+    Step();
+    EXPECT_TRUE(Active("BustedText"));
+    EXPECT_EQ(PlayerPrefs::GetInt("UnlockedLevel2"), 1);
+    EXPECT_EQ(CustomAnalytics::Count("Clear_Level_1"), 1u);
+    EXPECT_FALSE(Active("PauseBtn"));
+    Step();
+    EXPECT_FALSE(Active("Gas")) << "the driving controls stay after completion";
+
+    StepSeconds(2.6f);
+    EXPECT_TRUE(Active("LevelCompleteDialogue_English"));
+    EXPECT_FALSE(Active("BustedText"));
+    // T = 150: the reward is 90 + 60, whatever the pace.
+    EXPECT_EQ(Obj("RealReward")->GetComponent<Text>()->text, ":90");
+    EXPECT_EQ(Obj("BonusReward")->GetComponent<Text>()->text, ":60");
+    EXPECT_EQ(Obj("TotalReward")->GetComponent<Text>()->text, ":150");
+    EXPECT_EQ(PlayerPrefs::GetInt("Cash"), 150);
+    // A brisk drive keeps more than 60 % of the allowance.
+    const int left = FieldOf<int>(*manager, "convertTimeToIn");
+    EXPECT_GE(left, 90);
+    EXPECT_EQ(LitStars(), 3);
+}
+
+TEST_F(Level1Test, AnUnhurriedFirstDriveStillEarnsTwoStars) {
+    StartLevel();
+    DriveToDepot(12.0f);
+    Press("LevelCompleteBtn");
+    StepSeconds(2.7f);
+    const int left = FieldOf<int>(*manager, "convertTimeToIn");
+    EXPECT_GE(left, 60) << "the allowance is too short for a first-time pace";
+    EXPECT_LT(left, 90);
+    EXPECT_EQ(LitStars(), 2);
+}
+
+TEST_F(Level1Test, AFallIntoTheGorgeOffersTheRewindThatPutsTheTruckBackOnTheTrack) {
+    StartLevel();
+    CarController* car = Car();
+    StepSeconds(2.5f);
+    ASSERT_TRUE(DriveTo(car, At("Waypoint1") - Vector3(0, 0, 25), 4.0f, 25.0f));
+    // Off the bank toward the gorge floor, until the fall is offered a rewind.
+    for (int i = 0; i < 100 && !Active("RewindClickBtn"); ++i)
+        DriveTo(car, At("FallPoint"), 1.0f, 20.0f, 0.1f);
+    ASSERT_TRUE(Active("RewindClickBtn")) << "no fall was detected";
+    car->externalInput = kParked;
+    StepSeconds(1.0f);
+    EXPECT_LT(car->transform()->position().y, -2.0f) << "the truck is not in the gorge";
+    EXPECT_FALSE(VehicleDrop::VehicleDropBool);
+
+    Press("RewindClickBtn");
+    StepSeconds(5.5f);
+    // Rewound and held still on the track for a second.
+    EXPECT_TRUE(TimeRewind::IsFrozen());
+    EXPECT_GT(car->transform()->position().y, 0.0f) << "the rewind left the truck in the gorge";
+    StepSeconds(1.0f);
+    EXPECT_FALSE(TimeRewind::IsRewinding());
+    EXPECT_FALSE(TimeRewind::IsFrozen());
+    EXPECT_EQ(FieldOf<int>(*manager, "RewindCounter"), 1);
+    EXPECT_FALSE(Active("RewindClickBtn"));
+    // And it drives on.
+    EXPECT_TRUE(DriveTo(car, At("Waypoint1"), 5.0f, 25.0f, 30.0f));
+}
+
+TEST_F(Level1Test, NextReturnsToTheMenuWhileLevelTwoIsNotBuilt) {
+    StartLevel();
+    Level3Clear::LevelClear = true;
+    StepSeconds(2.7f);
+    ASSERT_TRUE(Active("LevelCompleteDialogue_English"));
+    Press("NextBtn");
+    Step();
+    EXPECT_EQ(SceneManager::activeBuildIndex(), 1);
+    EXPECT_EQ(Debug::CountExact(scenes::NotBuiltMessage(3)), 1u);
+    EXPECT_EQ(CustomAnalytics::Count("NextClick_Level_1"), 1u);
+    EXPECT_EQ(PlayerPrefs::GetInt("LvlCompleteAdCallDB"), 1);
+}
+
+TEST_F(Level1Test, TheKeyboardSchemeDrivesWithTheArrowKeysAndHidesTheControls) {
+    StartLevel(0, 4);
+    StepSeconds(2.5f);
+    const Vector3 start = Car()->transform()->position();
+    InputState::Get().KeyDown(KeyCode::UpArrow);
+    StepSeconds(3.0f);
+    InputState::Get().KeyUp(KeyCode::UpArrow);
+    EXPECT_GT(Vector3::Distance(start, Car()->transform()->position()), 3.0f);
+    for (const char* control :
+         {"Gas", "Brake", "Handbrake", "Left", "Right", "HUD/steering", "HUD/joyStick"})
+        EXPECT_FALSE(Active(control)) << control;
+}
+
+TEST_F(Level1Test, HoldingTheOnScreenPedalWithThePointerDrivesAndTheArrowSteers) {
+    StartLevel(0, 1);
+    StepSeconds(2.5f);
+    ASSERT_TRUE(Active("Gas"));
+    ASSERT_TRUE(Active("Right"));
+    const Vector3 start = Car()->transform()->position();
+    UiInput::PointerDown(0, ScreenCentre("Gas"));
+    StepSeconds(3.0f);
+    UiInput::PointerDown(1, ScreenCentre("Right"));
+    StepSeconds(2.0f);
+    UiInput::PointerUp(1, ScreenCentre("Right"));
+    UiInput::PointerUp(0, ScreenCentre("Gas"));
+    const Vector3 end = Car()->transform()->position();
+    EXPECT_GT(end.z - start.z, 3.0f);
+    EXPECT_GT(end.x - start.x, 0.3f) << "the right arrow did not steer right";
+}
+
+TEST_F(Level1Test, EscapePausesAndEscapeAgainResumes) {
+    StartLevel(0, 4);
+    StepSeconds(2.5f);
+    InputState::Get().KeyDown(KeyCode::Escape);
+    Step();
+    InputState::Get().KeyUp(KeyCode::Escape);
+    StepSeconds(1.0f);
+    EXPECT_TRUE(Active("PauseDialogue_English"));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    InputState::Get().KeyDown(KeyCode::Escape);
+    Step();
+    InputState::Get().KeyUp(KeyCode::Escape);
+    Step();
+    EXPECT_FALSE(Active("PauseDialogue_English"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace kestrel::testing
