@@ -252,6 +252,7 @@ Text* Label(World& w, const std::string& name, GameObject* parent, Vector2 ancho
     auto* t = go->AddComponent<Text>();
     t->text = text;
     t->fontSize = 24;
+    t->alignment = TextAnchor::MiddleCenter;
     t->raycastTarget = raycast;
     return t;
 }
