@@ -1,0 +1,286 @@
+// The splash and the menu as built: every reference the menu's behaviours expect, the way from
+// the splash through the first-run notices to level 1 with the pointer (so nothing the player
+// must press is covered), a level that is not built yet, the truck browser and the labels in
+// the seven languages.
+
+#include <string>
+
+#include "game/localization/LanguageChanger.h"
+#include "game/localization/LanguageLabel.h"
+#include "game/localization/MenuStrings.h"
+#include "game/menu/DailyRewardCheck.h"
+#include "game/menu/LevelUnlock.h"
+#include "game/menu/MenuZZ.h"
+#include "game/menu/MyMenu.h"
+#include "game/menu/MySettingsController.h"
+#include "game/menu/PrivacyPolicy.h"
+#include "scenes/builders/scene_behaviours.h"
+#include "scenes/builders/scene_strings.h"
+#include "scenes_fixture.h"
+
+namespace kestrel::testing {
+namespace {
+
+class MenuSceneTest : public ScenesFixture {
+protected:
+    /// The menu of a returning player: notice accepted, no reward due.
+    void LoadReturningMenu() {
+        PlayerPrefs::SetInt("PolicyCheckDB", 1);
+        PlayerPrefs::SetInt("FTime", 1);
+        PlayerPrefs::SetString("PlayDate", "01/01/2024 11:00:00");
+        Load(1);
+        Step();
+    }
+    std::string LabelOf(std::string_view button) {
+        GameObject* o = Obj(button);
+        Transform* label = o ? o->transform()->Find("Label") : nullptr;
+        Text* t = label ? label->gameObject()->GetComponent<Text>() : nullptr;
+        return t ? t->text : std::string("<no label>");
+    }
+};
+
+TEST_F(MenuSceneTest, TheSplashShowsTheNameAndReachesTheMenuAfterOneSecond) {
+    Load(0);
+    EXPECT_EQ(Obj("GameName")->GetComponent<Text>()->text, "KESTREL");
+    StepSeconds(0.9f);
+    EXPECT_EQ(SceneManager::activeBuildIndex(), 0);
+    StepSeconds(0.3f);
+    EXPECT_EQ(SceneManager::activeBuildIndex(), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("PServicesDB"), 1) << "the store check did not run";
+}
+
+TEST_F(MenuSceneTest, EveryReferenceTheMenuExpectsIsFilled) {
+    LoadReturningMenu();
+    auto* menu = FindObjectOfType<MenuZZ>();
+    ASSERT_NE(menu, nullptr);
+    const std::pair<const char*, Ref<GameObject>*> panels[] = {
+        {"MainMenu", &menu->MainMenu},
+        {"SelectMode", &menu->SelectMode},
+        {"OffRoadRescueSelectLevel", &menu->OffRoadRescueSelectLevel},
+        {"CityRescueSelectLevel", &menu->CityRescueSelectLevel},
+        {"SelectTruck", &menu->SelectTruck},
+        {"Option", &menu->Option},
+        {"ExitPanel", &menu->ExitPanel},
+        {"modeinfotext", &menu->modeinfotext},
+        {"SondOffBtn", &menu->SondOffBtn},
+        {"SondONBtn", &menu->SondONBtn},
+        {"BackgroundMusic", &menu->BackgroundMusic},
+        {"VibrationOffBtn", &menu->VibrationOffBtn},
+        {"VibrationONBtn", &menu->VibrationONBtn},
+        {"LoadingPanel", &menu->LoadingPanel},
+        {"UnLockCarBtn", &menu->UnLockCarBtn},
+        {"NotEnoghCoinsMsg", &menu->NotEnoghCoinsMsg},
+    };
+    for (const auto& [name, ref] : panels) {
+        ASSERT_TRUE(*ref) << name;
+        EXPECT_EQ((*ref)->name, name);
+    }
+    EXPECT_TRUE(menu->btn_click);
+    EXPECT_TRUE(menu->ScoreText);
+    ASSERT_TRUE(menu->myMenuScript);
+
+    MyMenu& browser = *menu->myMenuScript;
+    for (const Ref<GameObject>* r :
+         {&browser.customizationPanel, &browser.truck1, &browser.truck2, &browser.truck3,
+          &browser.truck4, &browser.truck5, &browser.Lock, &browser.TruckSelectBtn,
+          &browser.PricesTagObjj})
+        EXPECT_TRUE(*r);
+    EXPECT_TRUE(browser.nextBtn);
+    EXPECT_TRUE(browser.prevBtn);
+    EXPECT_TRUE(browser.TruckPrices);
+
+    // All thirty lock marks, in their slots.
+    auto* locks = FindObjectOfType<LevelUnlock>();
+    ASSERT_NE(locks, nullptr);
+    int set = 0;
+    for (const auto& [field, ptr] : ListFields(*locks)) {
+        if (auto* ref = std::get_if<RefBase*>(&ptr); ref && field.rfind("Lock", 0) == 0) {
+            ASSERT_NE((*ref)->object(), nullptr) << field;
+            EXPECT_EQ(static_cast<GameObject*>((*ref)->object())->name, field);
+            ++set;
+        }
+    }
+    EXPECT_EQ(set, 30);
+
+    auto* settings = FindObjectOfType<MySettingsController>();
+    ASSERT_NE(settings, nullptr);
+    for (const Ref<Image>* r :
+         {&settings->steeringImage, &settings->touchImage, &settings->tiltImage,
+          &settings->joyStickImage, &settings->keyBoardImage, &settings->LowSettings_Image,
+          &settings->MediumSettings_Image, &settings->HighSettings_Image})
+        EXPECT_TRUE(*r);
+    EXPECT_TRUE(settings->Keyboard);
+    EXPECT_FALSE(settings->SelcetorSprite == settings->UN_SelcetorSprite);
+
+    auto* daily = FindObjectOfType<DailyRewardCheck>();
+    ASSERT_NE(daily, nullptr);
+    EXPECT_EQ(daily->DailyRewradPanel->name, "DailyRewradPanel");
+    EXPECT_TRUE(daily->ScoreText);
+    EXPECT_TRUE(daily->selector);
+    auto* privacy = FindObjectOfType<PrivacyPolicy>();
+    ASSERT_NE(privacy, nullptr);
+    EXPECT_TRUE(privacy->privacyPolicyDialogue);
+    auto* languages = FindObjectOfType<LanguageChanger>(true);
+    ASSERT_NE(languages, nullptr);
+    EXPECT_EQ(languages->langs.size(), 7u);
+    EXPECT_TRUE(languages->nextBtn);
+    EXPECT_TRUE(languages->prevBtn);
+    EXPECT_EQ(Debug::CountContaining("[menu]"), 0u);
+}
+
+TEST_F(MenuSceneTest, AFirstRunGoesThroughTheNoticesToLevelOneWithThePointer) {
+    Load(1);
+    Step();
+    // Both first-run notices are up; the privacy notice is on top.
+    EXPECT_TRUE(Active("PrivacyPolicyDialogue"));
+    EXPECT_TRUE(Active("DailyRewradPanel"));
+    Tap("AgreeBtn");
+    EXPECT_EQ(PlayerPrefs::GetInt("PolicyCheckDB"), 1);
+    Tap("ClaimBtn");
+    EXPECT_EQ(PlayerPrefs::GetInt("Cash"), 200);
+    EXPECT_EQ(Obj("ScoreText")->GetComponent<Text>()->text, "200");
+    EXPECT_FALSE(Active("DailyRewradPanel"));
+
+    Tap("PlayBtn");
+    EXPECT_TRUE(Active("SelectMode"));
+    Tap("OffRoadRescueBtn");
+    EXPECT_TRUE(Active("OffRoadRescueSelectLevel"));
+    EXPECT_TRUE(Active("LockLevel2"));
+    Tap("LevelBtn1");
+    EXPECT_TRUE(Active("SelectFinalControls"));
+    Tap("FinalSteeringBtn");
+    EXPECT_TRUE(Active("LoadingPanel"));
+    EXPECT_EQ(PlayerPrefs::GetInt("ControlSelect"), 0);
+    StepSeconds(3.6f);
+    EXPECT_EQ(SceneManager::activeBuildIndex(), 2);
+}
+
+TEST_F(MenuSceneTest, ALockedLevelCannotBePressedThroughItsLockMark) {
+    LoadReturningMenu();
+    Press("PlayBtn");
+    Press("OffRoadRescueBtn");
+    Step();
+    // The lock mark takes the pointer: nothing opens.
+    GameObject* lock = Obj("LockLevel2");
+    ASSERT_TRUE(lock->activeInHierarchy());
+    UiInput::Tap(lock->GetComponent<RectTransform>()->ScreenRect().center());
+    Step();
+    EXPECT_FALSE(Active("SelectFinalControls"));
+    EXPECT_FALSE(Active("LevelNotBuiltNotice"));
+}
+
+TEST_F(MenuSceneTest, AnUnlockedLevelWhoseSceneIsNotBuiltShowsANoticeAndLoadsNothing) {
+    PlayerPrefs::SetInt("UnlockedLevel2", 1);
+    LoadReturningMenu();
+    Press("PlayBtn");
+    Press("OffRoadRescueBtn");
+    Step();
+    EXPECT_FALSE(Active("LockLevel2"));
+    Tap("LevelBtn2");
+    EXPECT_TRUE(Active("LevelNotBuiltNotice"));
+    EXPECT_FALSE(Active("SelectFinalControls"));
+    EXPECT_EQ(Debug::CountContaining("level 2 (build index 3) is not built yet"), 1u);
+    Tap("NoticeOkBtn");
+    EXPECT_FALSE(Active("LevelNotBuiltNotice"));
+    StepSeconds(4.0f);
+    EXPECT_EQ(SceneManager::activeBuildIndex(), 1);
+}
+
+TEST_F(MenuSceneTest, ATruckIsBoughtSelectedAndDrivenInLevelOne) {
+    PlayerPrefs::SetInt("Cash", 6000);
+    LoadReturningMenu();
+    Tap("PlayBtn");
+    Tap("TrucksBtn");
+    ASSERT_TRUE(Active("SelectTruck"));
+    EXPECT_TRUE(Active("truck1"));
+    EXPECT_EQ(Obj("TruckName")->GetComponent<Text>()->text, "Kestrel T1");
+    Tap("NextTruckBtn");
+    Step();
+    EXPECT_TRUE(Active("truck2"));
+    EXPECT_FALSE(Active("truck1"));
+    EXPECT_TRUE(Active("PricesTagObjj"));
+    EXPECT_EQ(Obj("TruckPrices")->GetComponent<Text>()->text, "5000");
+    EXPECT_FALSE(Active("TruckSelectBtn"));
+    Tap("UnLockCarBtn");
+    Step();
+    EXPECT_EQ(PlayerPrefs::GetInt("Car2Unlocked"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Cash"), 1000);
+    EXPECT_FALSE(Active("PricesTagObjj"));
+    Tap("TruckSelectBtn");
+    EXPECT_EQ(PlayerPrefs::GetInt("Truck"), 1);
+    EXPECT_TRUE(Active("SelectMode"));
+
+    // Truck 2 costs more than is left: the message, and nothing is charged.
+    Tap("TrucksBtn");
+    Tap("NextTruckBtn");
+    Tap("NextTruckBtn");
+    Step();
+    Tap("UnLockCarBtn");
+    EXPECT_TRUE(Active("NotEnoghCoinsMsg"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Cash"), 1000);
+    Tap("NotEnoghCoinsMsg/NotEnoghCoinsMsgBox/OkBtn");
+    EXPECT_FALSE(Active("NotEnoghCoinsMsg"));
+
+    SceneManager::LoadScene(2);
+    Step();
+    Step();
+    EXPECT_TRUE(Active("Truck1"));
+    EXPECT_FALSE(Active("Truck0"));
+}
+
+TEST_F(MenuSceneTest, TheOptionsStoreTheSchemeAndQualityAndSwitchSound) {
+    LoadReturningMenu();
+    Tap("OptionsBtn");
+    ASSERT_TRUE(Active("Option"));
+    Tap("JoystickChoice");
+    EXPECT_EQ(PlayerPrefs::GetInt("ControlSelect"), 3);
+    EXPECT_EQ(Obj("JoystickChoice")->GetComponent<Image>()->sprite.name, "ui_chosen");
+    EXPECT_EQ(Obj("SteeringChoice")->GetComponent<Image>()->sprite.name, "ui_not_chosen");
+    Tap("HighQuality");
+    EXPECT_EQ(PlayerPrefs::GetInt("Quality"), 2);
+    EXPECT_TRUE(Active("SondONBtn"));
+    Tap("SondONBtn");
+    Step();
+    EXPECT_EQ(PlayerPrefs::GetString("Sound Status"), "False");
+    EXPECT_TRUE(Active("SondOffBtn"));
+    EXPECT_FALSE(Active("BackgroundMusic"));
+    Tap("Option/BackBtn");
+    EXPECT_TRUE(Active("MainMenu"));
+}
+
+// Every translatable label of the menu and of level 1 shows the stored language.
+class SceneLanguageTest : public ScenesFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SceneLanguageTest, EveryLabelShowsTheStoredLanguage) {
+    const int language = GetParam();
+    PlayerPrefs::SetInt("SetDefaultLangDB", 1);
+    PlayerPrefs::SetInt("Language", language);
+    PlayerPrefs::SetInt("PolicyCheckDB", 1);
+    for (int scene : {1, 2}) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        Load(scene);
+        // Labels apply on their first active frame: show every object once.
+        for (GameObject* o : world.AllObjects())
+            o->SetActive(true);
+        Step();
+        int labels = 0;
+        for (LanguageLabel* label : FindObjectsOfType<LanguageLabel>(true)) {
+            const std::string& shown = label->GetComponent<Text>()->text;
+            const std::string texts[7] = {
+                label->EnglishText, label->ChineseText, label->GermanText,  label->SpaininshText,
+                label->FrenchText,  label->HindiText,   label->JapeneseText};
+            for (const std::string& t : texts)
+                EXPECT_FALSE(t.empty()) << label->gameObject()->transform()->path();
+            EXPECT_EQ(shown, texts[language]) << label->gameObject()->transform()->path();
+            ++labels;
+        }
+        EXPECT_GT(labels, 20);
+    }
+    EXPECT_EQ(Debug::CountContaining("no scene label"), 0u);
+    EXPECT_EQ(Debug::CountContaining("[lang]"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(SevenLanguages, SceneLanguageTest, ::testing::Range(0, 7));
+
+}  // namespace
+}  // namespace kestrel::testing
