@@ -35,9 +35,17 @@ int RunScenarioFile(const RunArgs& args, std::ostream& out, std::ostream& err) {
     options.dataDir = args.dataDir;
     options.testScenes = args.testScenes;
     GameHost host(options);
-    // From here on the game's own log goes to the dump; on the terminal only with --verbose.
+    // From here on the game's own log goes to the dump; with --verbose also between the steps
+    // it happens in.
     Debug::ClearCaptured();
-    Debug::SetEcho(args.verbose);
+    Debug::SetEcho(false);
+    if (args.verbose)
+        Debug::SetListener([&out](const LogLine& line) {
+            out << (line.level == LogLevel::Error     ? "  log error: "
+                    : line.level == LogLevel::Warning ? "  log warning: "
+                                                      : "  log: ")
+                << line.text << "\n";
+        });
 
     SessionRecorder recorder;
     if (!args.recordFile.empty()) {
@@ -73,6 +81,7 @@ int RunScenarioFile(const RunArgs& args, std::ostream& out, std::ostream& err) {
     if (!args.dumpFile.empty() || !args.recordFile.empty() || args.verbose)
         out << "state hash " << hash << "\n";
     host.Quit();
+    Debug::SetListener(nullptr);
     Debug::SetEcho(true);
     return code;
 }
