@@ -1,0 +1,133 @@
+// Scene loads of the vertical slice, headless, as the game host sets the world up: start-up to
+// the menu (world and systems, the splash's load, then the menu's load; the splash's own 1 s
+// of waiting is not counted) and the load of level 1 from the menu. Goal: each load ≤ 20 ms.
+//
+// The "first" variants run once in a fresh process, building every mesh, texture and terrain
+// the scene needs; the others show a load of a scene that was loaded before.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/fake_platform.h"
+#include "engine/store/player_prefs.h"
+#include "scenes/scenes.h"
+#include "services/ads/ad_service_pump.h"
+#include "services/ads/ads.h"
+#include "services/rewind/time_rewind.h"
+
+namespace {
+
+using namespace kestrel;
+using Clock = std::chrono::steady_clock;
+
+/// A world with the systems the host installs.
+struct Game {
+    Game() {
+        Debug::SetEcho(false);
+        InstallFakePlatform();
+        Ads::InstallStandIn();
+        PlayerPrefs::OpenInMemory();
+        // A returning player: the menu opens without its first-run notices.
+        PlayerPrefs::SetInt("PolicyCheckDB", 1);
+        PlayerPrefs::SetInt("FTime", 1);
+        PlayerPrefs::SetString("PlayDate", "01/01/2024 11:00:00");
+        world = std::make_unique<World>();
+        pump = AdServicePump::Install(*world);
+        physics = PhysicsWorld::Install(*world);
+        rewind = TimeRewind::Install(*world);
+        RegisterAllScenes();
+    }
+    ~Game() {
+        world->Clear();
+        rewind.reset();
+        physics.reset();
+        pump.reset();
+        world.reset();
+        Debug::ClearCaptured();
+    }
+    /// Asks for the load and runs the frame that builds the scene and starts it.
+    void Load(int buildIndex) {
+        SceneManager::LoadScene(buildIndex);
+        world->Frame(1.0f / 60.0f);
+    }
+    /// The splash's own second.
+    void WaitForMenu() {
+        for (int i = 0; i < 90 && SceneManager::activeBuildIndex() != 1; ++i)
+            world->Frame(1.0f / 60.0f);
+    }
+
+    std::unique_ptr<World> world;
+    std::unique_ptr<AdServicePump> pump;
+    std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<TimeRewind> rewind;
+};
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+/// Start-up to the menu: systems, the splash, and the frame that loads the menu (the splash's
+/// 1 s of waiting taken out).
+void StartupToMenu(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        auto game = std::make_unique<Game>();
+        game->Load(0);
+        const auto t1 = Clock::now();
+        // The splash waits its second; the frame that loads the menu is the last one here.
+        for (int i = 0; i < 59; ++i)
+            game->world->Frame(1.0f / 60.0f);
+        const auto t2 = Clock::now();
+        game->WaitForMenu();
+        const auto t3 = Clock::now();
+        state.SetIterationTime(Seconds(t1 - t0) + Seconds(t3 - t2));
+        if (SceneManager::activeBuildIndex() != 1)
+            state.SkipWithError("the splash did not reach the menu");
+        game.reset();
+    }
+}
+BENCHMARK(StartupToMenu)
+    ->Name("StartupToMenu/first")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupToMenu)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// The menu's final control choice loads level 1: the frame that builds and starts it.
+void LoadLevel1(benchmark::State& state) {
+    Game game;
+    game.Load(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Load(1);
+        state.ResumeTiming();
+        game.Load(2);
+        if (SceneManager::activeBuildIndex() != 2)
+            state.SkipWithError("level 1 did not load");
+    }
+}
+BENCHMARK(LoadLevel1)->Name("LoadLevel1/first")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadLevel1)->Unit(benchmark::kMillisecond);
+
+/// A frame of level 1 while the truck drives (what the load is worth against).
+void Level1Frame(benchmark::State& state) {
+    Game game;
+    PlayerPrefs::SetInt("ControlSelect", 4);
+    game.Load(2);
+    for (int i = 0; i < 150; ++i)
+        game.world->Frame(1.0f / 60.0f);
+    for (auto _ : state)
+        game.world->Frame(1.0f / 60.0f);
+}
+BENCHMARK(Level1Frame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
