@@ -253,6 +253,9 @@ void CarController::ApplyWheels(const DriveInput& in) {
     const float top = maxspeed > 1.0f ? maxspeed : 1.0f;
     const float lock =
         Mathf::Lerp(steerAngle, highSpeedSteerAngle, std::fabs(speed) / top) * in.steer;
+    float leftLock = lock;
+    float rightLock = lock;
+    AckermannAngles(lock, all, leftLock, rightLock);
 
     for (WheelCollider* w : all) {
         const bool isFront = w == frontLeftWheel.get() || w == frontRightWheel.get();
@@ -265,8 +268,75 @@ void CarController::ApplyWheels(const DriveInput& in) {
         w->brakeTorque =
             perBrake * LoadShare(*w, all) * TractionShare(*w, Mathf::Sign(w->angularVelocity())) +
             (isFront ? parked : perHandbrake);
-        w->steerAngle = isFront ? lock : 0.0f;
+        w->steerAngle = w == frontLeftWheel.get()    ? leftLock
+                        : w == frontRightWheel.get() ? rightLock
+                                                     : 0.0f;
     }
+}
+
+// Ackermann steering: every wheel rolls about one turning centre on the line of the rear axle,
+// so no tyre is dragged sideways. The centre lies wheelbase / tan(lock) to the side of the
+// middle of the front axle; each front wheel is turned square to the line from that centre to
+// itself: tan(wheel) = l / (wheelbase / tan(lock) - x), l its own distance ahead of the rear
+// axle, x its offset from the middle of the front axle towards the turn. The wheel midway
+// between the front wheels would turn by `lock`, the inner wheel turns more, the outer less.
+// Positions are measured from the wheels at every step (the rear axle line lies midway along
+// all rear axles); without a rear axle behind the front one, both wheels turn by `lock`.
+void CarController::AckermannAngles(float lock, const std::vector<WheelCollider*>& all, float& left,
+                                    float& right) const {
+    left = right = lock;
+    WheelCollider* fl = frontLeftWheel.get();
+    WheelCollider* fr = frontRightWheel.get();
+    if (lock == 0.0f || (!fl && !fr))
+        return;
+    const Transform* t = transform();
+    const Vector3 origin = t->position();
+    const Vector3 across = t->right();
+    const Vector3 along = t->forward();
+    // Side offset and distance ahead of the body's origin of a wheel's mount point.
+    auto place = [&](const WheelCollider* w, float& x, float& z) {
+        const Vector3 p = w->transform()->TransformPoint(w->center) - origin;
+        x = Vector3::Dot(p, across);
+        z = Vector3::Dot(p, along);
+    };
+    float rearZ = 0.0f;
+    int rearCount = 0;
+    for (const WheelCollider* w : all) {
+        if (w == fl || w == fr)
+            continue;
+        float x = 0.0f, z = 0.0f;
+        place(w, x, z);
+        rearZ += z;
+        ++rearCount;
+    }
+    if (rearCount == 0)
+        return;
+    rearZ /= static_cast<float>(rearCount);
+
+    float xl = 0.0f, zl = 0.0f, xr = 0.0f, zr = 0.0f;
+    if (fl)
+        place(fl, xl, zl);
+    if (fr)
+        place(fr, xr, zr);
+    if (!fl) {
+        xl = xr;
+        zl = zr;
+    }
+    if (!fr) {
+        xr = xl;
+        zr = zl;
+    }
+    const float midX = 0.5f * (xl + xr);
+    const float wheelbase = 0.5f * (zl + zr) - rearZ;
+    if (wheelbase <= 1e-3f || zl - rearZ <= 1e-3f || zr - rearZ <= 1e-3f)
+        return;
+    const float tanLock = Mathf::Tan(lock * Mathf::Deg2Rad);
+    auto angle = [&](float x, float z) {
+        return Mathf::Atan2((z - rearZ) * tanLock, wheelbase - (x - midX) * tanLock) *
+               Mathf::Rad2Deg;
+    };
+    left = angle(xl, zl);
+    right = angle(xr, zr);
 }
 
 // Brake balance: each wheel brakes in proportion to the load it carries (the front axle gets

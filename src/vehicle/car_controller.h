@@ -18,11 +18,12 @@
 ///
 /// Driving: throttle drives forward up to maxspeed; the brake pedal brakes while rolling
 /// forward and drives backwards (up to maxReverseSpeed) once the vehicle is nearly stopped;
-/// the handbrake brakes the rear wheels. Without canControl the input reads zero and every
-/// wheel is held with the handbrake torque; without engineRunning no drive torque is given
-/// (brakes still work). Past the top speed a governor brakes gently. A wheel whose tyre slipped
-/// past its grip at the last step gets less drive or pedal-brake torque (traction control and
-/// anti-lock), so the upgrade levels stay apart instead of all ending at the tyres' limit.
+/// the handbrake brakes the rear wheels; steering turns the front wheels by Ackermann steering,
+/// the inner one more than the outer (see steerAngle). Without canControl the input reads zero
+/// and every wheel is held with the handbrake torque; without engineRunning no drive torque is
+/// given (brakes still work). Past the top speed a governor brakes gently. A wheel whose tyre
+/// slipped past its grip at the last step gets less drive or pedal-brake torque (traction control
+/// and anti-lock), so the upgrade levels stay apart instead of all ending at the tyres' limit.
 
 #include <optional>
 #include <vector>
@@ -69,7 +70,11 @@ public:
     float brakeToWheel = 0.15f;
     /// Wheel torque of the handbrake on the rear wheels, package units (× brakeToWheel).
     float handbrakeTorque = 40000.0f;
-    /// Front wheel steer angle at full lock (degrees) at rest, and at top speed.
+    /// Steer angle of the front axle at full lock (degrees) at rest, and at top speed. The
+    /// front wheels share it by Ackermann steering: the car turns about a point on the rear axle
+    /// line, wheelbase / tan(angle) to the side; a wheel midway between the front wheels would
+    /// turn by the angle, the inner wheel turns more and the outer one less (see
+    /// AckermannAngles).
     float steerAngle = 35.0f;
     float highSpeedSteerAngle = 10.0f;
     /// Air drag force = dragCoefficient × v² (N, v in m/s) against the motion.
@@ -132,6 +137,10 @@ protected:
     /// Drive share (-1..1, sign = direction) and brake share (0..1) from the pedals and speed.
     void Pedals(const DriveInput& in, float& drive, float& brake) const;
 
+    /// Steer angles (degrees) of the front left and right wheel for a front axle turned by
+    /// `lock`, from where the wheels of `all` (see Wheels) sit on the body (see .cpp).
+    void AckermannAngles(float lock, const std::vector<WheelCollider*>& all, float& left,
+                         float& right) const;
     /// 1, or less while the wheel's tyre slips past its grip in `direction` (see .cpp).
     static float TractionShare(const WheelCollider& w, float direction);
     /// The wheel's share of the axle-independent brake torque, times the wheel count (see .cpp).

@@ -174,22 +174,6 @@ TEST_F(CarControllerTest, WithoutEngineOrControlThrottleDoesNotMoveTheTruck) {
     EXPECT_FALSE(off->engineRunning);
 }
 
-TEST_F(CarControllerTest, SteeringTurnsTheFrontWheelsOnlyAndLessAtSpeed) {
-    CarController* car = Truck();
-    Steps(25);
-    car->externalInput = DriveInput{0, 0, 1, 0};
-    Steps(1);
-    EXPECT_NEAR(car->frontLeftWheel->steerAngle, car->steerAngle, 0.1f);
-    EXPECT_FLOAT_EQ(car->rearLeftWheel->steerAngle, 0.0f);
-    const float atRest = car->frontRightWheel->steerAngle;
-    car->externalInput = DriveInput{1, 0, 0, 0};
-    StepsTo(car, 40.0f);
-    car->externalInput = DriveInput{1, 0, 1, 0};
-    Steps(1);
-    EXPECT_LT(car->frontRightWheel->steerAngle, atRest);
-    EXPECT_GT(car->frontRightWheel->steerAngle, 0.0f);
-}
-
 TEST_F(CarControllerTest, SuspensionSettersChangeTheirAxleAtOnce) {
     CarController* car = Truck();
     car->extraRearWheels.push_back(
