@@ -17,6 +17,7 @@
 #include "engine/platform/fake_platform.h"
 #include "engine/platform/platform.h"
 #include "engine/store/player_prefs.h"
+#include "frontend/ad_overlay.h"
 #include "frontend/audio_output.h"
 #include "frontend/gl_program.h"
 #include "frontend/input_mapping.h"
@@ -439,7 +440,8 @@ void Frontend::Render(World& world, double uiSeconds) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     f.scene->Draw(world, f.width, f.height);
-    f.ui->Draw(*f.scene, f.width, f.height, uiSeconds, f.Language());
+    const AdLayerLayout ads = LayoutAdLayer(CurrentAdScreen(), f.width, f.height);
+    f.ui->Draw(*f.scene, f.width, f.height, uiSeconds, f.Language(), &ads);
     f.rendered = true;
     f.stats.cameras = f.scene->stats().cameras;
     f.stats.drawCalls = f.scene->stats().drawCalls;

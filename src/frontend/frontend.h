@@ -99,7 +99,8 @@ public:
     /// sensors) and reports the window's own events.
     FrameEvents PumpEvents(InputState& input);
 
-    /// Draws the world's cameras, its UI and the activity indicator, then shows the frame.
+    /// Draws the world's cameras, its UI, the ads of the installed ad-screen source
+    /// (ad_overlay.h) and the activity indicator, then shows the frame.
     void Render(World& world);
     /// The same with a given clock for the caret blink and the spinner (reproducible frames).
     void Render(World& world, double uiSeconds);

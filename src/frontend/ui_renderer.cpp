@@ -13,6 +13,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
+#include "frontend/ad_overlay.h"
 #include "frontend/rich_text.h"
 #include "frontend/scene_renderer.h"
 
@@ -406,32 +407,50 @@ void UiRenderer::DrawImage(SceneRenderer& scene, const Image& image) {
     }
 }
 
-const UiRenderer::CachedLayout& UiRenderer::LayoutFor(const Text& text, const std::string& plain,
-                                                      float pixelSize, const Rect& box,
-                                                      TextLanguage language, FontSet& fonts) {
+const UiRenderer::CachedLayout& UiRenderer::LayoutFor(const std::string& plain,
+                                                      const LayoutOptions& o, FontSet& fonts) {
     std::string key = plain;
     key += '\x1f';
-    key += std::to_string(pixelSize) + ',' + std::to_string(box.width) + ',' +
-           std::to_string(box.height) + ',' + std::to_string(static_cast<int>(text.alignment)) +
-           ',' + std::to_string(static_cast<int>(text.horizontalOverflow)) + ',' +
-           std::to_string(text.lineSpacing) + ',' + std::to_string(static_cast<int>(language)) +
+    key += std::to_string(o.pixelSize) + ',' + std::to_string(o.boxWidth) + ',' +
+           std::to_string(o.boxHeight) + ',' + std::to_string(static_cast<int>(o.horizontal)) +
+           ',' + std::to_string(static_cast<int>(o.vertical)) + ',' + (o.wrap ? "w" : "n") + ',' +
+           std::to_string(o.lineSpacing) + ',' + std::to_string(static_cast<int>(o.language)) +
            ',' + (&fonts == bold_.get() ? "b" : "r");
     auto& slot = layouts_[key];
     if (!slot) {
         slot = std::make_unique<CachedLayout>();
-        LayoutOptions o;
-        o.pixelSize = pixelSize;
-        o.boxWidth = box.width;
-        o.boxHeight = box.height;
-        o.horizontal = HorizontalOf(text.alignment);
-        o.vertical = VerticalOf(text.alignment);
-        o.wrap = text.horizontalOverflow == HorizontalWrapMode::Wrap;
-        o.lineSpacing = text.lineSpacing;
-        o.language = language;
         slot->layout = LayoutText(fonts, plain, o);
     }
     slot->lastUsed = frame_;
     return *slot;
+}
+
+const UiRenderer::CachedLayout& UiRenderer::LayoutFor(const Text& text, const std::string& plain,
+                                                      float pixelSize, const Rect& box,
+                                                      TextLanguage language, FontSet& fonts) {
+    LayoutOptions o;
+    o.pixelSize = pixelSize;
+    o.boxWidth = box.width;
+    o.boxHeight = box.height;
+    o.horizontal = HorizontalOf(text.alignment);
+    o.vertical = VerticalOf(text.alignment);
+    o.wrap = text.horizontalOverflow == HorizontalWrapMode::Wrap;
+    o.lineSpacing = text.lineSpacing;
+    o.language = language;
+    return LayoutFor(plain, o, fonts);
+}
+
+void UiRenderer::GlyphQuad(const ShapedGlyph& g, FontSet& fonts, int setIndex, int pixelSize,
+                           const Rect& box, const Color& c) {
+    const GlyphAtlas::Entry e = atlas_.Get(fonts, setIndex, g.font, g.glyph, pixelSize);
+    if (e.width == 0)
+        return;
+    UseTexture(atlas_.texture());
+    const float x = std::round(box.xMin() + g.x) + static_cast<float>(e.left);
+    const float top = std::round(box.yMax() - g.y) + static_cast<float>(e.top);
+    const Rect quad(x, top - static_cast<float>(e.height), static_cast<float>(e.width),
+                    static_cast<float>(e.height));
+    Quad(quad, e.u0, e.v1, e.u1, e.v0, c, kModeGlyph);
 }
 
 void UiRenderer::DrawText(const Text& text, double seconds, TextLanguage language) {
@@ -494,20 +513,12 @@ void UiRenderer::DrawText(const Text& text, double seconds, TextLanguage languag
             g.y + fonts.descender() * px > box.height + 0.5f) {
             continue;
         }
-        const GlyphAtlas::Entry e = atlas_.Get(fonts, setIndex, g.font, g.glyph, pixelSize);
-        if (e.width == 0)
-            continue;
-        UseTexture(atlas_.texture());
-        const float x = std::round(box.xMin() + g.x) + static_cast<float>(e.left);
-        const float top = std::round(box.yMax() - g.y) + static_cast<float>(e.top);
-        const Rect quad(x, top - static_cast<float>(e.height), static_cast<float>(e.width),
-                        static_cast<float>(e.height));
         Color c = color;
         if (auto tagged = rich.ColorAt(g.cluster)) {
             c = *tagged;
             c.a *= color.a;
         }
-        Quad(quad, e.u0, e.v1, e.u1, e.v0, c, kModeGlyph);
+        GlyphQuad(g, fonts, setIndex, pixelSize, box, c);
     }
 
     if (hasCaret && std::fmod(seconds, 1.06) < 0.53) {
@@ -545,8 +556,47 @@ void UiRenderer::DrawText(const Text& text, double seconds, TextLanguage languag
     }
 }
 
+void UiRenderer::DrawLabel(const AdLabel& label, TextLanguage language) {
+    if (label.text.empty() || label.color.a <= 0.0f || label.box.width <= 0.0f ||
+        label.box.height <= 0.0f) {
+        return;
+    }
+    FontSet& fonts = (label.bold && bold_) ? *bold_ : *regular_;
+    const int setIndex = (&fonts == bold_.get()) ? 1 : 0;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(label.pixelSize)));
+    LayoutOptions o;
+    o.pixelSize = static_cast<float>(pixelSize);
+    o.boxWidth = label.box.width;
+    o.boxHeight = label.box.height;
+    o.horizontal = label.align;
+    o.vertical = VerticalAlign::Middle;
+    o.wrap = true;
+    o.language = language;
+    const TextLayout& layout = LayoutFor(label.text, o, fonts).layout;
+    for (const ShapedGlyph& g : layout.glyphs)
+        GlyphQuad(g, fonts, setIndex, pixelSize, label.box, label.color);
+}
+
+void UiRenderer::DrawAdLayer(const AdLayerLayout& ads, TextLanguage language) {
+    for (const BannerStripLayout& banner : ads.banners) {
+        ShapeQuad(banner.rect, banner.color, kModeSolid, 0.0f, nullptr);
+        DrawLabel(banner.label, language);
+    }
+    const AdOverlayLayout& o = ads.overlay;
+    if (!o.visible)
+        return;
+    const float radius = std::min(o.closeButton.height * 0.25f, 16.0f);
+    ShapeQuad(o.screen, o.backdrop, kModeSolid, 0.0f, nullptr);
+    ShapeQuad(o.panel, o.panelColor, kModeRoundedRect, radius, nullptr);
+    DrawLabel(o.heading, language);
+    DrawLabel(o.title, language);
+    DrawLabel(o.countdown, language);
+    ShapeQuad(o.closeButton, o.closeColor, kModeRoundedRect, radius, nullptr);
+    DrawLabel(o.closeLabel, language);
+}
+
 void UiRenderer::Draw(SceneRenderer& scene, int width, int height, double seconds,
-                      TextLanguage language) {
+                      TextLanguage language, const AdLayerLayout* ads) {
     ++frame_;
     drawCalls_ = 0;
     width_ = width;
@@ -571,6 +621,8 @@ void UiRenderer::Draw(SceneRenderer& scene, int width, int height, double second
         if (const auto* text = dynamic_cast<const Text*>(g))
             DrawText(*text, seconds, language);
     }
+    if (ads)
+        DrawAdLayer(*ads, language);
     prefetching_ = false;
     vertices_.clear();
     batches_.clear();
@@ -594,6 +646,9 @@ void UiRenderer::Draw(SceneRenderer& scene, int width, int height, double second
             DrawText(*text, seconds, language);
         }
     }
+    // Ads cover the game's UI, as a phone's ad views do; the activity indicator stays on top.
+    if (ads)
+        DrawAdLayer(*ads, language);
     AddActivityIndicator(width, height, seconds);
     Submit();
     glBindVertexArray(0);

@@ -1,7 +1,8 @@
 #pragma once
 /// Draws the UI over the 3D view: every graphic of UiDrawList() in order (images with sprites,
-/// shapes and fills, texts with the shaped-text layout, the caret of the focused input field)
-/// and, over everything, the activity indicator. Front-end internal (GL).
+/// shapes and fills, texts with the shaped-text layout, the caret of the focused input field),
+/// over it the ad layer (banners, the full-screen ad) and, over everything, the activity
+/// indicator. Front-end internal (GL).
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,8 @@ class InputField;
 namespace kestrel::frontend {
 
 class SceneRenderer;
+struct AdLabel;
+struct AdLayerLayout;
 
 class UiRenderer {
 public:
@@ -32,10 +35,11 @@ public:
 
     /// `regular` must be set; `bold` may be null (bold text then uses the regular faces).
     bool Init(std::unique_ptr<FontSet> regular, std::unique_ptr<FontSet> bold);
-    /// Draws the UI, and over it the activity indicator when the platform shows it, into the
-    /// bound framebuffer of this size. `seconds` drives the caret blink and the spinner;
-    /// `language` picks CJK glyph forms.
-    void Draw(SceneRenderer& scene, int width, int height, double seconds, TextLanguage language);
+    /// Draws the UI, over it the ad layer when given, and over both the activity indicator when
+    /// the platform shows it, into the bound framebuffer of this size. `seconds` drives the caret
+    /// blink and the spinner; `language` picks CJK glyph forms.
+    void Draw(SceneRenderer& scene, int width, int height, double seconds, TextLanguage language,
+              const AdLayerLayout* ads = nullptr);
 
     int drawCalls() const { return drawCalls_; }
     FontSet* fonts() const { return regular_.get(); }
@@ -46,6 +50,10 @@ private:
 
     void DrawImage(SceneRenderer& scene, const Image& image);
     void DrawText(const Text& text, double seconds, TextLanguage language);
+    void DrawLabel(const AdLabel& label, TextLanguage language);
+    void DrawAdLayer(const AdLayerLayout& ads, TextLanguage language);
+    void GlyphQuad(const ShapedGlyph& g, FontSet& fonts, int setIndex, int pixelSize,
+                   const Rect& box, const Color& c);
     void Quad(const Rect& r, float u0, float v0, float u1, float v1, const Color& c, float mode);
     void ShapeQuad(const Rect& r, const Color& c, float mode, float radius, const Image* fill);
     void AddActivityIndicator(int width, int height, double seconds);
@@ -57,6 +65,8 @@ private:
 
     const CachedLayout& LayoutFor(const Text& text, const std::string& plain, float pixelSize,
                                   const Rect& box, TextLanguage language, FontSet& fonts);
+    const CachedLayout& LayoutFor(const std::string& plain, const LayoutOptions& options,
+                                  FontSet& fonts);
 
     GlProgram program_;
     GlVertexArray vao_;

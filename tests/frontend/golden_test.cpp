@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui.h"
+#include "frontend/ad_overlay.h"
 #include "frontend/frontend.h"
 #include "frontend/image.h"
 #include "frontend/virtual_display.h"
@@ -347,6 +349,7 @@ protected:
     }
 
     void TearDown() override {
+        SetAdScreenSource(nullptr);
         frontend_.Close();
         world_.Clear();
         UiInput::Reset();
@@ -382,6 +385,22 @@ protected:
                           << "%), mean " << d.meanDifference << "; frame " << actual
                           << ", difference " << diff;
         }
+    }
+
+    /// The pixel at (x, y) from the bottom-left of the last frame, as 0–255 RGB.
+    std::array<int, 3> PixelAt(float x, float y) {
+        const RgbaImage frame = frontend_.CaptureFrame();
+        const int px = static_cast<int>(x);
+        const int row = frame.height - 1 - static_cast<int>(y);
+        const std::size_t i =
+            (static_cast<std::size_t>(row) * static_cast<std::size_t>(frame.width) +
+             static_cast<std::size_t>(px)) *
+            4;
+        return {frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]};
+    }
+    static std::array<int, 3> Rgb(const Color& c) {
+        return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+                static_cast<int>(std::lround(c.b * 255))};
     }
 
     static VirtualDisplay* display_;
@@ -518,6 +537,54 @@ TEST_F(GoldenTest, TextAlignmentWrappingBestFitAndTruncation) {
             "stars</color>",
             28, Color::white(), TextAnchor::MiddleCenter);
     ExpectMatchesGolden("text_layout");
+}
+
+AdOverlay RewardedOverlay() {
+    AdOverlay o;
+    o.kind = AdOverlay::Kind::RewardedVideo;
+    o.title = StandInAdService::kRewardedTitle;
+    o.secondsLeft = 4;
+    o.visible = true;
+    return o;
+}
+
+TEST_F(GoldenTest, RewardedVideoCoversTheUiAndStaysUnderTheActivityIndicator) {
+    world_.MakeCurrent();
+    BuildWorld(world_);
+    BuildUi(world_);
+    AdScreen ads;
+    ads.overlay = RewardedOverlay();
+    ads.banners = {{AdPosition::Bottom, kWidth, 50}};  // under the overlay: not seen
+    SetAdScreenSource([ads] { return ads; });
+    platform_->startActivityIndicator();
+
+    frontend_.Render(world_, 0.25);
+    const AdOverlayLayout layout = LayoutAdOverlay(ads.overlay, kWidth, kHeight);
+    // The green play button of the UI (bottom right) is under the ad's panel.
+    EXPECT_EQ(PixelAt(kWidth - 170.0f, 70.0f), Rgb(layout.panelColor));
+    EXPECT_EQ(PixelAt(layout.closeButton.x + 4.0f, layout.closeButton.center().y),
+              Rgb(layout.closeColor));
+    ExpectMatchesGolden("ad_rewarded_overlay");
+}
+
+TEST_F(GoldenTest, BannerStripsOverTheUiAtTheirAnchors) {
+    world_.MakeCurrent();
+    GameObject* cam = world_.CreateGameObject("Camera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(0.16f, 0.18f, 0.22f, 1.0f);
+    BuildUi(world_);
+    AdScreen ads;
+    ads.banners = {{AdPosition::Bottom, kWidth, 50}, {AdPosition::TopRight, 320, 50}};
+    SetAdScreenSource([ads] { return ads; });
+
+    frontend_.Render(world_, 0.25);
+    const auto bottom = LayoutBannerStrip(ads.banners[0], kWidth, kHeight);
+    ASSERT_TRUE(bottom.has_value());
+    // Over the slider of the UI, at the left end of the strip away from its label.
+    EXPECT_EQ(PixelAt(4.0f, 25.0f), Rgb(bottom->color));
+    EXPECT_EQ(PixelAt(kWidth - 4.0f, kHeight - 25.0f), Rgb(bottom->color));
+    ExpectMatchesGolden("ad_banners");
 }
 
 }  // namespace
