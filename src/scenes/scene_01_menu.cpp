@@ -104,7 +104,7 @@ GameObject* LockMark(World& world, const std::string& name, GameObject* parent, 
 GameObject* Modal(World& world, GameObject* parent, const std::string& name, Vector2 size,
                   GameObject*& dialogue) {
     dialogue = Blocker(world, name, parent);
-    GameObject* panel = Panel(world, name + "Box", dialogue, anchor::kCenter, size);
+    GameObject* panel = Panel(world, "Box", dialogue, anchor::kCenter, size);
     GameObject* stripe =
         Element(world, "Stripe", panel, anchor::kTop, {size.x - 80.0f, 5.0f}, {0.0f, -10.0f});
     AddImage(stripe, colors::kAccent)->raycastTarget = false;
@@ -361,8 +361,8 @@ void BuildLevelPanel(World& world, Menu& m, GameObject* screen, const char* name
 
 void BuildFinalControls(World& world, Menu& m, GameObject* screen) {
     GameObject* dialogue = nullptr;
-    GameObject* box = Modal(world, screen, "SelectFinalControls", {940, 430}, dialogue);
-    Label(world, "Title", box, anchor::kCenter, {800, 64}, {0, 165}, L("select_controls"), 42,
+    GameObject* box = Modal(world, screen, "SelectFinalControls", {940, 400}, dialogue);
+    Label(world, "Title", box, anchor::kCenter, {800, 64}, {0, 140}, L("select_controls"), 42,
           colors::kText, TextAnchor::MiddleCenter, true);
     struct Choice {
         const char* name;
@@ -377,7 +377,7 @@ void BuildFinalControls(World& world, Menu& m, GameObject* screen) {
     };
     for (int i = 0; i < 4; ++i) {
         Button* b = MakeButton(world, choices[i].name, box, anchor::kCenter, {200, 200},
-                               {-330.0f + 220.0f * static_cast<float>(i), -20.0f},
+                               {-330.0f + 220.0f * static_cast<float>(i), -40.0f},
                                L(choices[i].label), colors::kNeutral, 26);
         OnClick(b, m.menu, choices[i].handler);
         if (i == 3)

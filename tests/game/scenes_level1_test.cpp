@@ -12,6 +12,7 @@
 #include "game/ads/RectangleBannerAd_aa.h"
 #include "game/levels/Level3Clear.h"
 #include "game/levels/VehicleDrop.h"
+#include "game/mission/ControlsInStart.h"
 #include "game/mission/GameManagerzz.h"
 #include "game/mission/MyGameManager.h"
 #include "scenes/builders/scene_behaviours.h"
@@ -24,9 +25,12 @@ namespace {
 
 class Level1Test : public ScenesFixture {
 protected:
-    void StartLevel(int truck = 0, int controls = 0) {
+    /// Level 1 for a player who has seen the first-run control choice (unless `firstRun`).
+    void StartLevel(int truck = 0, int controls = 0, bool firstRun = false) {
         PlayerPrefs::SetInt("Truck", truck);
         PlayerPrefs::SetInt("ControlSelect", controls);
+        if (!firstRun)
+            PlayerPrefs::SetInt("cc", 1);
         Load(2);
         manager = FindObjectOfType<GameManagerzz>();
         ASSERT_NE(manager, nullptr);
@@ -57,7 +61,7 @@ protected:
 };
 
 TEST_F(Level1Test, EveryReferenceTheMissionExpectsIsFilledAndNamedAfterItsField) {
-    StartLevel();
+    StartLevel(0, 0, true);
     const std::pair<const char*, Ref<GameObject>*> refs[] = {
         {"PauseBtn", &manager->PauseBtn},
         {"CameraChangeBtn", &manager->CameraChangeBtn},
@@ -112,6 +116,18 @@ TEST_F(Level1Test, EveryReferenceTheMissionExpectsIsFilledAndNamedAfterItsField)
     for (const char* part : {"RealReward", "BonusReward", "TotalReward", "Star1", "Star2", "Star3"})
         EXPECT_NE(Obj(part), nullptr) << part;
     EXPECT_EQ(LitStars(), 0);
+    // The first-run control choice, shown on this first run with the stored scheme lit.
+    auto* first = FindObjectOfType<ControlsInStart>();
+    ASSERT_NE(first, nullptr);
+    for (const Ref<Image>* tile :
+         {&first->tilt, &first->steering, &first->arrow, &first->joyStick, &first->Keyboard})
+        EXPECT_TRUE(*tile);
+    EXPECT_TRUE(Active("controlsPanel"));
+    EXPECT_EQ(first->steering->sprite.name, "ui_chosen");
+    EXPECT_EQ(first->arrow->sprite.name, "ui_not_chosen");
+    Tap("ControlsOkBtn");
+    EXPECT_FALSE(Active("controlsPanel"));
+
     // Nothing was reported missing, and the first frame hid the overlay and the clock.
     EXPECT_EQ(Debug::CountContaining("[mission]"), 0u);
     EXPECT_FALSE(Active("LoadingPanel"));

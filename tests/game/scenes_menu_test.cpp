@@ -218,7 +218,7 @@ TEST_F(MenuSceneTest, ATruckIsBoughtSelectedAndDrivenInLevelOne) {
     Tap("UnLockCarBtn");
     EXPECT_TRUE(Active("NotEnoghCoinsMsg"));
     EXPECT_EQ(PlayerPrefs::GetInt("Cash"), 1000);
-    Tap("NotEnoghCoinsMsg/NotEnoghCoinsMsgBox/OkBtn");
+    Tap("NotEnoghCoinsMsg/Box/OkBtn");
     EXPECT_FALSE(Active("NotEnoghCoinsMsg"));
 
     SceneManager::LoadScene(2);

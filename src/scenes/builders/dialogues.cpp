@@ -1,8 +1,10 @@
 #include "scenes/builders/dialogues.h"
 
+#include <array>
 #include <string>
 
 #include "game/menu/RateUsAndScript.h"
+#include "game/mission/ControlsInStart.h"
 #include "game/mission/GameManagerzz.h"
 #include "game/mission/MyGameManager.h"
 #include "scenes/builders/scene_behaviours.h"
@@ -23,12 +25,42 @@ const LabelTexts& M(std::string_view key) {
 GameObject* Modal(World& world, GameObject* canvas, const std::string& name, Vector2 size,
                   GameObject*& dialogue) {
     dialogue = Blocker(world, name, canvas);
-    GameObject* panel = Panel(world, name + "Panel", dialogue, anchor::kCenter, size);
+    GameObject* panel = Panel(world, "Box", dialogue, anchor::kCenter, size);
     // A yellow stripe along the top edge, the game's accent.
     GameObject* stripe =
         Element(world, "Stripe", panel, anchor::kTop, {size.x - 80.0f, 5.0f}, {0.0f, -10.0f});
     AddImage(stripe, colors::kAccent)->raycastTarget = false;
     return panel;
+}
+
+/// The chooser's image fields in code order: steering wheel, arrows, tilt, joystick, keyboard.
+using SchemeFields = std::array<Ref<Image>*, 5>;
+
+/// A row of the five scheme tiles, named after the chooser's fields; each stores its scheme
+/// through `chooser.SetControls`, and the first three also click through the mission manager
+/// when it is given.
+void SchemeRow(World& world, GameObject* panel, Vector2 position, Object* chooser,
+               GameManagerzz* manager, const SchemeFields& fields) {
+    GameObject* row =
+        Element(world, "ControlChooser", panel, anchor::kCenter, {700, 110}, position);
+    const char* names[5] = {"steering", "arrow", "tilt", "joyStick", "Keyboard"};
+    const char* labels[5] = {"steering", "buttons", "tilt", "joystick", "keyboard"};
+    const char* clicks[5] = {"SteeringControlSelect", "TouchControlSelect", "TiltControlSelect",
+                             nullptr, nullptr};
+    for (int c = 0; c < 5; ++c) {
+        GameObject* tile = Element(world, names[c], row, anchor::kCenter, {124, 100},
+                                   {-264.0f + 132.0f * static_cast<float>(c), 0.0f});
+        Image* image = AddTileImage(tile, NotChosenSprite());
+        auto* button = tile->AddComponent<Button>();
+        button->targetGraphic = image;
+        OnClickInt(button, chooser, "SetControls", c);
+        if (manager && clicks[c])
+            OnClick(button, manager, clicks[c]);
+        Text* text = AddText(Stretched(world, "Label", tile), MenuLabel(labels[c]).english, 19,
+                             colors::kText, TextAnchor::MiddleCenter, true);
+        Localize(text, MenuLabel(labels[c]));
+        *fields[static_cast<std::size_t>(c)] = image;
+    }
 }
 
 void BuildPause(World& world, GameObject* canvas, GameManagerzz* manager, MyGameManager* my,
@@ -48,30 +80,10 @@ void BuildPause(World& world, GameObject* canvas, GameManagerzz* manager, MyGame
                        M("menu"), colors::kNeutral, 26),
             manager, "MainMenu");
 
-    // The scheme chooser: code order steering wheel, arrows, tilt, joystick, keyboard.
     Label(world, "ControlsTitle", panel, anchor::kCenter, {600, 40}, {0, -58}, M("controls"), 26,
           colors::kTextDim, TextAnchor::MiddleCenter, true);
-    GameObject* row =
-        Element(world, "ControlChooser", panel, anchor::kCenter, {700, 110}, {0, -150});
-    const char* names[5] = {"steering", "arrow", "tilt", "joyStick", "Keyboard"};
-    const char* labels[5] = {"steering", "buttons", "tilt", "joystick", "keyboard"};
-    const char* clicks[5] = {"SteeringControlSelect", "TouchControlSelect", "TiltControlSelect",
-                             nullptr, nullptr};
-    Ref<Image>* fields[5] = {&my->steering, &my->arrow, &my->tilt, &my->joyStick, &my->Keyboard};
-    for (int c = 0; c < 5; ++c) {
-        GameObject* tile = Element(world, names[c], row, anchor::kCenter, {124, 100},
-                                   {-264.0f + 132.0f * static_cast<float>(c), 0.0f});
-        Image* image = AddTileImage(tile, NotChosenSprite());
-        auto* button = tile->AddComponent<Button>();
-        button->targetGraphic = image;
-        OnClickInt(button, my, "SetControls", c);
-        if (clicks[c])
-            OnClick(button, manager, clicks[c]);
-        Text* text = AddText(Stretched(world, "Label", tile), MenuLabel(labels[c]).english, 19,
-                             colors::kText, TextAnchor::MiddleCenter, true);
-        Localize(text, MenuLabel(labels[c]));
-        *fields[c] = image;
-    }
+    const SchemeFields fields{&my->steering, &my->arrow, &my->tilt, &my->joyStick, &my->Keyboard};
+    SchemeRow(world, panel, {0, -150}, my, manager, fields);
     my->selectorImage = ChosenSprite();
     my->normalImage = NotChosenSprite();
     out.PauseDialogue_English->SetActive(false);
@@ -80,9 +92,9 @@ void BuildPause(World& world, GameObject* canvas, GameManagerzz* manager, MyGame
 void RewardRow(World& world, GameObject* panel, const char* name, const LabelTexts& label, float y,
                bool emphasised) {
     const Color color = emphasised ? colors::kAccent : colors::kText;
-    Label(world, std::string(name) + "Label", panel, anchor::kCenter, {300, 46}, {-95, y}, label,
+    Label(world, std::string(name) + "Label", panel, anchor::kCenter, {280, 46}, {-120, y}, label,
           emphasised ? 32 : 28, color, TextAnchor::MiddleRight, emphasised);
-    PlainLabel(world, name, panel, anchor::kCenter, {200, 46}, {130, y}, ":0", emphasised ? 34 : 30,
+    PlainLabel(world, name, panel, anchor::kCenter, {200, 46}, {140, y}, ":0", emphasised ? 34 : 30,
                color, TextAnchor::MiddleLeft, true);
 }
 
@@ -166,6 +178,25 @@ void BuildRevive(World& world, GameObject* canvas, GameManagerzz* manager, Dialo
     panel->SetActive(false);
 }
 
+void BuildFirstRunControls(World& world, GameObject* canvas, DialogueParts& out) {
+    GameObject* dialogue = nullptr;
+    GameObject* panel = Modal(world, canvas, "controlsPanel", {780, 400}, dialogue);
+    auto* first = world.CreateGameObject("ControlsInStart")->AddComponent<ControlsInStart>();
+    first->controlsPanel = dialogue;
+    Label(world, "Title", panel, anchor::kCenter, {700, 60}, {0, 140}, MenuLabel("select_controls"),
+          42, colors::kText, TextAnchor::MiddleCenter, true);
+    const SchemeFields fields{&first->steering, &first->arrow, &first->tilt, &first->joyStick,
+                              &first->Keyboard};
+    SchemeRow(world, panel, {0, 20}, first, nullptr, fields);
+    first->selectorImage = ChosenSprite();
+    first->normalImage = NotChosenSprite();
+    OnClick(MakeButton(world, "ControlsOkBtn", panel, anchor::kCenter, {240, 72}, {0, -120},
+                       M("ok"), colors::kPrimary, 30),
+            first, "Ok");
+    out.controlsPanel = dialogue;
+    dialogue->SetActive(false);
+}
+
 void BuildRate(World& world, GameObject* canvas, DialogueParts& out) {
     GameObject* dialogue = nullptr;
     GameObject* panel = Modal(world, canvas, "Rate_Us_Panel", {620, 360}, dialogue);
@@ -204,6 +235,7 @@ DialogueParts BuildDialogues(World& world, GameObject* canvas, GameManagerzz* ma
     BuildComplete(world, canvas, manager, out);
     BuildFail(world, canvas, manager, failReason, out);
     BuildRevive(world, canvas, manager, out);
+    BuildFirstRunControls(world, canvas, out);
     BuildRate(world, canvas, out);
     out.LoadingPanel = BuildLoadingOverlay(world, canvas, "LoadingPanel");
     return out;

@@ -9,6 +9,8 @@
 ///                                  menu, restart and next;
 ///   LevelFailDialogue_English      why, restart and menu;
 ///   RewardAdDialogue               the revive offer: watch a video (yes) or decline (no);
+///   controlsPanel                  the first-run control choice (ControlsInStart; shown by it
+///                                  on the very first run only);
 ///   Rate_Us_Panel                  the rate prompt (RateUsAndScript);
 ///   LoadingPanel                   the loading overlay, shown until the first frame hides it.
 /// All but the loading overlay are built hidden.
@@ -27,6 +29,7 @@ struct DialogueParts {
     GameObject* LevelCompleteDialogue_English = nullptr;
     GameObject* LevelFailDialogue_English = nullptr;
     GameObject* RewardAdDialogue = nullptr;
+    GameObject* controlsPanel = nullptr;
     GameObject* Rate_Us_Panel = nullptr;
     GameObject* LoadingPanel = nullptr;
     GameObject* ResumeBtn = nullptr;

@@ -18,8 +18,11 @@ GameObject* HoldControl(World& world, const std::string& name, GameObject* paren
                         Vector2 size, Vector2 position, Color color, const LabelTexts* label,
                         std::string_view symbol, int fontSize) {
     GameObject* go = Element(world, name, parent, at, size, position);
-    AddImage(go, color, ButtonSprite());
-    go->AddComponent<UiHoldButton>();
+    Image* image = AddImage(go, color, ButtonSprite());
+    auto* tint = go->AddComponent<PressTint>();
+    tint->button = go->AddComponent<UiHoldButton>();
+    tint->image = image;
+    tint->normal = color;
     GameObject* text = Stretched(world, "Label", go);
     if (label) {
         Localize(

@@ -163,6 +163,22 @@ void ControlKnob::Reflect(Reflector& r) {
     KESTREL_FIELD(reach);
 }
 
+// ---- PressTint ------------------------------------------------------------------------------
+
+void PressTint::Update() {
+    Image* i = image.get();
+    const UiHoldButton* b = button.get();
+    if (i && b)
+        i->color = b->pressed() ? normal * 0.72f + Color(0, 0, 0, normal.a * 0.28f) : normal;
+}
+
+void PressTint::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(button);
+    KESTREL_FIELD(image);
+    KESTREL_FIELD(normal);
+}
+
 // ---- EngineSound ----------------------------------------------------------------------------
 
 void EngineSound::Update() {

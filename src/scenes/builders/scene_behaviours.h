@@ -18,6 +18,7 @@ class CameraManager;
 class CarController;
 class Rigidbody;
 class WheelCollider;
+class UiHoldButton;
 class UiSteeringWheel;
 class UiJoystick;
 }  // namespace kestrel
@@ -118,6 +119,21 @@ public:
     Ref<RectTransform> knob;
     /// Distance of the knob from the centre at the rim / at full deflection (canvas units).
     float reach = 60.0f;
+
+    void Update() override;
+    void Reflect(Reflector& r) override;
+};
+
+/// Darkens a held pedal or arrow while a pointer holds it.
+class PressTint : public Behaviour {
+    KESTREL_COMPONENT(PressTint)
+public:
+    PressTint() = default;
+    PressTint(const PressTint&) = default;
+
+    Ref<UiHoldButton> button;
+    Ref<Image> image;
+    Color normal = Color::white();
 
     void Update() override;
     void Reflect(Reflector& r) override;

@@ -42,28 +42,29 @@ Color32 Tile(int x, int y, int w, int h, Color32 border, Color32 fill) {
                    static_cast<std::uint8_t>(std::lround(255.0f * outer)));
 }
 
-/// Coverage of a pixel by a five-pointed star filling the square.
+/// Coverage of a pixel by a five-pointed star filling the square (a ten-cornered polygon,
+/// tips up; 4 × 4 samples per pixel for a smooth edge).
 Color32 Star(int x, int y, int w, int h) {
-    const float cx = w * 0.5f, cy = h * 0.5f;
-    const float outer = std::min(w, h) * 0.48f, inner = outer * 0.45f;
+    const float cx = w * 0.5f, cy = h * 0.47f;
+    const float outer = std::min(w, h) * 0.49f, inner = outer * 0.42f;
+    float px[10], py[10];
+    for (int k = 0; k < 10; ++k) {
+        const float a = static_cast<float>(k) * std::numbers::pi_v<float> / 5.0f;
+        const float r = k % 2 == 0 ? outer : inner;
+        px[k] = cx + r * std::sin(a);
+        py[k] = cy + r * std::cos(a);
+    }
     int covered = 0;
-    // 4 × 4 samples per pixel for a smooth edge.
     for (int sy = 0; sy < 4; ++sy) {
         for (int sx = 0; sx < 4; ++sx) {
-            const float px = x + (sx + 0.5f) / 4.0f - cx, py = y + (sy + 0.5f) / 4.0f - cy;
-            float a = std::atan2(px, py);  // 0 straight up
-            const float sector = 2.0f * std::numbers::pi_v<float> / 5.0f;
-            a = std::fmod(a + 2.0f * std::numbers::pi_v<float>, sector) - sector * 0.5f;
-            // The star's edge between a tip (angle 0) and a notch (half a sector away).
-            const float t = std::fabs(a) / (sector * 0.5f);
-            const float tipX = 0.0f, tipY = outer;
-            const float notchX = std::sin(sector * 0.5f) * inner;
-            const float notchY = std::cos(sector * 0.5f) * inner;
-            const float ex = Mathf::LerpUnclamped(tipX, notchX, t);
-            const float ey = Mathf::LerpUnclamped(tipY, notchY, t);
-            const float edge = std::hypot(ex, ey);
-            if (std::hypot(px, py) <= edge)
-                ++covered;
+            const float qx = x + (sx + 0.5f) / 4.0f, qy = y + (sy + 0.5f) / 4.0f;
+            bool inside = false;
+            for (int i = 0, j = 9; i < 10; j = i++) {
+                if ((py[i] > qy) != (py[j] > qy) &&
+                    qx < (px[j] - px[i]) * (qy - py[i]) / (py[j] - py[i]) + px[i])
+                    inside = !inside;
+            }
+            covered += inside ? 1 : 0;
         }
     }
     return Color32(255, 255, 255, static_cast<std::uint8_t>(covered * 255 / 16));
@@ -77,7 +78,7 @@ void RegisterTextures() {
     TextureLibrary::RegisterGenerator(
         "ui_chosen_tex", kTileSize, kTileSize,
         [](int x, int y, int w, int h) {
-            return Tile(x, y, w, h, Color32(255, 244, 214, 255), Color32(255, 190, 30, 255));
+            return Tile(x, y, w, h, Color32(255, 236, 190, 255), Color32(236, 142, 22, 255));
         },
         TextureWrap::Clamp);
     TextureLibrary::RegisterGenerator(
