@@ -17,6 +17,7 @@
 #include "engine/platform/fake_platform.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/event_system.h"
+#include "frontend/ad_overlay.h"
 #include "game/config/OutboundLinks.h"
 #include "scenes/scenes.h"
 #include "services/ads/ad_service_pump.h"
@@ -61,8 +62,31 @@ private:
     LocalDateTime now_;
 };
 
-// The game's address configuration, when the install carries one.
-constexpr const char* kLinksFile = "data/links.json";
+// The game's own address configuration, when it is run from beside its data folder.
+constexpr const char* kGameLinksFile = "data/links.json";
+// The address configuration of this data directory (set per player or per deployment).
+constexpr const char* kDataDirLinksFile = "links.json";
+
+/// Loads an address configuration when the file is there (a missing one is no error: the
+/// addresses before it stay).
+void LoadLinksIfPresent(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec))
+        OutboundLinks::LoadFile(file);
+}
+
+frontend::AdScreen AdScreenOf(const StandInAdService& ads) {
+    frontend::AdScreen screen;
+    screen.overlay = ads.overlay();
+    for (BannerId id : ads.banners()) {
+        const StandInBanner* banner = ads.banner(id);
+        if (!banner || !banner->shown())
+            continue;
+        const AdSize size = ads.bannerPixelSize(id);
+        screen.banners.push_back({banner->position, size.width, size.height});
+    }
+    return screen;
+}
 
 void ResetProcessState() {
     InputState::Get().Reset();
@@ -152,17 +176,28 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
     }
     CustomAnalytics::SetOutputDir(dataDir);
 
-    // Ads: the stand-in, pumped at the end of every frame.
+    // Ads: the stand-in, pumped at the end of every frame; in a window they wait for the
+    // player, who sees them drawn.
     ads_ = &Ads::InstallStandIn();
     adPump_ = AdServicePump::Install(*world_);
+    adClose_ = std::make_unique<frontend::AdCloseButton>();
+    const bool interactiveAds =
+        options_.interactiveAds.value_or(options_.mode == HostMode::Desktop);
+    ads_->SetInteractive(interactiveAds);
+    if (interactiveAds) {
+        frontend::SetAdScreenSource([this] { return adScreen(); });
+        adScreenInstalled_ = true;
+    }
     // The store commits last, so that what the ad events wrote goes into the same frame.
     store_ = std::make_unique<StoreCommit>(*world_);
 
-    // Outbound addresses.
+    // Outbound addresses: the defaults, the game's file, the data directory's file (the last
+    // wins for what it sets), given to the platform as its allow-list.
     OutboundLinks::ResetToDefaults();
-    std::error_code ec;
-    if (options_.mode == HostMode::Desktop && std::filesystem::exists(kLinksFile, ec))
-        OutboundLinks::LoadFile(kLinksFile);
+    if (options_.mode == HostMode::Desktop)
+        LoadLinksIfPresent(kGameLinksFile);
+    if (!dataDir.empty())
+        LoadLinksIfPresent(dataDir / kDataDirLinksFile);
     OutboundLinks::Install();
 
     // Scenes.
@@ -192,7 +227,8 @@ void GameHost::Frame(float dt) {
     InputState::Get().NextFrame(dt);
     if (onFrameInput)
         onFrameInput(dt);
-    UiInput::ProcessInputState();
+    if (!TakePointersForAd())
+        UiInput::ProcessInputState();
     world_->Frame(dt);
     ++frames_;
     if (desktop_)
@@ -206,6 +242,33 @@ void GameHost::Frame(float dt) {
             fake_->advanceClock(std::chrono::seconds(static_cast<std::int64_t>(whole)));
         }
     }
+}
+
+bool GameHost::TakePointersForAd() {
+    const AdOverlay& overlay = ads_->overlay();
+    if (!ads_->interactive() || !overlay.visible) {
+        adClose_->Reset();
+        return false;
+    }
+    // Presses that began on the UI end without a click: the ad covers it now.
+    for (int pointer : UiInput::ActivePointers())
+        UiInput::PointerCancel(pointer);
+    const PlatformServices& platform = Platform::Get();
+    const frontend::AdOverlayLayout layout =
+        frontend::LayoutAdOverlay(overlay, platform.screenWidth(), platform.screenHeight());
+    for (const InputState::PointerEvent& event : InputState::Get().framePointerEvents()) {
+        if (adClose_->Feed(event, layout.closeButton)) {
+            // The rest of this frame's pointer events were meant for the ad too.
+            ads_->CloseOverlay();
+            adClose_->Reset();
+            break;
+        }
+    }
+    return true;
+}
+
+frontend::AdScreen GameHost::adScreen() const {
+    return AdScreenOf(*ads_);
 }
 
 void GameHost::SetBackground(bool background) {
@@ -250,6 +313,10 @@ void GameHost::Quit() {
     adPump_.reset();
     rewind_.reset();
     physics_.reset();
+    if (adScreenInstalled_) {
+        frontend::SetAdScreenSource(nullptr);
+        adScreenInstalled_ = false;
+    }
     PlayerPrefs::Close();
     CustomAnalytics::SetOutputDir({});
     DataDir::SetOverride({});

@@ -4,9 +4,10 @@
 ///
 /// It creates the World and installs, in this order: physics, the time-rewind facility, the
 /// platform services (the desktop platform for play; a settable fake device headless), the
-/// progress store and the analytics output, the stand-in ad service with its pump, the store's
-/// end-of-frame commit (last, so it takes what the ad events wrote), the outbound address list
-/// and the scenes (the game's own, or the test scenes). Then it drives frames:
+/// progress store and the analytics output (both in the data directory when there is one), the
+/// stand-in ad service with its pump, the store's end-of-frame commit (last, so it takes what
+/// the ad events wrote), the outbound address list and the scenes (the game's own, or the test
+/// scenes). Then it drives frames:
 ///
 ///     GameHost host(options);
 ///     host.Launch();                       // build index 0, as the app does
@@ -15,6 +16,15 @@
 ///         host.Frame(dt);                  // closes the input, UI pointers, World::Frame
 ///     }
 ///     host.Quit();                         // flushes and closes the store
+///
+/// Outbound addresses: the compiled-in defaults, then (desktop only) the game's own
+/// data/links.json beside the working directory, then links.json in the data directory; a
+/// later file wins for each address it sets (and a value it gets wrong keeps the address from
+/// before). The result is the platform's allow-list.
+///
+/// Ads in a window (interactive ads, on by default for the desktop): full-screen ads wait for
+/// their countdown or their close button, the window draws them (frontend/ad_overlay.h), and
+/// while one is up the frame's pointer events go to its close button instead of the game's UI.
 ///
 /// One host at a time per process: the engine's services (platform, ads, store, input) are
 /// process-wide.
@@ -39,6 +49,11 @@ class TimeRewind;
 class AdServicePump;
 class StandInAdService;
 }  // namespace kestrel
+
+namespace kestrel::frontend {
+struct AdScreen;
+class AdCloseButton;
+}  // namespace kestrel::frontend
 
 namespace kestrel::app {
 
@@ -81,6 +96,11 @@ struct HostOptions {
     bool clockFollowsFrames = true;
     /// Seed of the game's random numbers.
     std::uint32_t seed = 5489;
+    /// Whether the ads are those of a window: full-screen ads end only by their countdown or
+    /// their close button, which a click on it presses, and they keep the UI from the pointer
+    /// while up. Unset: on for the desktop, off headless (the scripted outcome decides there).
+    /// A replay of a desktop session needs it on, so that the recorded clicks do the same.
+    std::optional<bool> interactiveAds;
 };
 
 class GameHost {
@@ -95,6 +115,9 @@ public:
     const HostOptions& options() const { return options_; }
     /// The stand-in ad service (installed for every mode).
     StandInAdService& ads() { return *ads_; }
+    /// What the ad service shows now: the full-screen overlay and the shown banners at their
+    /// size on this screen (what a window draws).
+    frontend::AdScreen adScreen() const;
 
     /// Loads build index 0 at the next frame, as the app does at start.
     void Launch();
@@ -107,8 +130,9 @@ public:
     std::function<void(float dt)> onFrameInput;
 
     /// One frame of `dt` seconds of real time: closes the input written since the last frame,
-    /// hands the frame's pointer events to the UI, runs World::Frame (the store commits at its
-    /// end), then moves the headless clock on.
+    /// hands the frame's pointer events to the UI (or, with interactive ads, to the close button
+    /// of a full-screen ad that is up), runs World::Frame (the store commits at its end), then
+    /// moves the headless clock on.
     void Frame(float dt);
     int framesRun() const { return frames_; }
 
@@ -133,6 +157,10 @@ public:
 private:
     class StoreCommit;
 
+    /// With interactive ads and a full-screen ad up: the frame's pointer events press its close
+    /// button and reach nothing else. False when the UI should have them.
+    bool TakePointersForAd();
+
     HostOptions options_;
     std::unique_ptr<World> world_;
     std::unique_ptr<PhysicsWorld> physics_;
@@ -140,6 +168,8 @@ private:
     std::unique_ptr<StoreCommit> store_;
     std::unique_ptr<AdServicePump> adPump_;
     StandInAdService* ads_ = nullptr;
+    std::unique_ptr<frontend::AdCloseButton> adClose_;
+    bool adScreenInstalled_ = false;
     FakePlatform* fake_ = nullptr;
     DesktopPlatform* desktop_ = nullptr;
     /// Installed apps as told to the platform (the platform cannot list them).
