@@ -557,6 +557,9 @@ int ReplaySession(const std::filesystem::path& record, const ReplayOptions& opti
     ho.mode = HostMode::Headless;
     ho.clockFollowsFrames = false;
     ho.testScenes = header.value("testScenes", false);
+    // A session played in the window had interactive ads: recorded clicks on an ad's close
+    // button must close it here too.
+    ho.interactiveAds = header.value("source", std::string()) == "play";
     if (header.contains("seed") && header["seed"].is_number_unsigned())
         ho.seed = header["seed"].get<std::uint32_t>();
     std::string error;
