@@ -58,9 +58,9 @@ MissionScene BuildMission(World& world, const MissionSpec& spec) {
     cam->AddComponent<AudioListener>();
     m.chase = cam->AddComponent<ChaseCamera>();
     // High and far enough behind to see the truck over its trailer.
-    m.chase->distance = 19.0f;
-    m.chase->height = 9.0f;
-    m.chase->lookAtHeight = 1.0f;
+    m.chase->distance = 21.0f;
+    m.chase->height = 10.0f;
+    m.chase->lookAtHeight = 2.0f;
     m.chase->heightDamping = 2.5f;
     m.chase->rotationDamping = 2.5f;
     m.cameraManager = cam->AddComponent<CameraManager>();
