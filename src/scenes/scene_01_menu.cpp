@@ -419,10 +419,10 @@ void BuildTruckPanel(World& world, Menu& m, GameObject* screen) {
     namer->browser = m.browser;
     namer->nameText = name;
 
-    Button* prev = MakePlainButton(world, "PrevTruckBtn", panel, anchor::kCenter, {96, 140},
-                                   {-570, 0}, "<", colors::kNeutral, 64);
-    Button* next = MakePlainButton(world, "NextTruckBtn", panel, anchor::kCenter, {96, 140},
-                                   {570, 0}, ">", colors::kNeutral, 64);
+    Button* prev = MakePlainButton(world, "prevBtn", panel, anchor::kCenter, {96, 140}, {-570, 0},
+                                   "<", colors::kNeutral, 64);
+    Button* next = MakePlainButton(world, "nextBtn", panel, anchor::kCenter, {96, 140}, {570, 0},
+                                   ">", colors::kNeutral, 64);
     m.browser->prevBtn = prev;
     m.browser->nextBtn = next;
 
@@ -536,11 +536,11 @@ void BuildOptionsPanel(World& world, Menu& m, GameObject* screen) {
         const char* label;
         const char* store;
     };
-    const Scheme schemes[5] = {{"SteeringChoice", "steering", "SelSteeringControls"},
-                               {"TouchChoice", "buttons", "SelTouchControls"},
-                               {"TiltChoice", "tilt", "SelTiltControls"},
-                               {"JoystickChoice", "joystick", "SelJoyStickControls"},
-                               {"KeyboardChoice", "keyboard", "SelKeyboardControls"}};
+    const Scheme schemes[5] = {{"steeringImage", "steering", "SelSteeringControls"},
+                               {"touchImage", "buttons", "SelTouchControls"},
+                               {"tiltImage", "tilt", "SelTiltControls"},
+                               {"joyStickImage", "joystick", "SelJoyStickControls"},
+                               {"keyBoardImage", "keyboard", "SelKeyboardControls"}};
     Ref<Image>* images[5] = {&m.settings->steeringImage, &m.settings->touchImage,
                              &m.settings->tiltImage, &m.settings->joyStickImage,
                              &m.settings->keyBoardImage};
@@ -556,7 +556,8 @@ void BuildOptionsPanel(World& world, Menu& m, GameObject* screen) {
     m.settings->UN_SelcetorSprite = NotChosenSprite();
 
     GameObject* quality = SettingsRow(world, box, "GraphicsRow", "graphics", -85);
-    const char* qualityNames[3] = {"LowQuality", "MediumQuality", "HighQuality"};
+    const char* qualityNames[3] = {"LowSettings_Image", "MediumSettings_Image",
+                                   "HighSettings_Image"};
     const char* qualityLabels[3] = {"low", "medium", "high"};
     Ref<Image>* qualityImages[3] = {&m.settings->LowSettings_Image,
                                     &m.settings->MediumSettings_Image,
@@ -570,9 +571,9 @@ void BuildOptionsPanel(World& world, Menu& m, GameObject* screen) {
     // Language: previous / the language's own name / next; every step applies at once.
     GameObject* language = SettingsRow(world, box, "LanguageRow", "language", -175);
     auto* changer = language->AddComponent<LanguageChanger>();
-    Button* prevLang = MakePlainButton(world, "PrevLangBtn", language, anchor::kLeft, {66, 62},
+    Button* prevLang = MakePlainButton(world, "prevBtn", language, anchor::kLeft, {66, 62},
                                        {300, 0}, "<", colors::kNeutral, 34);
-    Button* nextLang = MakePlainButton(world, "NextLangBtn", language, anchor::kLeft, {66, 62},
+    Button* nextLang = MakePlainButton(world, "nextBtn", language, anchor::kLeft, {66, 62},
                                        {690, 0}, ">", colors::kNeutral, 34);
     OnClick(prevLang, changer, "PeviousLang");
     OnClick(nextLang, changer, "NextLang");
@@ -615,8 +616,8 @@ void BuildDailyReward(World& world, GameObject* screen) {
           colors::kAccent, TextAnchor::MiddleCenter, true);
     GameObject* cashCoin = Element(world, "Coin", box, anchor::kCenter, {34, 34}, {-545, 268});
     AddImage(cashCoin, colors::kAccent, CircleSprite())->raycastTarget = false;
-    Text* cash = PlainLabel(world, "DailyCashText", box, anchor::kCenter, {200, 50}, {-420, 268},
-                            "0", 30, colors::kText, TextAnchor::MiddleLeft, true);
+    Text* cash = PlainLabel(world, "ScoreText", box, anchor::kCenter, {200, 50}, {-420, 268}, "0",
+                            30, colors::kText, TextAnchor::MiddleLeft, true);
     cash->gameObject()->AddComponent<CashLabel>();
     daily->ScoreText = cash;
     OnClick(MakePlainButton(world, "DailyCloseBtn", box, anchor::kCenter, {60, 60}, {560, 268}, "X",
@@ -652,7 +653,7 @@ void BuildDailyReward(World& world, GameObject* screen) {
 
 void BuildPrivacyNotice(World& world, GameObject* screen) {
     GameObject* dialogue = nullptr;
-    GameObject* box = Modal(world, screen, "PrivacyPolicyDialogue", {720, 360}, dialogue);
+    GameObject* box = Modal(world, screen, "privacyPolicyDialogue", {720, 360}, dialogue);
     auto* privacy = world.CreateGameObject("PrivacyPolicy")->AddComponent<PrivacyPolicy>();
     privacy->privacyPolicyDialogue = dialogue;
     Label(world, "Title", box, anchor::kCenter, {660, 60}, {0, 120}, L("privacy_policy"), 40,

@@ -3,6 +3,9 @@
 // must press is covered), a level that is not built yet, the truck browser and the labels in
 // the seven languages.
 
+#include <algorithm>
+#include <iterator>
+#include <set>
 #include <string>
 
 #include "game/localization/LanguageChanger.h"
@@ -132,13 +135,13 @@ TEST_F(MenuSceneTest, AFirstRunGoesThroughTheNoticesToLevelOneWithThePointer) {
     Load(1);
     Step();
     // Both first-run notices are up; the privacy notice is on top.
-    EXPECT_TRUE(Active("PrivacyPolicyDialogue"));
+    EXPECT_TRUE(Active("privacyPolicyDialogue"));
     EXPECT_TRUE(Active("DailyRewradPanel"));
     Tap("AgreeBtn");
     EXPECT_EQ(PlayerPrefs::GetInt("PolicyCheckDB"), 1);
     Tap("ClaimBtn");
     EXPECT_EQ(PlayerPrefs::GetInt("Cash"), 200);
-    EXPECT_EQ(Obj("ScoreText")->GetComponent<Text>()->text, "200");
+    EXPECT_EQ(Obj("CashBadge/ScoreText")->GetComponent<Text>()->text, "200");
     EXPECT_FALSE(Active("DailyRewradPanel"));
 
     Tap("PlayBtn");
@@ -194,7 +197,7 @@ TEST_F(MenuSceneTest, ATruckIsBoughtSelectedAndDrivenInLevelOne) {
     ASSERT_TRUE(Active("SelectTruck"));
     EXPECT_TRUE(Active("truck1"));
     EXPECT_EQ(Obj("TruckName")->GetComponent<Text>()->text, "Kestrel T1");
-    Tap("NextTruckBtn");
+    Tap("SelectTruck/nextBtn");
     Step();
     EXPECT_TRUE(Active("truck2"));
     EXPECT_FALSE(Active("truck1"));
@@ -212,8 +215,8 @@ TEST_F(MenuSceneTest, ATruckIsBoughtSelectedAndDrivenInLevelOne) {
 
     // Truck 2 costs more than is left: the message, and nothing is charged.
     Tap("TrucksBtn");
-    Tap("NextTruckBtn");
-    Tap("NextTruckBtn");
+    Tap("SelectTruck/nextBtn");
+    Tap("SelectTruck/nextBtn");
     Step();
     Tap("UnLockCarBtn");
     EXPECT_TRUE(Active("NotEnoghCoinsMsg"));
@@ -232,11 +235,11 @@ TEST_F(MenuSceneTest, TheOptionsStoreTheSchemeAndQualityAndSwitchSound) {
     LoadReturningMenu();
     Tap("OptionsBtn");
     ASSERT_TRUE(Active("Option"));
-    Tap("JoystickChoice");
+    Tap("joyStickImage");
     EXPECT_EQ(PlayerPrefs::GetInt("ControlSelect"), 3);
-    EXPECT_EQ(Obj("JoystickChoice")->GetComponent<Image>()->sprite.name, "ui_chosen");
-    EXPECT_EQ(Obj("SteeringChoice")->GetComponent<Image>()->sprite.name, "ui_not_chosen");
-    Tap("HighQuality");
+    EXPECT_EQ(Obj("joyStickImage")->GetComponent<Image>()->sprite.name, "ui_chosen");
+    EXPECT_EQ(Obj("steeringImage")->GetComponent<Image>()->sprite.name, "ui_not_chosen");
+    Tap("HighSettings_Image");
     EXPECT_EQ(PlayerPrefs::GetInt("Quality"), 2);
     EXPECT_TRUE(Active("SondONBtn"));
     Tap("SondONBtn");
@@ -246,6 +249,50 @@ TEST_F(MenuSceneTest, TheOptionsStoreTheSchemeAndQualityAndSwitchSound) {
     EXPECT_FALSE(Active("BackgroundMusic"));
     Tap("Option/BackBtn");
     EXPECT_TRUE(Active("MainMenu"));
+}
+
+// The runner and the scenarios address objects by name: every scene reference a behaviour of
+// the menu or of level 1 holds points at an object named after its field.
+TEST_F(MenuSceneTest, SceneReferencesAreNamedAfterTheirFields) {
+    // References that are looked up rather than authored, or that share an object.
+    const std::set<std::string> exempt = {"myMenuScript",
+                                          "MobileButtonsScript",
+                                          "AdCallerScriptComboObj",
+                                          "rectangleBannerAd_aa_Script",
+                                          "myGameManagerScript",
+                                          "MainMenuScript",
+                                          "Keyboard@MySettingsController",
+                                          "RateUSPanel@RateUsAndScript"};
+    const char* classes[] = {"MenuZZ",           "MyMenu",        "MySettingsController",
+                             "DailyRewardCheck", "PrivacyPolicy", "LevelUnlock",
+                             "LanguageChanger",  "GameManagerzz", "MyGameManager",
+                             "ControlsInStart",  "Level3Clear",   "RateUsAndScript"};
+    PlayerPrefs::SetInt("PolicyCheckDB", 1);
+    int checked = 0;
+    for (int scene : {1, 2}) {
+        Load(scene);
+        for (GameObject* o : world.AllObjects()) {
+            for (const auto& c : o->components()) {
+                const std::string type = c->TypeName();
+                if (std::find(std::begin(classes), std::end(classes), type) == std::end(classes))
+                    continue;
+                for (const auto& [field, ptr] : ListFields(*c)) {
+                    auto* const* ref = std::get_if<RefBase*>(&ptr);
+                    if (!ref || exempt.count(field) || exempt.count(field + "@" + type))
+                        continue;
+                    Object* target = (*ref)->object();
+                    if (!target)
+                        continue;
+                    const GameObject* go = dynamic_cast<GameObject*>(target);
+                    if (!go)
+                        go = static_cast<Component*>(target)->gameObject();
+                    EXPECT_EQ(go->name, field) << type << "." << field;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 80);
 }
 
 // Every translatable label of the menu and of level 1 shows the stored language.
