@@ -182,6 +182,20 @@ TEST_F(Level1Test, DrivingTheTrailerIntoTheZoneAndConfirmingCompletesTheLevel) {
     EXPECT_EQ(LitStars(), 3);
 }
 
+TEST_F(Level1Test, TheCompletionDialogueShowsTheBannerHolderBanner) {
+    StartLevel();
+    StepSeconds(2.5f);  // the banner has loaded and been hidden once
+    RectangleBannerAd_aa* holder = manager->rectangleBannerAd_aa_Script.get();
+    const StandInBanner* banner = ads.banner(holder->banner());
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->loaded);
+    EXPECT_FALSE(banner->shown());
+    Level3Clear::LevelClear = true;
+    StepSeconds(2.7f);
+    ASSERT_TRUE(Active("LevelCompleteDialogue_English"));
+    EXPECT_TRUE(banner->shown());
+}
+
 TEST_F(Level1Test, AnUnhurriedFirstDriveStillEarnsTwoStars) {
     StartLevel();
     DriveToDepot(12.0f);
