@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -368,6 +370,73 @@ TEST_F(SceneTest, UnknownIndexIsAnErrorAndTheSceneRunsOn) {
     EXPECT_EQ(Debug::CountExact("[scene] no scene named Nowhere"), 1u);
     EXPECT_EQ(SceneManager::activeBuildIndex(), 1);
     EXPECT_NE(GameObject::Find("MenuObj"), nullptr);
+}
+
+TEST_F(SceneTest, TheUnknownSceneHandlerIsToldTheIndexOnceAfterTheError) {
+    SceneManager::Register(1, "Menu", [](World&) {});
+    std::vector<int> calls;
+    std::size_t errorsAtCall = 0;
+    SceneManager::SetUnknownSceneHandler([&](int index) {
+        calls.push_back(index);
+        errorsAtCall = Debug::CountExact("[scene] no scene with build index 7");
+    });
+    SceneManager::LoadScene(1);
+    SceneManager::LoadScene(7);
+    SceneManager::LoadScene("Nowhere");  // names do not reach the handler
+    Step();
+    EXPECT_EQ(calls, (std::vector<int>{7}));
+    EXPECT_EQ(errorsAtCall, 1u) << "the handler ran before the error was logged";
+    EXPECT_EQ(SceneManager::activeBuildIndex(), 1);
+
+    SceneManager::SetUnknownSceneHandler(nullptr);
+    SceneManager::LoadScene(8);
+    Step();
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(Debug::CountExact("[scene] no scene with build index 8"), 1u);
+}
+
+TEST_F(SceneTest, AHandlerThatLoadsAnotherIndexReplacesTheScene) {
+    SceneManager::Register(1, "Menu",
+                           [this](World&) { AddRecorder(Create("MenuObj"), {}, false); });
+    SceneManager::Register(2, "Level",
+                           [this](World&) { AddRecorder(Create("LevelObj"), {}, false); });
+    SceneManager::SetUnknownSceneHandler([](int) { SceneManager::LoadScene(1); });
+    SceneManager::LoadScene(2);
+    Step();
+    ASSERT_EQ(SceneManager::activeBuildIndex(), 2);
+    SceneManager::LoadScene(9);
+    Step();
+    EXPECT_EQ(SceneManager::activeBuildIndex(), 1);
+    EXPECT_NE(GameObject::Find("MenuObj"), nullptr);
+    EXPECT_EQ(GameObject::Find("LevelObj"), nullptr);
+}
+
+TEST_F(SceneTest, AHandlerWhoseFallbackIsMissingIsNotCalledAgainFromItself) {
+    SceneManager::Register(2, "Level",
+                           [this](World&) { AddRecorder(Create("LevelObj"), {}, false); });
+    int calls = 0;
+    SceneManager::SetUnknownSceneHandler([&](int) {
+        ++calls;
+        SceneManager::LoadScene(1);  // not registered either
+    });
+    SceneManager::LoadScene(2);
+    Step();
+    SceneManager::LoadScene(9);
+    Step();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Debug::CountExact("[scene] no scene with build index 1"), 1u);
+    EXPECT_EQ(SceneManager::activeBuildIndex(), 2);
+    // And the handler still answers the next unknown load.
+    SceneManager::LoadScene(10);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(SceneTest, UnregisterAllRemovesTheUnknownSceneHandler) {
+    int calls = 0;
+    SceneManager::SetUnknownSceneHandler([&](int) { ++calls; });
+    SceneManager::UnregisterAll();
+    SceneManager::LoadScene(3);
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(SceneTest, LoadByNameAndReloadOfTheSameIndex) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -18,6 +19,16 @@ struct SceneEntry {
 std::map<int, SceneEntry>& Registry() {
     static std::map<int, SceneEntry> registry;
     return registry;
+}
+
+UnknownSceneHandler& UnknownHandler() {
+    static UnknownSceneHandler handler;
+    return handler;
+}
+
+bool& InUnknownHandler() {
+    static bool inside = false;
+    return inside;
 }
 
 }  // namespace
@@ -51,11 +62,23 @@ bool SceneManager::IsRegistered(int buildIndex) {
 
 void SceneManager::UnregisterAll() {
     Registry().clear();
+    UnknownHandler() = nullptr;
+}
+
+void SceneManager::SetUnknownSceneHandler(UnknownSceneHandler handler) {
+    UnknownHandler() = std::move(handler);
 }
 
 void SceneManager::LoadScene(int buildIndex) {
     if (!IsRegistered(buildIndex)) {
         Debug::LogError("[scene] no scene with build index " + std::to_string(buildIndex));
+        if (UnknownHandler() && !InUnknownHandler()) {
+            // A copy: the handler may replace or remove itself while it runs.
+            const UnknownSceneHandler handler = UnknownHandler();
+            InUnknownHandler() = true;
+            handler(buildIndex);
+            InUnknownHandler() = false;
+        }
         return;
     }
     if (!World::hasCurrent()) {
