@@ -1,15 +1,18 @@
 #include "scenes/scenes.h"
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "scenes/builders/scene_behaviours.h"
 #include "scenes/builders/ui_kit.h"
 #include "scenes/scene_list.h"
 
 namespace kestrel {
 
-// Build indices 3–32 are not registered until their missions are built: loading one is
-// refused by the scene manager, and the menu and the missions' Next button return to the menu
-// instead (LevelStartGuard, NextLevelGuard).
+// Build indices 3–32 are not registered until their missions are built. The menu's level
+// buttons show a notice for them (LevelStartGuard); any other load of an unbuilt index (a
+// mission's Next, a restart) logs why and returns to the menu.
 void RegisterAllScenes() {
     // The sounds the scenes play, with their lengths (the front-end synthesises them).
     AudioClipLibrary::Register("button_click", 0.12f);
@@ -20,6 +23,12 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kSplashBuildIndex, "Splash", scenes::BuildScene00);
     SceneManager::Register(scenes::kMenuSceneBuildIndex, "Menu", scenes::BuildScene01);
     SceneManager::Register(scenes::kLevel1BuildIndex, "Level1", scenes::BuildScene02);
+    SceneManager::SetUnknownSceneHandler([](int buildIndex) {
+        Debug::LogWarning(scenes::NotBuiltMessage(buildIndex));
+        // A completed or paused mission may have stopped the world.
+        Time::SetTimeScale(1.0f);
+        SceneManager::LoadScene(scenes::kMenuSceneBuildIndex);
+    });
 }
 
 }  // namespace kestrel

@@ -1,7 +1,7 @@
 // Level 1 (build index 2) as built: every reference its behaviours expect, the chosen truck,
 // a drive to the depot on real physics with the completion it pays, the fall into the gorge
-// and its rewind, Next while level 2 is not built, and the keyboard, pedal and Escape
-// controls a player uses.
+// and its rewind, Next while level 2 is not built and any other load of an unbuilt level, and
+// the keyboard, pedal and Escape controls a player uses.
 
 #include <string>
 
@@ -246,6 +246,23 @@ TEST_F(Level1Test, NextReturnsToTheMenuWhileLevelTwoIsNotBuilt) {
     EXPECT_EQ(Debug::CountExact(scenes::NotBuiltMessage(3)), 1u);
     EXPECT_EQ(CustomAnalytics::Count("NextClick_Level_1"), 1u);
     EXPECT_EQ(PlayerPrefs::GetInt("LvlCompleteAdCallDB"), 1);
+}
+
+TEST_F(Level1Test, ALoadOfAnUnbuiltIndexFromAPausedLevelEndsInTheMenu) {
+    StartLevel();
+    StepSeconds(2.5f);
+    Press("PauseBtn");
+    StepSeconds(1.0f);
+    ASSERT_EQ(Time::timeScale(), 0.0f) << "the pause did not stop the world";
+    SceneManager::LoadScene(5);
+    Step();
+    EXPECT_EQ(SceneManager::activeBuildIndex(), 1);
+    EXPECT_EQ(Debug::CountExact(scenes::NotBuiltMessage(5)), 1u);
+    EXPECT_EQ(
+        Debug::CountExact("[scenes] level 4 (build index 5) is not built yet; back to the menu"),
+        1u);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(FindObjectOfType<GameManagerzz>(), nullptr);
 }
 
 TEST_F(Level1Test, TheKeyboardSchemeDrivesWithTheArrowKeysAndHidesTheControls) {

@@ -130,11 +130,10 @@ void BuildComplete(World& world, GameObject* canvas, GameManagerzz* manager, Dia
     OnClick(MakeButton(world, "CompleteRestartBtn", panel, anchor::kCenter, {190, 74}, {0, -200},
                        M("restart"), colors::kNeutral, 26),
             manager, "RestartLevel");
+    // A next level that is not built yet returns to the menu (see RegisterAllScenes).
     Button* next = MakeButton(world, "NextBtn", panel, anchor::kCenter, {190, 74}, {225, -200},
                               M("next"), colors::kPrimary, 30);
     OnClick(next, manager, "Next");
-    // After Next: back to the menu when the next level's scene is not built yet.
-    OnClick(next, next->gameObject()->AddComponent<NextLevelGuard>(), "AfterNext");
     out.NextBtn = next->gameObject();
     out.LevelCompleteDialogue_English->SetActive(false);
 }

@@ -283,22 +283,4 @@ void DesktopOnly::Awake() {
         gameObject()->SetActive(false);
 }
 
-// ---- NextLevelGuard --------------------------------------------------------------------------
-
-void NextLevelGuard::AfterNext() {
-    // Next loads b + 1 from the missions 2–31 (the last one returns to the menu itself).
-    const int b = SceneManager::activeBuildIndex();
-    const int next = b + 1;
-    if (b < 2 || b > 31 || SceneManager::IsRegistered(next))
-        return;
-    Debug::LogWarning(NotBuiltMessage(next));
-    Time::SetTimeScale(1.0f);
-    SceneManager::LoadScene(kMenuBuildIndex);
-}
-
-void NextLevelGuard::Reflect(Reflector& r) {
-    Behaviour::Reflect(r);
-    KESTREL_METHOD(AfterNext);
-}
-
 }  // namespace kestrel::scenes

@@ -219,19 +219,6 @@ public:
     void Awake() override;
 };
 
-/// On a mission's Next button, after the mission manager's handler: when the next scene is
-/// not built yet, logs a clear message and returns to the menu instead of leaving the player
-/// on the loading overlay.
-class NextLevelGuard : public Behaviour {
-    KESTREL_COMPONENT(NextLevelGuard)
-public:
-    NextLevelGuard() = default;
-    NextLevelGuard(const NextLevelGuard&) = default;
-
-    void AfterNext();
-    void Reflect(Reflector& r) override;
-};
-
 /// The build index of the menu, and the message logged for a scene that is not built.
 inline constexpr int kMenuBuildIndex = 1;
 /// "[scenes] level N (build index B) is not built yet; back to the menu".
