@@ -181,29 +181,38 @@ void BM_BareSqliteUpsert(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSqliteUpsert)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The console output plus the ratio of the two benchmarks at the end.
+// The console output plus the ratio of the two benchmarks at the end. With repetitions the
+// ratio is of the medians (the machine may be busy); otherwise of the single runs.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                perIteration_[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                perIteration_[name] = run.GetAdjustedRealTime();
+                haveMedian_[name] = true;
+            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 &&
+                       !haveMedian_[name]) {
+                perIteration_[name] = run.GetAdjustedRealTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
+    // Only when both sides ran (a filtered run would otherwise report the goal met at 0.00).
     void PrintRatio() const {
         const double bare = Time("BM_BareSqliteUpsert");
-        if (bare <= 0) {
+        const double storeFrame = Time("BM_StoreFrame");
+        if (bare <= 0 || storeFrame <= 0) {
             return;
         }
-        const double frame = Time("BM_StoreFrame") / bare;
-        const double commit = Time("BM_StoreWritesAndCommit") / bare;
-        std::printf(
-            "store frame / bare upsert = %.2f (goal <= 1.20: %s); writes and commit "
-            "alone / bare upsert = %.2f\n",
-            frame, frame <= 1.2 ? "met" : "NOT met", commit);
+        const double frame = storeFrame / bare;
+        std::printf("store frame / bare upsert = %.2f (goal <= 1.20: %s)", frame,
+                    frame <= 1.2 ? "met" : "NOT met");
+        const double commit = Time("BM_StoreWritesAndCommit");
+        if (commit > 0) {
+            std::printf("; writes and commit alone / bare upsert = %.2f", commit / bare);
+        }
+        std::printf("\n");
     }
 
 private:
@@ -212,7 +221,9 @@ private:
         return it != perIteration_.end() ? it->second : 0.0;
     }
 
+    // Per-iteration time in the display unit, which is the same (microseconds) for all four.
     std::map<std::string, double> perIteration_;
+    std::map<std::string, bool> haveMedian_;
 };
 
 }  // namespace
