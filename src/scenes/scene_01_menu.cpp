@@ -177,11 +177,13 @@ void BuildShowroom(World& world, Menu& m) {
                       {0.30f, 0.36f, 0.46f, 1.0f});
     terrain::SolidBox(world, "HallDoor", {6.0f, 3.5f, 18.9f}, {8.0f, 7.0f, 0.3f},
                       {0.36f, 0.44f, 0.52f, 1.0f});
-    terrain::SolidBox(world, "Container1", {-22.0f, 1.3f, 22.0f}, {6.0f, 2.6f, 2.5f},
+    // The containers stand right of the hall, in the open part of the view: anything left of
+    // the stage would peek out at the screen edge behind the main panel.
+    terrain::SolidBox(world, "Container1", {31.0f, 1.3f, 14.0f}, {6.0f, 2.6f, 2.5f},
                       {0.15f, 0.40f, 0.70f, 1.0f}, 10.0f);
-    terrain::SolidBox(world, "Container2", {-22.5f, 3.9f, 22.3f}, {6.0f, 2.6f, 2.5f},
+    terrain::SolidBox(world, "Container2", {30.5f, 3.9f, 14.3f}, {6.0f, 2.6f, 2.5f},
                       {0.75f, 0.22f, 0.18f, 1.0f}, 6.0f);
-    terrain::SolidBox(world, "Container3", {-30.0f, 1.3f, 18.0f}, {6.0f, 2.6f, 2.5f},
+    terrain::SolidBox(world, "Container3", {38.0f, 1.3f, 17.0f}, {6.0f, 2.6f, 2.5f},
                       {0.20f, 0.55f, 0.28f, 1.0f}, -30.0f);
     Material* cone = models::SharedMaterial("menu_cone", {1.0f, 0.45f, 0.08f, 1.0f});
     for (int i = 0; i < 6; ++i) {
