@@ -275,7 +275,9 @@ void GameHost::SetBackground(bool background) {
     if (background == background_)
         return;
     background_ = background;
-    world_->SetApplicationPaused(background);
+    // The pump decides what the game hears: a full-screen ad may have it away already.
+    if (adPump_)
+        adPump_->SetBackground(background);
 }
 
 bool GameHost::quitRequested() const {

@@ -137,7 +137,8 @@ public:
     int framesRun() const { return frames_; }
 
     /// The app goes to the background (true) or comes back (false): the behaviours hear it
-    /// and the store flushes on the way out. Repeats are ignored.
+    /// and the store flushes on the way out. Repeats are ignored. While a full-screen ad is up
+    /// the game is away already and hears nothing until both have ended (ad_service_pump.h).
     void SetBackground(bool background);
     bool inBackground() const { return background_; }
 

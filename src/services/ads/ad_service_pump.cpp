@@ -18,7 +18,22 @@ AdServicePump::~AdServicePump() {
 }
 
 void AdServicePump::EndFrame() {
-    Ads::Get().Poll(static_cast<double>(Time::unscaledTime()));
+    AdService& ads = Ads::Get();
+    ads.Poll(static_cast<double>(Time::unscaledTime()));
+    // An ad shown during this frame is up now; one that ended has delivered its outcome.
+    Update(background_, ads.IsShowingFullScreenAd());
+}
+
+void AdServicePump::SetBackground(bool background) {
+    Update(background, adCovering_);
+}
+
+void AdServicePump::Update(bool background, bool adCovering) {
+    const bool wasAway = gameAway();
+    background_ = background;
+    adCovering_ = adCovering;
+    if (gameAway() != wasAway)
+        world_.SetApplicationPaused(gameAway());
 }
 
 }  // namespace kestrel
