@@ -17,6 +17,8 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "services/ads/ads.h"
+#include "services/ads/stand_in_ad_service.h"
 #include "services/analytics/custom_analytics.h"
 
 namespace kestrel::app {
@@ -68,10 +70,50 @@ constexpr SubjectInfo kSubjects[] = {
     {"log-containing", SubjectKind::LogContaining, false, true, Shape::Number},
     {"sounds", SubjectKind::Sounds, false, true, Shape::Number},
     {"opened", SubjectKind::Opened, false, true, Shape::Number},
-    // "store" and "audio" take a second word and are read separately.
+    // "store", "audio", "banner" and "ad-overlay" take a second word and are read separately.
     {"store", SubjectKind::StoreInt, false, true, Shape::Number},
     {"audio", SubjectKind::AudioPaused, false, false, Shape::None},
+    {"banner", SubjectKind::BannerShown, false, false, Shape::None},
+    {"ad-overlay", SubjectKind::AdOverlayShown, false, false, Shape::None},
 };
+
+/// Reads the second word of a two-state subject ("audio paused", "banner shown"): `on` gives
+/// `onKind`, `off` gives `offKind`.
+bool ReadState(TokenCursor& c, const std::string& word, const char* on, const char* off,
+               SubjectKind onKind, SubjectKind offKind, Condition& out, std::string& error) {
+    const std::string expected = std::string(on) + " or " + off;
+    std::string what;
+    if (!c.word(what, expected + " after " + word, error))
+        return false;
+    if (what != on && what != off) {
+        error = word + " is followed by " + expected + ", not " + Quote(what);
+        return false;
+    }
+    out.kind = what == on ? onKind : offKind;
+    return true;
+}
+
+/// The stand-in ad service, or nullptr (with `error` set) when another service is installed.
+const StandInAdService* StandInAds(std::string& error) {
+    const auto* standIn = dynamic_cast<const StandInAdService*>(&Ads::Get());
+    if (!standIn)
+        error = "the installed ad service is not the stand-in: its banners and overlay are unseen";
+    return standIn;
+}
+
+/// The banners on screen ("unit at position"), for the message.
+std::string ShownBanners(const StandInAdService& ads, int& shown) {
+    std::string out;
+    shown = 0;
+    for (BannerId id : ads.banners()) {
+        const StandInBanner* b = ads.banner(id);
+        if (!b || !b->shown())
+            continue;
+        ++shown;
+        out += (out.empty() ? "" : ", ") + Quote(b->unitId);
+    }
+    return out;
+}
 
 std::string SubjectList() {
     std::string out;
@@ -127,16 +169,15 @@ bool ParseCondition(TokenCursor& c, Condition& out, std::string& error) {
     }
     out.part = part;
 
-    if (word == "audio") {
-        std::string what;
-        if (!c.word(what, "paused or playing after audio", error))
-            return false;
-        if (what != "paused" && what != "playing") {
-            error = "audio is followed by paused or playing, not " + Quote(what);
-            return false;
-        }
-        out.kind = what == "paused" ? SubjectKind::AudioPaused : SubjectKind::AudioPlaying;
-    }
+    if (word == "audio" && !ReadState(c, word, "paused", "playing", SubjectKind::AudioPaused,
+                                      SubjectKind::AudioPlaying, out, error))
+        return false;
+    if (word == "banner" && !ReadState(c, word, "shown", "hidden", SubjectKind::BannerShown,
+                                       SubjectKind::BannerHidden, out, error))
+        return false;
+    if (word == "ad-overlay" && !ReadState(c, word, "shown", "hidden", SubjectKind::AdOverlayShown,
+                                           SubjectKind::AdOverlayHidden, out, error))
+        return false;
     if (word == "store") {
         std::string kind;
         if (!c.word(kind, "int, float or string after store", error))
@@ -418,6 +459,29 @@ Evaluation Evaluate(const Condition& cond, World& world) {
             const bool paused = AudioListener::IsPaused();
             ev.holds = paused == (cond.kind == SubjectKind::AudioPaused);
             ev.found = paused ? "audio paused" : "audio playing";
+            return ev;
+        }
+        case SubjectKind::BannerShown:
+        case SubjectKind::BannerHidden: {
+            const StandInAdService* ads = StandInAds(ev.error);
+            if (!ads)
+                return ev;
+            int shown = 0;
+            const std::string which = ShownBanners(*ads, shown);
+            ev.holds = (shown > 0) == (cond.kind == SubjectKind::BannerShown);
+            ev.found = shown > 0 ? "banner shown: " + which : "no banner shown";
+            return ev;
+        }
+        case SubjectKind::AdOverlayShown:
+        case SubjectKind::AdOverlayHidden: {
+            const StandInAdService* ads = StandInAds(ev.error);
+            if (!ads)
+                return ev;
+            const AdOverlay& overlay = ads->overlay();
+            ev.holds = overlay.visible == (cond.kind == SubjectKind::AdOverlayShown);
+            ev.found = overlay.visible ? Quote(overlay.title) + " shown, " +
+                                             std::to_string(overlay.secondsLeft) + " s left"
+                                       : "no ad overlay";
             return ev;
         }
         default:

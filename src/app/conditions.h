@@ -5,6 +5,7 @@
 ///     active PauseBtn                    inactive LevelCompleteDialogue
 ///     exists Truck                       missing Crate(Clone)
 ///     audio paused                       audio playing
+///     banner shown                       ad-overlay hidden
 ///     quit
 ///     scene == 2                         timescale == 0
 ///     store int Cash >= 500              static GameManagerzz.LevelClear == true
@@ -31,6 +32,12 @@ enum class SubjectKind {
     Missing,
     /// The game asked to quit (Application.Quit).
     Quit,
+    /// Some banner of the stand-in ad service is on screen / none is.
+    BannerShown,
+    BannerHidden,
+    /// The stand-in's full-screen ad overlay is up / is not.
+    AdOverlayShown,
+    AdOverlayHidden,
     AudioPaused,
     AudioPlaying,
     // Compared.

@@ -126,6 +126,10 @@ expect exists Truck
 expect missing Crate
 expect audio paused
 expect audio playing
+expect banner shown
+expect banner hidden
+expect ad-overlay shown
+expect ad-overlay hidden
 expect quit
 expect scene == 2
 expect timescale == 0
@@ -222,6 +226,8 @@ TEST(ScenarioParse, MistakesAreReportedWithLineAndReason) {
         {"expect static LevelClear == true", "write the field as Class.field"},
         {"expect field Truck speed > 1", "write the field as Class.field"},
         {"expect audio loud", "audio is followed by paused or playing"},
+        {"expect banner visible", "banner is followed by shown or hidden, not \"visible\""},
+        {"expect ad-overlay", "missing shown or hidden after ad-overlay"},
         {"expect active", "missing the object after active"},
         {"expect active A B", "unexpected \"B\""},
         {"expect scene == 2 within", "missing the tolerance after within"},
