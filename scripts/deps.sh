@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git clang-format
   libbullet-dev libsqlite3-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev
   libfreetype-dev libharfbuzz-dev fonts-noto-core fonts-noto-cjk

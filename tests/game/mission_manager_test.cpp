@@ -292,7 +292,10 @@ INSTANTIATE_TEST_SUITE_P(Ends, AfterPreviousMission,
                          ::testing::Values("paused", "failed", "completed"));
 
 TEST_F(MissionManager, GoingToTheBackgroundStopsTheWorldAndReturnRestoresIt) {
-    StartMission(5);
+    // No ad objects: a full-screen ad would itself send the game to the background.
+    MissionSceneOptions noAds;
+    noAds.ads = false;
+    StartMission(5, noAds);
     world.SetApplicationPaused(true);
     EXPECT_EQ(Time::timeScale(), 0.0f);
     world.SetApplicationPaused(false);

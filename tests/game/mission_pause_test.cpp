@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/ads/ads.h"
 #include "support/mission_fixture.h"
 
 namespace kestrel::testing {
@@ -71,7 +72,7 @@ TEST_F(MissionPause, ResumeRunsTheWorldAgain) {
 }
 
 TEST_F(MissionPause, AResumeWithinHalfASecondDoesNotStopTheWorldLater) {
-    StartMission(5);
+    StartMission(5, NoAds());
     Press(scene.PauseBtn);
     StepSeconds(0.2f);
     Press(scene.ResumeBtn);
@@ -451,7 +452,8 @@ TEST_F(MissionPause, MainMenuLoadsTheMenuHalfASecondLater) {
     RegisterMarker(1, "Menu");
     StartMission(5);
     Press(scene.PauseBtn);
-    StepSeconds(1.0f);
+    StepSeconds(5.0f);  // the pause's interstitial (1 s to load, 3 s up) has come and gone
+    ASSERT_FALSE(Ads::Get().IsShowingFullScreenAd());
     Press(scene.PauseMenuBtn);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_TRUE(Shown(scene.LoadingPanel));
@@ -494,7 +496,7 @@ protected:
 
 // Restart from any of the three: the same mission, fresh.
 TEST_P(FromDialogue, RestartStartsTheSameMissionAfresh) {
-    StartMission(5);
+    StartMission(5, NoAds());
     Open(WorldStop() + 0.5f);
     ASSERT_EQ(Time::timeScale(), 0.0f);
     const Ref<GameManagerzz> old = scene.manager;
