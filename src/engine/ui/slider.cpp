@@ -1,6 +1,4 @@
 #include "engine/ui/slider.h"
-#include "engine/core/game_object.h"
-#include "engine/core/transform.h"
 
 #include <cmath>
 
@@ -15,7 +13,7 @@ bool Reversed(SliderDirection d) {
 }
 }  // namespace
 
-float Slider::Clamped(float v) const {
+float Slider::Constrain(float v) const {
     if (std::isnan(v))
         v = minValue_;
     const float lo = std::min(minValue_, maxValue_), hi = std::max(minValue_, maxValue_);
@@ -23,25 +21,6 @@ float Slider::Clamped(float v) const {
     if (wholeNumbers_)
         v = Mathf::Round(v);
     return v;
-}
-
-void Slider::Set(float v, bool notify) {
-    v = Clamped(v);
-    if (v == value_) {
-        UpdateVisuals();
-        return;
-    }
-    value_ = v;
-    UpdateVisuals();
-    if (notify)
-        onValueChanged.Invoke(value_);
-}
-
-void Slider::SetValue(float v) {
-    Set(v, true);
-}
-void Slider::SetValueWithoutNotify(float v) {
-    Set(v, false);
 }
 
 void Slider::SetMinValue(float v) {
@@ -76,24 +55,14 @@ void Slider::SetNormalizedValue(float t) {
 }
 
 void Slider::SetFromPointer(Vector2 p) {
-    const RectTransform* rt = GetComponent<RectTransform>();
-    if (!rt)
-        return;
-    const Rect r = rt->ScreenRect();
-    float t = 0.0f;
-    if (Horizontal(direction)) {
-        t = r.width > 0.0f ? (p.x - r.x) / r.width : 0.0f;
-    } else {
-        t = r.height > 0.0f ? (p.y - r.y) / r.height : 0.0f;
-    }
-    t = Mathf::Clamp01(t);
-    SetNormalizedValue(Reversed(direction) ? 1.0f - t : t);
+    if (const auto t = PointerPosition(p, Horizontal(direction), Reversed(direction), 0.0f))
+        SetNormalizedValue(*t);
 }
 
 void Slider::UpdateVisuals() {
     const float t = normalizedValue();
-    const int axis = Horizontal(direction) ? 0 : 1;
     if (RectTransform* fill = fillRect.get()) {
+        const int axis = Horizontal(direction) ? 0 : 1;
         Vector2 mn = Vector2::zero(), mx = Vector2::one();
         if (Reversed(direction)) {
             mn[axis] = 1.0f - t;
@@ -103,29 +72,8 @@ void Slider::UpdateVisuals() {
         fill->anchorMin = mn;
         fill->anchorMax = mx;
     }
-    if (RectTransform* handle = handleRect.get()) {
-        Vector2 mn = Vector2::zero(), mx = Vector2::one();
-        const float at = Reversed(direction) ? 1.0f - t : t;
-        mn[axis] = at;
-        mx[axis] = at;
-        handle->anchorMin = mn;
-        handle->anchorMax = mx;
-    }
-}
-
-void Slider::OnPointerDown(PointerEventData& e) {
-    Selectable::OnPointerDown(e);
-    if (e.button == PointerButton::Left && IsInteractable())
-        SetFromPointer(e.position);
-}
-
-void Slider::OnInitializePotentialDrag(PointerEventData& e) {
-    e.useDragThreshold = false;
-}
-
-void Slider::OnDrag(PointerEventData& e) {
-    if (e.button == PointerButton::Left && IsInteractable())
-        SetFromPointer(e.position);
+    if (RectTransform* handle = handleRect.get())
+        PlaceHandle(*handle, Horizontal(direction), Reversed(direction), t, 0.0f);
 }
 
 void Slider::Reflect(Reflector& r) {

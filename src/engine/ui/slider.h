@@ -2,17 +2,13 @@
 /// Slider: a value between minValue and maxValue, set from code or by pressing and dragging
 /// inside the slider's rect along its direction. onValueChanged runs when the value changes.
 
-#include "engine/ui/event.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/selectable.h"
+#include "engine/ui/pointer_value.h"
 
 namespace kestrel {
 
 enum class SliderDirection : int { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider final : public Selectable,
-                     public IInitializePotentialDragHandler,
-                     public IDragHandler {
+class Slider final : public PointerValueSelectable {
     KESTREL_COMPONENT(Slider)
 public:
     Slider() = default;
@@ -22,7 +18,6 @@ public:
     /// The fill (its anchors follow the value) and the handle, both optional.
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
-    Event<float> onValueChanged;
 
     float minValue() const { return minValue_; }
     float maxValue() const { return maxValue_; }
@@ -32,30 +27,21 @@ public:
     void SetMaxValue(float v);
     void SetWholeNumbers(bool whole);
 
-    float value() const { return value_; }
-    /// Clamped to the range, rounded when wholeNumbers; notifies when it changed.
-    void SetValue(float v);
-    void SetValueWithoutNotify(float v);
     /// 0..1 across the range (0 when the range is empty).
     float normalizedValue() const;
     void SetNormalizedValue(float t);
 
-    void OnPointerDown(PointerEventData& eventData) override;
-    void OnInitializePotentialDrag(PointerEventData& eventData) override;
-    void OnDrag(PointerEventData& eventData) override;
-
     void Reflect(Reflector& r) override;
 
 private:
-    void Set(float v, bool notify);
-    float Clamped(float v) const;
-    void SetFromPointer(Vector2 screenPoint);
-    void UpdateVisuals();
+    /// Clamped to the range, rounded when wholeNumbers.
+    float Constrain(float v) const override;
+    void SetFromPointer(Vector2 screenPoint) override;
+    void UpdateVisuals() override;
 
     float minValue_ = 0.0f;
     float maxValue_ = 1.0f;
     bool wholeNumbers_ = false;
-    float value_ = 0.0f;
 };
 
 }  // namespace kestrel
