@@ -23,7 +23,6 @@
 #include "engine/core/time.h"
 #include "engine/platform/fake_platform.h"
 #include "engine/store/player_prefs.h"
-#include "engine/support/engine_fixture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "game/config/OutboundLinks.h"
@@ -34,6 +33,7 @@
 #include "game/menu/MyMenu.h"
 #include "game/menu/MySettingsController.h"
 #include "game/menu/TruckSel.h"
+#include "game/support/game_fixture.h"
 
 namespace menu_test {
 
@@ -45,7 +45,7 @@ inline const Sprite kNotChosen = Sprite::Solid("NotChosen");
 inline const Sprite kAsAuthored = Sprite::Solid("AsAuthored");
 
 /// Everything the menu's behaviours need from the engine, reset around each test.
-class MenuTestBase : public kestrel::testing::EngineFixture {
+class MenuTestBase : public kestrel::testing::GameTestBase {
 protected:
     MenuTestBase() : platform(InstallFakePlatform()) {
         PlayerPrefs::OpenInMemory();
@@ -71,54 +71,12 @@ protected:
         LanguageChanger::isCheck = false;
     }
 
-    GameObject* Make(World& w, std::string name, GameObject* parent = nullptr, bool active = true) {
-        GameObject* go =
-            w.CreateGameObject(std::move(name), parent ? parent->transform() : nullptr);
-        go->SetActive(active);
-        return go;
-    }
-    GameObject* MakeButton(World& w, std::string name, GameObject* parent, Object* target,
-                           std::string method) {
-        GameObject* go = Make(w, std::move(name), parent);
-        go->AddComponent<Button>()->onClick.AddPersistentListener(
-            PersistentCall(target, std::move(method)));
-        return go;
-    }
-
-    /// Registers a scene with one object named `name`, to observe loads.
-    void RegisterMarker(int buildIndex, std::string name) {
-        SceneManager::Register(buildIndex, name, [name](World& w) { w.CreateGameObject(name); });
-    }
-
-    /// Clicks a button object; fails the test when it cannot be clicked.
-    void Press(const Ref<GameObject>& button) {
-        ASSERT_TRUE(button) << "no such button";
-        Button* b = button->GetComponent<Button>();
-        ASSERT_NE(b, nullptr) << button->name << " has no Button";
-        EXPECT_TRUE(b->Click()) << button->name << " could not be clicked";
-    }
     /// Calls a handler by its reflected name, as a UI listener does.
     static void Call(Component& c, std::string_view method, const MethodArg& arg = {}) {
         EXPECT_TRUE(CallMethod(c, method, arg)) << c.TypeName() << " lists no " << method;
     }
 
-    void StepSeconds(float seconds, float dt = 0.02f) {
-        Step(static_cast<int>(seconds / dt + 0.5f), dt);
-    }
-
-    static bool Shown(const Ref<GameObject>& o) { return o && o->activeSelf(); }
     static int Clicks() { return AudioLog::Count("btn_click"); }
-
-    template <class T>
-    static T FieldOf(Component& c, std::string_view name) {
-        std::optional<FieldPtr> f = FindField(c, name);
-        EXPECT_TRUE(f.has_value()) << "no field " << name;
-        if (!f)
-            return T{};
-        T** p = std::get_if<T*>(&*f);
-        EXPECT_NE(p, nullptr) << name << " has another type";
-        return p ? **p : T{};
-    }
 
     FakePlatform& platform;
     /// Statuses passed to the Android system exit.

@@ -20,10 +20,10 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/fake_platform.h"
 #include "engine/store/player_prefs.h"
-#include "engine/support/engine_fixture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "game/support/game_fixture.h"
 #include "scenes/scenes.h"
 #include "services/ads/ad_service_pump.h"
 #include "services/ads/ads.h"
@@ -38,37 +38,13 @@ namespace kestrel::testing {
 /// No pedal, handbrake on (the brake pedal would reverse a standing truck).
 inline constexpr DriveInput kParked{0.0f, 0.0f, 0.0f, 1.0f};
 
-class ScenesFixture : public EngineFixture {
+class ScenesFixture : public GameWorldFixture {
 protected:
-    ScenesFixture()
-        : platform(InstallFakePlatform()),
-          ads(Ads::InstallStandIn()),
-          pump(AdServicePump::Install(world)),
-          physics(PhysicsWorld::Install(world)),
-          rewind(TimeRewind::Install(world)) {
-        PlayerPrefs::OpenInMemory();
-        Time::SetTimeScale(1.0f);
-        AudioListener::ResetGlobals();
-        AudioLog::Clear();
-        VehicleSettings::Reset();
-        CustomAnalytics::Clear();
+    ScenesFixture() {
         InputState::Get().Reset();
         RegisterAllScenes();
     }
-    ~ScenesFixture() override {
-        world.Clear();
-        rewind.reset();
-        physics.reset();
-        pump.reset();
-        Ads::Set(nullptr);
-        Platform::Set(nullptr);
-        PlayerPrefs::OpenInMemory();
-        Time::SetTimeScale(1.0f);
-        AudioListener::ResetGlobals();
-        VehicleSettings::Reset();
-        CustomAnalytics::Clear();
-        InputState::Get().Reset();
-    }
+    ~ScenesFixture() override { InputState::Get().Reset(); }
 
     /// Runs `frames` frames of `dt` real seconds each, closing the input of each frame first
     /// (keys pressed since the last frame count in the next), as the game host does.
@@ -118,13 +94,7 @@ protected:
     }
 
     /// Clicks the button on the object of that name; fails when it cannot be clicked.
-    void Press(std::string_view name) {
-        GameObject* o = Obj(name);
-        ASSERT_NE(o, nullptr);
-        Button* b = o->GetComponent<Button>();
-        ASSERT_NE(b, nullptr) << name << " has no Button";
-        EXPECT_TRUE(b->Click()) << name << " could not be clicked (inactive or not interactable)";
-    }
+    void Press(std::string_view name) { GameTestBase::Press(Obj(name)); }
 
     /// The screen point at the centre of a UI object; fails when another element covers it
     /// there (the pointer would reach that one instead).
@@ -150,17 +120,6 @@ protected:
         const Vector2 p = ScreenCentre(name);
         UiInput::Tap(p);
         Step(1, 1.0f / 60.0f);
-    }
-
-    template <class T>
-    static T FieldOf(Component& c, std::string_view name) {
-        std::optional<FieldPtr> f = FindField(c, name);
-        EXPECT_TRUE(f.has_value()) << "no field " << name;
-        if (!f)
-            return T{};
-        T** p = std::get_if<T*>(&*f);
-        EXPECT_NE(p, nullptr) << name << " has another type";
-        return p ? **p : T{};
     }
 
     /// Drives `car` toward `target` through its external input (throttle, brake, steering)
@@ -193,12 +152,6 @@ protected:
         car->externalInput = kParked;
         return false;
     }
-
-    FakePlatform& platform;
-    StandInAdService& ads;
-    std::unique_ptr<AdServicePump> pump;
-    std::unique_ptr<PhysicsWorld> physics;
-    std::unique_ptr<TimeRewind> rewind;
 };
 
 }  // namespace kestrel::testing

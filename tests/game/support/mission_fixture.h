@@ -25,7 +25,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/fake_platform.h"
 #include "engine/store/player_prefs.h"
-#include "engine/support/engine_fixture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/AdsCallerManager.h"
@@ -54,6 +53,7 @@
 #include "game/mission/GameManagerzz.h"
 #include "game/mission/MyGameManager.h"
 #include "game/mission/PlayerPrefManager.h"
+#include "game/support/game_fixture.h"
 #include "services/ads/ad_service_pump.h"
 #include "services/ads/ads.h"
 #include "services/ads/stand_in_ad_service.h"
@@ -131,43 +131,12 @@ inline const Sprite kChosen = Sprite::Solid("Chosen");
 inline const Sprite kNotChosen = Sprite::Solid("NotChosen");
 inline const Sprite kSceneLook = Sprite::Solid("AsAuthored");
 
-class MissionFixture : public EngineFixture {
+class MissionFixture : public GameWorldFixture {
 protected:
-    MissionFixture()
-        : platform(InstallFakePlatform()),
-          ads(Ads::InstallStandIn()),
-          pump(AdServicePump::Install(world)),
-          physics(PhysicsWorld::Install(world)),
-          rewind(TimeRewind::Install(world)) {
-        PlayerPrefs::OpenInMemory();
-        Time::SetTimeScale(1.0f);
-        AudioListener::ResetGlobals();
-        AudioLog::Clear();
-        VehicleSettings::Reset();
-        CustomAnalytics::Clear();
-    }
-    ~MissionFixture() override {
-        world.Clear();
-        rewind.reset();
-        physics.reset();
-        pump.reset();
-        Ads::Set(nullptr);
-        Platform::Set(nullptr);
-        PlayerPrefs::OpenInMemory();
-        Time::SetTimeScale(1.0f);
-        AudioListener::ResetGlobals();
-        VehicleSettings::Reset();
-        CustomAnalytics::Clear();
-    }
-
     /// Registers the mission scene under `buildIndex`.
     void RegisterMission(int buildIndex, MissionSceneOptions options = {}) {
         SceneManager::Register(buildIndex, "Mission" + std::to_string(buildIndex),
                                [this, options](World& w) { BuildMission(w, options); });
-    }
-    /// Registers a scene with one object named `name`, to observe loads.
-    void RegisterMarker(int buildIndex, std::string name) {
-        SceneManager::Register(buildIndex, name, [name](World& w) { w.CreateGameObject(name); });
     }
     /// Registers, loads and runs the first frame of the mission at `buildIndex`.
     void StartMission(int buildIndex, MissionSceneOptions options = {}) {
@@ -178,68 +147,14 @@ protected:
         ASSERT_TRUE(scene.manager);
     }
 
-    /// Runs frames of `dt` until `seconds` of real time have passed.
-    void StepSeconds(float seconds, float dt = 0.02f) {
-        const int frames = static_cast<int>(seconds / dt + 0.5f);
-        Step(frames, dt);
-    }
-
-    /// Clicks a button object (its Button component); fails the test when it cannot be clicked.
-    void Press(const Ref<GameObject>& button) {
-        ASSERT_TRUE(button) << "no such button";
-        Button* b = button->GetComponent<Button>();
-        ASSERT_NE(b, nullptr) << button->name << " has no Button";
-        EXPECT_TRUE(b->Click()) << button->name << " could not be clicked";
-    }
-
-    static bool Shown(const Ref<GameObject>& o) { return o && o->activeSelf(); }
-
-    /// A reflected field of a component (private ones included).
-    template <class T>
-    static T FieldOf(Component& c, std::string_view name) {
-        std::optional<FieldPtr> f = FindField(c, name);
-        EXPECT_TRUE(f.has_value()) << "no field " << name;
-        if (!f)
-            return T{};
-        T** p = std::get_if<T*>(&*f);
-        EXPECT_NE(p, nullptr) << name << " has another type";
-        return p ? **p : T{};
-    }
-    template <class T>
-    static void SetFieldOf(Component& c, std::string_view name, T value) {
-        std::optional<FieldPtr> f = FindField(c, name);
-        ASSERT_TRUE(f.has_value()) << "no field " << name;
-        T** p = std::get_if<T*>(&*f);
-        ASSERT_NE(p, nullptr) << name << " has another type";
-        **p = value;
-    }
     int RewindCounter() { return FieldOf<int>(*scene.manager, "RewindCounter"); }
     bool IsAlreadyPaused() { return FieldOf<bool>(*scene.manager, "IsAlreadyPaused"); }
 
     static std::size_t Events(std::string_view name) { return CustomAnalytics::Count(name); }
 
-    FakePlatform& platform;
-    StandInAdService& ads;
-    std::unique_ptr<AdServicePump> pump;
-    std::unique_ptr<PhysicsWorld> physics;
-    std::unique_ptr<TimeRewind> rewind;
     MissionScene scene;
 
 private:
-    GameObject* Make(World& w, std::string name, GameObject* parent = nullptr, bool active = true) {
-        GameObject* go =
-            w.CreateGameObject(std::move(name), parent ? parent->transform() : nullptr);
-        go->SetActive(active);
-        return go;
-    }
-    GameObject* MakeButton(World& w, std::string name, GameObject* parent, Object* target,
-                           std::string method, bool active = true) {
-        GameObject* go = Make(w, std::move(name), parent, active);
-        go->AddComponent<Button>()->onClick.AddPersistentListener(
-            PersistentCall(target, std::move(method)));
-        return go;
-    }
-
     void BuildMission(World& w, const MissionSceneOptions& o) {
         scene = MissionScene{};
         GameObject* canvas = Make(w, "Canvas");
