@@ -1,22 +1,18 @@
 #include "engine/render/material.h"
 
-#include <atomic>
-#include <map>
-
 #include "engine/core/log.h"
+#include "engine/render/internal/asset_library.h"
 
 namespace kestrel {
 
 namespace {
 
 std::uint64_t NextMaterialId() {
-    static std::atomic<std::uint64_t> next{0};
-    return ++next;
+    return detail::NextAssetId<Material>();
 }
 
-std::map<std::string, std::unique_ptr<Material>, std::less<>>& Materials() {
-    static std::map<std::string, std::unique_ptr<Material>, std::less<>> materials;
-    return materials;
+detail::AssetMap<Material>& Materials() {
+    return detail::AssetsByName<Material>();
 }
 
 bool IsColorProperty(std::string_view p) {

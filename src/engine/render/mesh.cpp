@@ -1,22 +1,18 @@
 #include "engine/render/mesh.h"
 
-#include <atomic>
-#include <map>
-
 #include "engine/core/log.h"
+#include "engine/render/internal/asset_library.h"
 
 namespace kestrel {
 
 namespace {
 
 std::uint64_t NextMeshId() {
-    static std::atomic<std::uint64_t> next{0};
-    return ++next;
+    return detail::NextAssetId<Mesh>();
 }
 
-std::map<std::string, std::unique_ptr<Mesh>, std::less<>>& Meshes() {
-    static std::map<std::string, std::unique_ptr<Mesh>, std::less<>> meshes;
-    return meshes;
+detail::AssetMap<Mesh>& Meshes() {
+    return detail::AssetsByName<Mesh>();
 }
 
 }  // namespace

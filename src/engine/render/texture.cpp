@@ -1,13 +1,13 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <map>
 #include <memory>
 
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
+#include "engine/render/internal/asset_library.h"
 
 namespace kestrel {
 
@@ -21,14 +21,13 @@ struct Generator {
 };
 
 struct Store {
-    std::map<std::string, std::unique_ptr<Texture2D>, std::less<>> textures;
+    detail::AssetMap<Texture2D> textures;
     std::map<std::string, Generator, std::less<>> generators;
     std::map<std::string, Generator, std::less<>> builtins;
 };
 
 std::uint64_t NextTextureId() {
-    static std::atomic<std::uint64_t> next{0};
-    return ++next;
+    return detail::NextAssetId<Texture2D>();
 }
 
 Color32 Gray(float v, std::uint8_t a = 255) {
