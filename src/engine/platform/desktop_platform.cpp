@@ -33,17 +33,12 @@ int ReadSystemMemoryMb() {
 }
 
 DesktopPlatform::DesktopPlatform()
-    : memoryMb_(ReadSystemMemoryMb()),
-      language_(SystemLanguageFromLocale(
-          LocaleFromEnvironment([](const char* name) { return std::getenv(name); }))) {}
+    : DeviceFactsPlatform(ReadSystemMemoryMb(),
+                          SystemLanguageFromLocale(LocaleFromEnvironment(
+                              [](const char* name) { return std::getenv(name); }))) {}
 
 DesktopPlatform::~DesktopPlatform() {
     reapFinishedOpeners();
-}
-
-bool DesktopPlatform::isAppInstalled(std::string_view packageName) const {
-    return std::find(installedApps_.begin(), installedApps_.end(), packageName) !=
-           installedApps_.end();
 }
 
 LocalDateTime DesktopPlatform::now() const {
@@ -60,16 +55,6 @@ LocalDateTime DesktopPlatform::now() const {
 
 void DesktopPlatform::requestReview() {
     Debug::Log("[platform] in-app review requested (no review prompt on this platform)");
-}
-
-void DesktopPlatform::setScreenSize(int width, int height) {
-    assert(width >= 0 && height >= 0);
-    screenWidth_ = width;
-    screenHeight_ = height;
-}
-
-void DesktopPlatform::setInstalledApps(std::vector<std::string> packageNames) {
-    installedApps_ = std::move(packageNames);
 }
 
 // The opener is started here rather than through the window library's URL call: that call waits

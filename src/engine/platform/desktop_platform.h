@@ -12,36 +12,24 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/platform.h"
+#include "engine/platform/device_facts_platform.h"
 
 namespace kestrel {
 
-class DesktopPlatform : public PlatformServices {
+class DesktopPlatform : public DeviceFactsPlatform {
 public:
     /// Reads the memory size and the locale (LC_ALL, LC_MESSAGES, LANG) of this process.
     DesktopPlatform();
     /// Collects openers that have finished; ones still running are left to the system.
     ~DesktopPlatform() override;
 
-    RuntimePlatform platform() const override { return platform_; }
-    int systemMemorySize() const override { return memoryMb_; }
-    SystemLanguage systemLanguage() const override { return language_; }
-    int screenWidth() const override { return screenWidth_; }
-    int screenHeight() const override { return screenHeight_; }
-    NetworkReachability internetReachability() const override { return reachability_; }
-    bool isAppInstalled(std::string_view packageName) const override;
     LocalDateTime now() const override;
     /// There is no review prompt on the desktop: the request is a log line.
     void requestReview() override;
 
-    /// The platform the game is told it runs on (`--platform`); Linux player by default.
-    void setPlatform(RuntimePlatform platform) { platform_ = platform; }
-    void setSystemLanguage(SystemLanguage language) { language_ = language; }
-    /// The window's drawable size, from the front-end; 1280 × 720 until set.
-    void setScreenSize(int width, int height);
-    void setInternetReachability(NetworkReachability reachability) { reachability_ = reachability; }
-    /// Package names that count as installed; none by default.
-    void setInstalledApps(std::vector<std::string> packageNames);
+    // setPlatform: the platform the game is told it runs on (`--platform`); setScreenSize: the
+    // window's drawable size, from the front-end.
+
     /// The program allowed addresses are given to, looked up on PATH. Empty: addresses are only
     /// recorded and logged (the headless runner uses this).
     void setOpenerCommand(std::string program) { opener_ = std::move(program); }
@@ -60,13 +48,6 @@ private:
         std::string url;
     };
 
-    RuntimePlatform platform_ = RuntimePlatform::LinuxPlayer;
-    int memoryMb_ = 0;
-    SystemLanguage language_ = SystemLanguage::Unknown;
-    int screenWidth_ = 1280;
-    int screenHeight_ = 720;
-    NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;
-    std::vector<std::string> installedApps_;
     std::string opener_ = "xdg-open";
     std::vector<Opener> openers_;
 };

@@ -7,11 +7,6 @@
 
 namespace kestrel {
 
-bool FakePlatform::isAppInstalled(std::string_view packageName) const {
-    return std::find(installedApps_.begin(), installedApps_.end(), packageName) !=
-           installedApps_.end();
-}
-
 void FakePlatform::startActivityIndicator() {
     indicatorCalls_.push_back({IndicatorCall::Kind::Start, activityIndicatorStyle()});
     PlatformServices::startActivityIndicator();
@@ -30,16 +25,6 @@ void FakePlatform::setActivityIndicatorStyle(ActivityIndicatorStyle style) {
 void FakePlatform::quit() {
     ++quitRequests_;
     PlatformServices::quit();
-}
-
-void FakePlatform::setScreenSize(int width, int height) {
-    assert(width >= 0 && height >= 0);
-    screenWidth_ = width;
-    screenHeight_ = height;
-}
-
-void FakePlatform::setInstalledApps(std::vector<std::string> packageNames) {
-    installedApps_ = std::move(packageNames);
 }
 
 void FakePlatform::setNow(const LocalDateTime& now) {

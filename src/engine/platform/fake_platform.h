@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/platform.h"
+#include "engine/platform/device_facts_platform.h"
 
 namespace kestrel {
 
-class FakePlatform : public PlatformServices {
+class FakePlatform : public DeviceFactsPlatform {
 public:
     /// One call made on the activity indicator.
     struct IndicatorCall {
@@ -23,13 +23,8 @@ public:
         friend bool operator==(const IndicatorCall&, const IndicatorCall&) = default;
     };
 
-    RuntimePlatform platform() const override { return platform_; }
-    int systemMemorySize() const override { return memoryMb_; }
-    SystemLanguage systemLanguage() const override { return language_; }
-    int screenWidth() const override { return screenWidth_; }
-    int screenHeight() const override { return screenHeight_; }
-    NetworkReachability internetReachability() const override { return reachability_; }
-    bool isAppInstalled(std::string_view packageName) const override;
+    FakePlatform() : DeviceFactsPlatform(4096, SystemLanguage::English) {}
+
     LocalDateTime now() const override { return now_; }
     void requestReview() override { ++reviewRequests_; }
 
@@ -38,12 +33,7 @@ public:
     void setActivityIndicatorStyle(ActivityIndicatorStyle style) override;
     void quit() override;
 
-    void setPlatform(RuntimePlatform platform) { platform_ = platform; }
-    void setSystemMemorySize(int megabytes) { memoryMb_ = megabytes; }
-    void setSystemLanguage(SystemLanguage language) { language_ = language; }
-    void setScreenSize(int width, int height);
-    void setInternetReachability(NetworkReachability reachability) { reachability_ = reachability; }
-    void setInstalledApps(std::vector<std::string> packageNames);
+    using DeviceFactsPlatform::setSystemMemorySize;
     /// Sets the clock; `now` must be a valid reading.
     void setNow(const LocalDateTime& now);
     /// Moves the clock on (or back, for a negative span).
@@ -59,13 +49,6 @@ protected:
     bool launchUrl(const std::string& url) override;
 
 private:
-    RuntimePlatform platform_ = RuntimePlatform::LinuxPlayer;
-    int memoryMb_ = 4096;
-    SystemLanguage language_ = SystemLanguage::English;
-    int screenWidth_ = 1280;
-    int screenHeight_ = 720;
-    NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;
-    std::vector<std::string> installedApps_;
     LocalDateTime now_{2024, 1, 1, 12, 0, 0};
     bool launchFails_ = false;
     int reviewRequests_ = 0;
