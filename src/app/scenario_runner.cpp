@@ -257,15 +257,22 @@ StepResult ScenarioRunner::Hold(const std::string& name, double seconds) {
     return r;
 }
 
+GameObject* ScenarioRunner::FindSlider(const std::string& name, StepResult& r) {
+    GameObject* o = Find(name, r);
+    if (o && (!o->GetComponent<Slider>() || !o->GetComponent<RectTransform>())) {
+        r = StepResult::Bad(PathOf(*o) + " is not a slider");
+        return nullptr;
+    }
+    return o;
+}
+
 StepResult ScenarioRunner::SetSlider(const std::string& name, double value) {
     StepResult r;
-    GameObject* o = Find(name, r);
+    GameObject* o = FindSlider(name, r);
     if (!o)
         return r;
     Slider* s = o->GetComponent<Slider>();
     RectTransform* rt = o->GetComponent<RectTransform>();
-    if (!s || !rt)
-        return StepResult::Bad(PathOf(*o) + " is not a slider");
     const float lo = std::min(s->minValue(), s->maxValue());
     const float hi = std::max(s->minValue(), s->maxValue());
     if (value < lo - 1e-6 || value > hi + 1e-6) {
@@ -284,13 +291,11 @@ StepResult ScenarioRunner::SetSlider(const std::string& name, double value) {
 StepResult ScenarioRunner::Slide(const std::string& name, double value, double seconds,
                                  const std::optional<Condition>& until) {
     StepResult r;
-    GameObject* o = Find(name, r);
+    GameObject* o = FindSlider(name, r);
     if (!o)
         return r;
     Slider* s = o->GetComponent<Slider>();
     RectTransform* rt = o->GetComponent<RectTransform>();
-    if (!s || !rt)
-        return StepResult::Bad(PathOf(*o) + " is not a slider");
     const float range = s->maxValue() - s->minValue();
     const float t1 =
         range != 0.0f ? Mathf::Clamp01((static_cast<float>(value) - s->minValue()) / range) : 0.0f;

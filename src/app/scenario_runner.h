@@ -85,6 +85,8 @@ public:
     StepResult Release(const std::string& name);
     StepResult Hold(const std::string& name, double seconds);
     StepResult SetSlider(const std::string& name, double value);
+    /// The named object when it is a slider with a rect; otherwise nullptr and `r` says why.
+    GameObject* FindSlider(const std::string& name, StepResult& r);
     StepResult Slide(const std::string& name, double value, double seconds,
                      const std::optional<Condition>& until);
     StepResult Type(const std::string& name, const std::string& text);

@@ -61,7 +61,7 @@ struct MissionScene {
     std::array<TruckRig, kTruckCount> trucks;
 };
 
-/// Builds the mission's common part. The five rigs stand at the spec's start, inactive.
+/// Builds the mission's common part. The five rigs stand inactive at the given truck start.
 MissionScene BuildMission(World& world, const MissionSpec& spec);
 
 }  // namespace kestrel::scenes
