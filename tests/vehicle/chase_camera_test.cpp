@@ -90,6 +90,21 @@ TEST_F(ChaseCameraSceneTest, AWallInTheWayPullsTheCameraInFrontOfItAtOnce) {
     }
 }
 
+TEST_F(ChaseCameraSceneTest, APostBesideTheLineOfSightWithinTheViewsCornersPullsTheCameraIn) {
+    // Clear of the line from the look-at point to the camera, but where the side of the view
+    // passes (0.4 m beside the camera, 0.375 m at z = -7.5).
+    GameObject* post = Create("Post");
+    post->transform()->SetPosition({0.375f, 3, -7.5f});
+    post->AddComponent<BoxCollider>()->size = {0.15f, 6, 0.2f};
+    QueryFilter pastTheRig;
+    pastTheRig.ignoreObject = rig;
+    RaycastHit hit;
+    ASSERT_FALSE(Physics::Raycast(LookAt(), Rest() - LookAt(), hit,
+                                  Vector3::Distance(LookAt(), Rest()), pastTheRig));
+    chase->Snap();
+    EXPECT_GT(CameraAt().z, -7.4f);
+}
+
 TEST_F(ChaseCameraSceneTest, AWallNearerThanTheMinimumDistanceLeavesTheCameraAtTheMinimum) {
     GameObject* w = Create("Wall");
     w->transform()->SetPosition({0, 3, -1.0f});
