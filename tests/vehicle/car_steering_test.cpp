@@ -161,11 +161,13 @@ class FullLockCircleTest : public CarSteeringTest,
 TEST_P(FullLockCircleTest, DrivesTheGeometrysCircleAndHoldsItsSpeedThere) {
     const CircleCase& c = GetParam();
     // A light throttle against a low top speed: straight on, the truck settles just under it.
+    // Slow, so the tyres need little sideways force and slip (which widens the circle) stays
+    // well inside the tolerance.
     constexpr DriveInput kLight{0.3f, 0, 0, 0};
     CarController* circling = Truck();
     CarController* straight = Truck({40, 0.75f, 0});
     for (CarController* car : {circling, straight}) {
-        car->maxspeed = 10.0f;
+        car->maxspeed = 6.0f;
         // The same lock at any speed, so the circle does not widen as the truck speeds up.
         car->steerAngle = car->highSpeedSteerAngle = c.lock;
     }
@@ -180,7 +182,7 @@ TEST_P(FullLockCircleTest, DrivesTheGeometrysCircleAndHoldsItsSpeedThere) {
     float speedSum = 0.0f;
     float lastYaw = circling->transform()->eulerAngles().y;
     int steps = 0;
-    while (turned < 360.0f && steps++ < 1500) {
+    while (turned < 360.0f && steps++ < 2500) {
         Steps(1);
         const Vector3 p = RearMiddle(circling);
         lo = Vector3::Min(lo, p);

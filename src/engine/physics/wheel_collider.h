@@ -7,8 +7,9 @@
 /// and damper push the body up at the contact, and the tyre's forward and sideways friction
 /// (limited by the load, the friction curves and a friction ellipse) act there; motor torque
 /// turns the wheel, brake torque stops it, and the wheel's own angular velocity gives rpm. The
-/// friction is solved together with the body's coming velocity change from gravity, so a braked
-/// vehicle stands still on a slope instead of creeping down.
+/// friction is solved together with the body's coming velocity change from gravity and the
+/// forces added to it this step, so a braked vehicle stands still on a slope instead of
+/// creeping down.
 ///
 /// Travel: the wheel centre sits between the mount point (fully compressed) and
 /// suspensionDistance below it (fully extended); suspensionSpring.targetPosition is the rest
@@ -33,8 +34,11 @@ struct JointSpring {
 };
 
 /// Tyre friction as a share of the load: rising to extremumValue at extremumSlip, falling to
-/// asymptoteValue at asymptoteSlip and staying there; all of it times stiffness. Below the
-/// extremum the tyre grips (no slip); beyond it, the curve at the current slip applies.
+/// asymptoteValue at asymptoteSlip and staying there; all of it times stiffness. Rolling, the
+/// tyre grips up to the extremum; beyond it, the curve at the current slip applies. Sideways,
+/// the force below the extremum grows in proportion to the slip (a larger extremumSlip is a
+/// softer tyre that lets the wheels scrub round a turn); the tyre stiffens as the wheel slows
+/// and holds a parked vehicle.
 struct WheelFrictionCurve {
     float extremumSlip = 0.4f;
     float extremumValue = 1.0f;

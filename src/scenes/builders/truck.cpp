@@ -203,7 +203,11 @@ WheelCollider* AddWheel(World& world, GameObject* body, const std::string& name,
     wc->suspensionSpring.damper = damper;
     wc->suspensionSpring.targetPosition = 0.5f;
     wc->mass = 40.0f;
-    // Off-road tyres: a little more sideways grip than the package default.
+    // Off-road tyres: a little more sideways grip than the package default, and a softer rise
+    // to it (peak at a slip of 0.5), so the tandem axles scrub round a tight turn instead of
+    // holding the truck back.
+    wc->sidewaysFriction.extremumSlip = 0.5f;
+    wc->sidewaysFriction.asymptoteSlip = 0.9f;
     wc->sidewaysFriction.stiffness = 1.2f;
     return wc;
 }

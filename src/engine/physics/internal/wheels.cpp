@@ -3,11 +3,19 @@
 // Per body and step: each wheel casts its ray and pushes the body up with its spring and
 // damper; then the tyre contacts are solved together, a few rounds over all grounded wheels,
 // as impulses: the brake holds each wheel's spin towards zero (up to the brake torque), the
-// rolling contact brings the rim speed to the ground speed and the sideways contact removes
-// sideways sliding (each up to what the load and the friction curve allow, the two together
-// inside a friction ellipse). The contact velocities include the velocity that gravity will
-// add in this step, so a wheel that can hold the body holds it exactly: a braked vehicle does
-// not creep down a slope and does not jitter at a standstill.
+// rolling contact brings the rim speed to the ground speed and the sideways contact pushes
+// against sideways slip like a tyre (each up to what the load and the friction curve allow,
+// the two together inside a friction ellipse). The contact velocities include the velocity
+// that gravity and the forces added this step (a trailer hitch, air drag) will add, so a
+// wheel that can hold the body holds it: a braked vehicle does not creep down a slope and
+// does not jitter at a standstill.
+//
+// The sideways contact is soft: below the curve's peak the tyre's force grows with the slip
+// (sideways speed / rolling speed) along the curve's rising part, so several axles that
+// cannot all roll true (a tandem in a tight turn) share the turn by slipping a little each,
+// as tyres do, instead of locking against each other at their grip limit. Solved implicitly
+// (the force from the slip after the impulse), which is stable at any step. Beyond the peak
+// the tyre slides, carrying the curve's value at the slip.
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +34,23 @@ using physics_detail::ToBt;
 
 namespace {
 
-constexpr int kFrictionRounds = 4;
-constexpr float kMinSlipSpeed = 1.0f;  // m/s: slips are measured against at least this speed
+constexpr int kFrictionRounds = 8;
+constexpr float kMinSlipSpeed = 1.0f;  // m/s: reported slips are measured against at least this
+// Rolling speed (m/s) the sideways force law uses at least. The slip is measured against the
+// wheel's true rolling speed, so a slowing tyre stiffens towards the rigid contact and a parked
+// vehicle does not creep sideways on a slope (against kMinSlipSpeed, the soft tyre would let it
+// creep at a few centimetres per second). The small floor keeps the tyres a little soft even
+// at a standstill, which shares the load among them by their grip: a rigid contact on more
+// than two axles is indeterminate, and its arbitrary share overloads some wheels, which then
+// slide (a parked tandem creeping down a side slope).
+constexpr float kStandstillSlipSpeed = 0.005f;
+
+// Rising part of the curve: share of the load per unit of slip; 0 for a curve without one.
+float CorneringStiffness(const WheelFrictionCurve& c) {
+    if (c.extremumSlip <= 1e-6f)
+        return 0.0f;
+    return std::max(0.0f, c.extremumValue * c.stiffness / c.extremumSlip);
+}
 
 // Share of the load the tyre can carry at a slip (see WheelFrictionCurve).
 float CurveAt(const WheelFrictionCurve& c, float slip) {
@@ -65,6 +88,8 @@ struct Contact {
     float maxForward = 0, maxSide = 0;  // impulse limits this step
     float maxBrake = 0;                 // angular impulse limit of the brake
     float inertia = 1;
+    btVector3 coming{0, 0, 0};  // velocity gravity and the added forces give `point`
+    float sideCompliance = 0;   // sideways velocity per unit impulse of the soft tyre
     float accForward = 0, accSide = 0, accBrake = 0;  // impulses so far this step
     float omegaFree = 0;  // spin after motor and rolling resistance, before brake and tyre
     float omega = 0;      // spin with the impulses so far
@@ -87,11 +112,11 @@ void ApplyAt(btRigidBody* body, btRigidBody* ground, const btVector3& impulse,
 // spin, no rolling slip): exact when tyre and brake can both carry it. Otherwise the brake
 // gives its most against the spin and the tyre grips the turning wheel; if the tyre cannot
 // carry that, it slides at its limit and the brake stops what it can of the wheel alone.
-void SolveRolling(Contact& k, btRigidBody* body, const btVector3& gravityStep) {
+void SolveRolling(Contact& k, btRigidBody* body) {
     const float r = std::max(k.w->radius, 1e-3f);
     const float invI = 1.0f / k.inertia;
     const btVector3 vel =
-        PointVelocity(body, k.armBody) + gravityStep - PointVelocity(k.ground, k.armGround);
+        PointVelocity(body, k.armBody) + k.coming - PointVelocity(k.ground, k.armGround);
     const float vf = vel.dot(k.forward);  // includes this wheel's impulse so far
     float j = k.accForward;
     float b = k.accBrake;
@@ -166,8 +191,16 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
     const btVector3 down = -up;
     const btVector3 centre = body->getCenterOfMassPosition();
     const bool asleep = !body->isActive();
-    const btVector3 gravityStep =
-        kinematic ? btVector3(0, 0, 0) : body->getGravity() * body->getLinearFactor() * dt;
+    // This step's coming velocity change from gravity and the forces added so far (Bullet adds
+    // them after the wheels; its force totals do not hold gravity yet).
+    btVector3 linearStep(0, 0, 0);
+    btVector3 angularStep(0, 0, 0);
+    if (!kinematic) {
+        linearStep = (body->getGravity() + body->getTotalForce() * body->getInvMass()) *
+                     body->getLinearFactor() * dt;
+        angularStep = (body->getInvInertiaTensorWorld() * body->getTotalTorque()) *
+                      body->getAngularFactor() * dt;
+    }
 
     physics_detail::ResolvedFilter filter;
     filter.hitTriggers = false;
@@ -277,6 +310,12 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
                                       CurveAt(w->sidewaysFriction, h.sidewaysSlip));
         k.maxForward = muForward * force * dt;
         k.maxSide = muSide * force * dt;
+        k.coming = linearStep + angularStep.cross(k.armBody);
+        // Soft sideways contact: impulse = stiffness × load × dt × slip, the slip being
+        // sideways speed / rolling speed; as compliance, rolling speed / (stiffness × load × dt).
+        const float cornering = CorneringStiffness(w->sidewaysFriction) * force * dt;
+        const float rolling = std::max(std::fabs(relVel.dot(forward)), kStandstillSlipSpeed);
+        k.sideCompliance = cornering > 0.0f ? rolling / cornering : 0.0f;
         k.maxBrake = std::fabs(w->brakeTorque) * dt;
         // Motor and rolling resistance act on the wheel first.
         k.omegaFree = st.angularVelocity +
@@ -306,13 +345,15 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
 
     for (int round = 0; round < kFrictionRounds; ++round) {
         for (Contact& k : contacts) {
-            SolveRolling(k, body, gravityStep);
-            // Sideways contact: no sliding.
+            SolveRolling(k, body);
+            // Sideways contact: the impulse that matches the slip it leaves, up to the grip.
             if (k.kSide > 0.0f) {
-                const btVector3 v = PointVelocity(body, k.armBody) + gravityStep -
+                const btVector3 v = PointVelocity(body, k.armBody) + k.coming -
                                     PointVelocity(k.ground, k.armGround);
                 const float old = k.accSide;
-                k.accSide = std::clamp(old - v.dot(k.side) / k.kSide, -k.maxSide, k.maxSide);
+                const float step =
+                    -(v.dot(k.side) + k.sideCompliance * old) / (k.kSide + k.sideCompliance);
+                k.accSide = std::clamp(old + step, -k.maxSide, k.maxSide);
                 ApplyAt(body, k.ground, k.side * (k.accSide - old), k.armBody, k.armGround);
             }
         }
@@ -341,7 +382,9 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
     for (Contact& k : contacts) {
         Access::WheelState st = Access::State(*k.w);
         const float radius = std::max(k.w->radius, 1e-3f);
-        const btVector3 vel = PointVelocity(body, k.armBody) - PointVelocity(k.ground, k.armGround);
+        // The velocity the contact leaves this step with, as the next step's slip.
+        const btVector3 vel =
+            PointVelocity(body, k.armBody) + k.coming - PointVelocity(k.ground, k.armGround);
         const float ground = vel.dot(k.forward);
         const float rim = k.omega * radius;
         const float rolling = std::max({std::fabs(ground), std::fabs(rim), kMinSlipSpeed});
