@@ -1,12 +1,15 @@
 // One game frame against the progress store: 10 000 reads and 100 changed writes, then the
 // end-of-frame commit; next to it the floor, a bare SQLite transaction upserting the same 100
-// keys through one prepared statement on a file with the same settings. The last line prints
-// the ratio of the two (goal: at most 1.2).
+// keys through one prepared statement on a file with the same settings. The goal (at most 1.2
+// times the floor) is judged by the paired benchmark, which runs the two alternately so that
+// load on the machine falls on both alike; the last lines print the ratios.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -132,82 +135,143 @@ void BM_StoreReads(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreReads)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-void BM_BareSqliteUpsert(benchmark::State& state) {
-    const fs::path file = BenchDir() / "bare.db";
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                 "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL,"
-                 " kind INTEGER NOT NULL, value) WITHOUT ROWID;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_prepare_v3(
-        db,
-        "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"
-        " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-        -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
-    sqlite3_stmt* begin = nullptr;
-    sqlite3_stmt* commit = nullptr;
-    sqlite3_prepare_v3(db, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin, nullptr);
-    sqlite3_prepare_v3(db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit, nullptr);
-    const std::vector<std::string>& keys = Keys();
-    auto writeAll = [&](int count, int base) {
-        sqlite3_step(begin);
-        sqlite3_reset(begin);
+// The floor: a bare SQLite file with the store's settings and table, written by one prepared
+// one-row upsert per key in one transaction.
+class BareUpsert {
+public:
+    explicit BareUpsert(const std::string& name) {
+        const fs::path file = BenchDir() / name;
+        sqlite3_open(file.c_str(), &db_);
+        sqlite3_exec(db_,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL,"
+                     " kind INTEGER NOT NULL, value) WITHOUT ROWID;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_prepare_v3(
+            db_,
+            "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"
+            " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+            -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+        sqlite3_prepare_v3(db_, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin_, nullptr);
+        sqlite3_prepare_v3(db_, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit_, nullptr);
+        Write(static_cast<int>(Keys().size()), 0);
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    }
+    ~BareUpsert() {
+        sqlite3_finalize(upsert_);
+        sqlite3_finalize(begin_);
+        sqlite3_finalize(commit_);
+        sqlite3_close(db_);
+    }
+    BareUpsert(const BareUpsert&) = delete;
+    BareUpsert& operator=(const BareUpsert&) = delete;
+
+    void Write(int count, int base) {
+        const std::vector<std::string>& keys = Keys();
+        sqlite3_step(begin_);
+        sqlite3_reset(begin_);
         for (int i = 0; i < count; ++i) {
             const std::string& key = keys[static_cast<std::size_t>(i)];
-            sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            sqlite3_bind_int(upsert, 2, 0);
-            sqlite3_bind_int(upsert, 3, base + i);
-            sqlite3_step(upsert);
-            sqlite3_reset(upsert);
+            sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int(upsert_, 2, 0);
+            sqlite3_bind_int(upsert_, 3, base + i);
+            sqlite3_step(upsert_);
+            sqlite3_reset(upsert_);
         }
-        sqlite3_step(commit);
-        sqlite3_reset(commit);
-    };
-    writeAll(static_cast<int>(keys.size()), 0);
-    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+        sqlite3_step(commit_);
+        sqlite3_reset(commit_);
+    }
 
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+};
+
+void BM_BareSqliteUpsert(benchmark::State& state) {
+    BareUpsert bare("bare.db");
     int frame = 0;
     for (auto _ : state) {
         ++frame;
-        writeAll(kWrites, frame * kWrites);
+        bare.Write(kWrites, frame * kWrites);
     }
-    sqlite3_finalize(upsert);
-    sqlite3_finalize(begin);
-    sqlite3_finalize(commit);
-    sqlite3_close(db);
 }
 BENCHMARK(BM_BareSqliteUpsert)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The console output plus the ratio of the two benchmarks at the end. With repetitions the
-// ratio is of the medians (the machine may be busy); otherwise of the single runs.
+// The goal measured in pairs: each iteration runs one store frame and one bare transaction
+// right after each other, so that both see the same load on a busy machine; "ratio" is the
+// store's total time over the bare total.
+void BM_FrameAgainstBarePaired(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    auto store = OpenFilledStore("paired.db");
+    BareUpsert bare("paired-bare.db");
+    std::int32_t frame = 0;
+    Clock::duration storeTime{};
+    Clock::duration bareTime{};
+    Clock::duration readTime{};
+    for (auto _ : state) {
+        ++frame;
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(ReadFrame(*store));
+        const auto tRead = Clock::now();
+        const bool ok = WriteFrame(*store, frame);
+        const auto t1 = Clock::now();
+        bare.Write(kWrites, frame * kWrites);
+        const auto t2 = Clock::now();
+        if (!ok) {
+            state.SkipWithError("commit failed");
+            break;
+        }
+        storeTime += t1 - t0;
+        readTime += tRead - t0;
+        bareTime += t2 - t1;
+    }
+    const auto us = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() /
+               static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    };
+    state.counters["store_us"] = us(storeTime);
+    state.counters["reads_us"] = us(readTime);
+    state.counters["bare_us"] = us(bareTime);
+    state.counters["ratio"] = bareTime.count() > 0 ? us(storeTime) / us(bareTime) : 0.0;
+}
+BENCHMARK(BM_FrameAgainstBarePaired)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The console output plus the ratios at the end: the goal from the paired benchmark, and the
+// ratio of the separate store-frame and bare benchmarks. With repetitions the figures are the
+// medians (the machine may be busy); otherwise those of the single runs.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.iterations > 0;
+            if (median || (single && !haveMedian_[name])) {
                 perIteration_[name] = run.GetAdjustedRealTime();
-                haveMedian_[name] = true;
-            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 &&
-                       !haveMedian_[name]) {
-                perIteration_[name] = run.GetAdjustedRealTime();
+                const auto ratio = run.counters.find("ratio");
+                if (ratio != run.counters.end()) {
+                    pairedRatio_[name] = ratio->second.value;
+                }
+                haveMedian_[name] = haveMedian_[name] || median;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    // Only when both sides ran (a filtered run would otherwise report the goal met at 0.00).
+    // Only what ran (a filtered run would otherwise report the goal met at 0.00).
     void PrintRatio() const {
+        const auto paired = pairedRatio_.find("BM_FrameAgainstBarePaired");
+        if (paired != pairedRatio_.end()) {
+            std::printf("paired: store frame / bare upsert = %.2f (goal <= 1.20: %s)\n",
+                        paired->second, paired->second <= 1.2 ? "met" : "NOT met");
+        }
         const double bare = Time("BM_BareSqliteUpsert");
         const double storeFrame = Time("BM_StoreFrame");
         if (bare <= 0 || storeFrame <= 0) {
             return;
         }
-        const double frame = storeFrame / bare;
-        std::printf("store frame / bare upsert = %.2f (goal <= 1.20: %s)", frame,
-                    frame <= 1.2 ? "met" : "NOT met");
+        std::printf("separate runs: store frame / bare upsert = %.2f", storeFrame / bare);
         const double commit = Time("BM_StoreWritesAndCommit");
         if (commit > 0) {
             std::printf("; writes and commit alone / bare upsert = %.2f", commit / bare);
@@ -221,8 +285,9 @@ private:
         return it != perIteration_.end() ? it->second : 0.0;
     }
 
-    // Per-iteration time in the display unit, which is the same (microseconds) for all four.
+    // Per-iteration time in the display unit, which is the same (microseconds) for all.
     std::map<std::string, double> perIteration_;
+    std::map<std::string, double> pairedRatio_;
     std::map<std::string, bool> haveMedian_;
 };
 

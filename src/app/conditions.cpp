@@ -282,7 +282,7 @@ std::optional<Value> ReadSubject(const Condition& cond, World& world, std::strin
         case SubjectKind::StoreInt:
         case SubjectKind::StoreFloat:
         case SubjectKind::StoreString: {
-            const StoreValue* v = PlayerPrefs::Store().Find(cond.name);
+            const std::optional<StoreValue> v = PlayerPrefs::Store().Find(cond.name);
             const ValueKind want = cond.kind == SubjectKind::StoreInt     ? ValueKind::Int
                                    : cond.kind == SubjectKind::StoreFloat ? ValueKind::Float
                                                                           : ValueKind::String;
@@ -491,7 +491,7 @@ Evaluation Evaluate(const Condition& cond, World& world) {
     if (!v) {
         if (ev.error.empty()) {
             // A store key kept under another kind.
-            const StoreValue* sv = PlayerPrefs::Store().Find(cond.name);
+            const std::optional<StoreValue> sv = PlayerPrefs::Store().Find(cond.name);
             ev.found = sv ? "stored as " + std::string(KindName(KindOf(*sv))) : "not stored";
             ev.holds = false;
         }

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -225,8 +228,8 @@ TEST_F(ProgressStoreFile, EveryKindSurvivesARestartExactly) {
     for (const StoreEntry& e : entries) {
         SCOPED_TRACE(e.key);
         ASSERT_TRUE(store->HasKey(e.key));
-        const StoreValue* v = store->Find(e.key);
-        ASSERT_NE(v, nullptr);
+        const std::optional<StoreValue> v = store->Find(e.key);
+        ASSERT_TRUE(v.has_value());
         ASSERT_EQ(KindOf(*v), e.kind());
         if (const float* f = std::get_if<float>(&e.value)) {
             const float got = std::get<float>(*v);
@@ -257,6 +260,88 @@ TEST_F(ProgressStoreFile, DeletesReachTheFile) {
     ASSERT_TRUE(store->CommitFrame());
     Restart(store);
     EXPECT_EQ(store->Keys(), (std::vector<StoreEntry>{{"d", 4}}));
+}
+
+// A frame's changes go to the file in statements of several rows: every count, around and
+// past the statement sizes, with all three kinds and deletes mixed in, must land exactly.
+TEST_F(ProgressStoreFile, CommitsOfAnyNumberOfKeysReachTheFileExactly) {
+    for (const int count : {1, 2, 3, 63, 64, 65, 100, 127, 128, 129, 300}) {
+        SCOPED_TRACE(count);
+        std::filesystem::remove(file_);
+        auto store = Open();
+        store->SetInt("doomed", 1);
+        ASSERT_TRUE(store->CommitFrame());
+        std::vector<StoreEntry> expected;
+        for (int i = 0; i < count; ++i) {
+            const std::string key = "key" + std::to_string(1000 + i);
+            StoreValue value;
+            switch (i % 3) {
+                case 0:
+                    value = std::int32_t{-i};
+                    break;
+                case 1:
+                    value = 0.25f * static_cast<float>(i);
+                    break;
+                default:
+                    value = std::string(static_cast<std::size_t>(i % 7), 'x');
+                    break;
+            }
+            store->Set(key, value);
+            expected.push_back(StoreEntry{key, value});
+        }
+        store->DeleteKey("doomed");
+        ASSERT_TRUE(store->CommitFrame());
+        Restart(store);
+        EXPECT_EQ(store->Keys(), expected);
+        store.reset();
+    }
+}
+
+// Random writes of every kind, deletes, clears, commits and restarts against a plain map:
+// what the store reads, and what a restart finds in the file, is always the model.
+TEST_F(ProgressStoreFile, AgreesWithAMapThroughWritesDeletesAndRestarts) {
+    std::mt19937 rng(11);
+    std::map<std::string, StoreValue> model;
+    auto store = Open();
+    auto expectModel = [&](const char* when) {
+        std::vector<StoreEntry> expected;
+        for (const auto& [key, value] : model) {
+            expected.push_back(StoreEntry{key, value});
+        }
+        ASSERT_EQ(store->Keys(), expected) << when;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const std::string key = "k" + std::to_string(rng() % 150);
+        const unsigned action = rng() % 20;
+        if (action < 5) {
+            store->SetInt(key, static_cast<std::int32_t>(rng() % 5));
+            model[key] = static_cast<std::int32_t>(store->GetInt(key));
+        } else if (action < 9) {
+            store->SetFloat(key, static_cast<float>(rng() % 5) * 0.5f);
+            model[key] = store->GetFloat(key);
+        } else if (action < 13) {
+            store->SetString(key, std::string(rng() % 4, 's'));
+            model[key] = store->GetString(key);
+        } else if (action < 17) {
+            store->DeleteKey(key);
+            model.erase(key);
+        } else if (action < 19) {
+            ASSERT_TRUE(store->CommitFrame());
+        } else if (rng() % 20 == 0) {
+            store->DeleteAll();
+            model.clear();
+        } else {
+            ASSERT_TRUE(store->CommitFrame());
+            Restart(store);
+            expectModel("after a restart");
+        }
+        for (const auto& [k, v] : model) {
+            ASSERT_EQ(store->Find(k), std::optional<StoreValue>(v)) << "step " << step;
+        }
+    }
+    ASSERT_TRUE(store->CommitFrame());
+    Restart(store);
+    expectModel("at the end");
 }
 
 TEST_F(ProgressStoreFile, WritesReachTheFileOnlyAtCommitAllTogether) {

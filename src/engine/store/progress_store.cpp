@@ -3,8 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -33,18 +33,6 @@ std::string DbProblem(sqlite3* db, std::string_view what, int rc) {
     text += db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     text += " (code " + std::to_string(rc) + ")";
     return text;
-}
-
-bool SameValue(const StoreValue& a, const StoreValue& b) {
-    if (a.index() != b.index()) {
-        return false;
-    }
-    if (const float* fa = std::get_if<float>(&a)) {
-        // Bitwise, so that -0.0f vs 0.0f and NaN payloads count as changes.
-        const float fb = std::get<float>(b);
-        return std::memcmp(fa, &fb, sizeof(float)) == 0;
-    }
-    return a == b;
 }
 
 std::string Stamp(std::chrono::system_clock::time_point when) {
@@ -87,10 +75,7 @@ void ProgressStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const {
 }
 
 std::unique_ptr<ProgressStore> ProgressStore::InMemory() {
-    std::unique_ptr<ProgressStore> store(new ProgressStore());
-    // Short chains: reads are the hot path of every frame.
-    store->map_.max_load_factor(0.5f);
-    return store;
+    return std::unique_ptr<ProgressStore>(new ProgressStore());
 }
 
 std::unique_ptr<ProgressStore> ProgressStore::OpenFile(const fs::path& path) {
@@ -122,7 +107,7 @@ std::unique_ptr<ProgressStore> ProgressStore::OpenFile(const fs::path& path,
     }
     if (outcome != OpenOutcome::Ok) {
         store->CloseDb();
-        store->map_.clear();
+        store->ClearKeys();
         Debug::LogError("[store] cannot open " + path.string() + " (" + problem +
                         "); progress is kept in memory only for this run");
     }
@@ -282,7 +267,7 @@ bool ProgressStore::CheckAndLoad(std::string& problem, OpenOutcome& outcome) {
     if (rc != SQLITE_OK) {
         return fail("read the keys");
     }
-    map_.clear();
+    ClearKeys();
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
         if (sqlite3_column_type(raw, 0) != SQLITE_TEXT ||
             sqlite3_column_type(raw, 1) != SQLITE_INTEGER) {
@@ -312,10 +297,11 @@ bool ProgressStore::CheckAndLoad(std::string& problem, OpenOutcome& outcome) {
             return unreadable("key \"" + key + "\" has kind " + std::to_string(kind) +
                               " with a value of SQLite type " + std::to_string(type));
         }
-        map_.emplace(std::move(key), Slot{std::move(value)});
+        bool added = false;
+        Assign(index_.Insert(key, added), std::move(value));
     }
     if (rc != SQLITE_DONE) {
-        map_.clear();
+        ClearKeys();
         return fail("read the keys");
     }
     return true;
@@ -339,28 +325,41 @@ bool ProgressStore::CreateSchema(std::string& problem) {
     return true;
 }
 
+namespace {
+
+// INSERT of `rows` rows (parameters key, kind, value of each in turn) that updates the keys
+// already stored.
+std::string UpsertSql(std::size_t rows) {
+    std::string sql = "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES";
+    for (std::size_t r = 0; r < rows; ++r) {
+        sql += r == 0 ? "(?, ?, ?)" : ", (?, ?, ?)";
+    }
+
+    return sql;
+}
+
+}  // namespace
+
 bool ProgressStore::Prepare(std::string& problem) {
     struct Entry {
         Statement* stmt;
-        const char* sql;
+        std::string sql;
     };
-    const Entry entries[] = {
-        {&begin_, "BEGIN IMMEDIATE"},
-        {&commit_, "COMMIT"},
-        {&rollback_, "ROLLBACK"},
-        {&upsert_,
-         "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"
-         " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
-        {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+    std::vector<Entry> entries = {
+        {&begin_, "BEGIN IMMEDIATE"},       {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},           {&delete_, "DELETE FROM prefs WHERE key = ?1"},
         {&deleteAll_, "DELETE FROM prefs"},
     };
+    for (std::size_t b = 0; b < kUpsertSizes; ++b) {
+        entries.push_back({&upserts_[b], UpsertSql(std::size_t{1} << b)});
+    }
     for (const Entry& e : entries) {
         sqlite3_stmt* raw = nullptr;
-        const int rc =
-            sqlite3_prepare_v3(db_.get(), e.sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        const int rc = sqlite3_prepare_v3(db_.get(), e.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT,
+                                          &raw, nullptr);
         e.stmt->reset(raw);
         if (rc != SQLITE_OK) {
-            problem = std::string("prepare \"") + e.sql + "\": " + sqlite3_errmsg(db_.get());
+            problem = "prepare \"" + e.sql.substr(0, 60) + "\": " + sqlite3_errmsg(db_.get());
             return false;
         }
     }
@@ -371,7 +370,9 @@ void ProgressStore::CloseDb() {
     begin_.reset();
     commit_.reset();
     rollback_.reset();
-    upsert_.reset();
+    for (Statement& upsert : upserts_) {
+        upsert.reset();
+    }
     delete_.reset();
     deleteAll_.reset();
     db_.reset();
@@ -415,35 +416,31 @@ bool ProgressStore::MoveAside(const std::string& problem) {
     return true;
 }
 
-const ProgressStore::Slot* ProgressStore::FindSlot(std::string_view key) const {
-    const auto it = map_.find(key);
-    if (it == map_.end() || !it->second.present) {
-        return nullptr;
-    }
-    return &it->second;
-}
-
 std::int32_t ProgressStore::GetInt(std::string_view key) const {
     const Slot* slot = FindSlot(key);
-    const std::int32_t* v = slot != nullptr ? std::get_if<std::int32_t>(&slot->value) : nullptr;
-    return v != nullptr ? *v : 0;
+    return slot != nullptr && slot->kind == ValueKind::Int ? std::bit_cast<std::int32_t>(slot->bits)
+                                                           : 0;
 }
 
 float ProgressStore::GetFloat(std::string_view key) const {
     const Slot* slot = FindSlot(key);
-    const float* v = slot != nullptr ? std::get_if<float>(&slot->value) : nullptr;
-    return v != nullptr ? *v : 0.0f;
+    return slot != nullptr && slot->kind == ValueKind::Float ? std::bit_cast<float>(slot->bits)
+                                                             : 0.0f;
 }
 
 std::string ProgressStore::GetString(std::string_view key) const {
     const Slot* slot = FindSlot(key);
-    const std::string* v = slot != nullptr ? std::get_if<std::string>(&slot->value) : nullptr;
-    return v != nullptr ? *v : std::string();
+    return slot != nullptr && slot->kind == ValueKind::String
+               ? strings_[static_cast<std::size_t>(slot - slots_.data())]
+               : std::string();
 }
 
-const StoreValue* ProgressStore::Find(std::string_view key) const {
+std::optional<StoreValue> ProgressStore::Find(std::string_view key) const {
     const Slot* slot = FindSlot(key);
-    return slot != nullptr ? &slot->value : nullptr;
+    if (slot == nullptr) {
+        return std::nullopt;
+    }
+    return ValueOf(static_cast<std::uint32_t>(slot - slots_.data()));
 }
 
 bool ProgressStore::HasKey(std::string_view key) const {
@@ -451,8 +448,8 @@ bool ProgressStore::HasKey(std::string_view key) const {
 }
 
 bool ProgressStore::IsDirty(std::string_view key) const {
-    const auto it = map_.find(key);
-    return it != map_.end() && it->second.dirty;
+    const std::uint32_t id = index_.Find(key);
+    return id != KeyIndex::kNone && slots_[id].dirty;
 }
 
 void ProgressStore::SetInt(std::string_view key, std::int32_t value) {
@@ -469,50 +466,99 @@ void ProgressStore::Set(std::string_view key, StoreValue value) {
 }
 
 void ProgressStore::Write(std::string_view key, StoreValue&& value) {
-    auto it = map_.find(key);
-    if (it == map_.end()) {
-        it = map_.emplace(std::string(key), Slot{std::move(value)}).first;
-        MarkDirty(*it);
+    bool added = false;
+    const std::uint32_t id = index_.Insert(key, added);
+    if (!added && slots_[id].present && Holds(id, value)) {
         return;
     }
-    Slot& slot = it->second;
-    if (slot.present && SameValue(slot.value, value)) {
-        return;
-    }
-    slot.value = std::move(value);
-    slot.present = true;
-    MarkDirty(*it);
+    Assign(id, std::move(value));
+    MarkDirty(id);
 }
 
-void ProgressStore::MarkDirty(Map::value_type& entry) {
-    if (!entry.second.dirty) {
-        entry.second.dirty = true;
-        dirty_.push_back(&entry);  // map nodes keep their address until erased
+// Sets a key's value; a new id (or a reused one) starts as a clean present slot.
+void ProgressStore::Assign(std::uint32_t id, StoreValue&& value) {
+    if (id >= slots_.size()) {
+        slots_.resize(id + 1);
+        strings_.resize(id + 1);
+    }
+    Slot& slot = slots_[id];
+    slot.kind = KindOf(value);
+    slot.present = true;
+    if (const std::int32_t* i = std::get_if<std::int32_t>(&value)) {
+        slot.bits = std::bit_cast<std::uint32_t>(*i);
+        strings_[id] = std::string();
+    } else if (const float* f = std::get_if<float>(&value)) {
+        slot.bits = std::bit_cast<std::uint32_t>(*f);
+        strings_[id] = std::string();
+    } else {
+        slot.bits = 0;
+        strings_[id] = std::move(std::get<std::string>(value));
+    }
+}
+
+// Floats compare by their bits, so that -0.0f against 0.0f and NaN payloads count as changes.
+bool ProgressStore::Holds(std::uint32_t id, const StoreValue& value) const {
+    const Slot& slot = slots_[id];
+    if (slot.kind != KindOf(value)) {
+        return false;
+    }
+    if (const std::int32_t* i = std::get_if<std::int32_t>(&value)) {
+        return slot.bits == std::bit_cast<std::uint32_t>(*i);
+    }
+    if (const float* f = std::get_if<float>(&value)) {
+        return slot.bits == std::bit_cast<std::uint32_t>(*f);
+    }
+    return strings_[id] == std::get<std::string>(value);
+}
+
+StoreValue ProgressStore::ValueOf(std::uint32_t id) const {
+    const Slot& slot = slots_[id];
+    switch (slot.kind) {
+        case ValueKind::Int:
+            return std::bit_cast<std::int32_t>(slot.bits);
+        case ValueKind::Float:
+            return std::bit_cast<float>(slot.bits);
+        case ValueKind::String:
+            break;
+    }
+    return strings_[id];
+}
+
+void ProgressStore::MarkDirty(std::uint32_t id) {
+    if (!slots_[id].dirty) {
+        slots_[id].dirty = true;
+        dirty_.push_back(id);
     }
 }
 
 void ProgressStore::DeleteKey(std::string_view key) {
-    const auto it = map_.find(key);
-    if (it == map_.end() || !it->second.present) {
+    const std::uint32_t id = index_.Find(key);
+    if (id == KeyIndex::kNone || !slots_[id].present) {
         return;
     }
-    it->second.present = false;
-    it->second.value = std::int32_t{0};
-    MarkDirty(*it);
+    Assign(id, std::int32_t{0});
+    slots_[id].present = false;
+    MarkDirty(id);
 }
 
 void ProgressStore::DeleteAll() {
-    dirty_.clear();
-    map_.clear();
+    ClearKeys();
     clearPending_ = true;
+}
+
+void ProgressStore::ClearKeys() {
+    index_.Clear();
+    slots_.clear();
+    strings_.clear();
+    dirty_.clear();
 }
 
 std::vector<StoreEntry> ProgressStore::Keys() const {
     std::vector<StoreEntry> out;
-    out.reserve(map_.size());
-    for (const auto& [key, slot] : map_) {
-        if (slot.present) {
-            out.push_back(StoreEntry{key, slot.value});
+    out.reserve(index_.size());
+    for (std::uint32_t id = 0; id < index_.IdLimit(); ++id) {
+        if (index_.IsLive(id) && slots_[id].present) {
+            out.push_back(StoreEntry{std::string(index_.Key(id)), ValueOf(id)});
         }
     }
     std::sort(out.begin(), out.end(),
@@ -520,52 +566,89 @@ std::vector<StoreEntry> ProgressStore::Keys() const {
     return out;
 }
 
+namespace {
+
+bool Run(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+}  // namespace
+
+bool ProgressStore::WriteUpserts(std::string& failed) {
+    std::size_t done = 0;
+    while (done < upsertIds_.size()) {
+        std::size_t b = kUpsertSizes - 1;
+        while ((std::size_t{1} << b) > upsertIds_.size() - done) {
+            --b;
+        }
+        sqlite3_stmt* stmt = upserts_[b].get();
+        const std::size_t rows = std::size_t{1} << b;
+        for (std::size_t r = 0; r < rows; ++r) {
+            const std::uint32_t id = upsertIds_[done + r];
+            const std::string_view key = index_.Key(id);
+            const int param = static_cast<int>(3 * r) + 1;
+            sqlite3_bind_text(stmt, param, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            const Slot& slot = slots_[id];
+            sqlite3_bind_int(stmt, param + 1, static_cast<int>(slot.kind));
+            switch (slot.kind) {
+                case ValueKind::Int:
+                    sqlite3_bind_int(stmt, param + 2, std::bit_cast<std::int32_t>(slot.bits));
+                    break;
+                case ValueKind::Float:
+                    sqlite3_bind_double(stmt, param + 2,
+                                        static_cast<double>(std::bit_cast<float>(slot.bits)));
+                    break;
+                case ValueKind::String:
+                    sqlite3_bind_text(stmt, param + 2, strings_[id].data(),
+                                      static_cast<int>(strings_[id].size()), SQLITE_STATIC);
+                    break;
+            }
+        }
+        if (!Run(stmt)) {
+            failed = "write " + std::to_string(rows) + " keys from \"" +
+                     std::string(index_.Key(upsertIds_[done])) + "\"";
+            return false;
+        }
+        done += rows;
+    }
+    return true;
+}
+
 bool ProgressStore::WriteDirty() {
     sqlite3* db = db_.get();
-    auto run = [&](sqlite3_stmt* stmt) {
-        const int rc = sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-        return rc == SQLITE_DONE || rc == SQLITE_ROW;
-    };
+    upsertIds_.clear();
     std::string failed;
-    int rc = SQLITE_OK;
-    if (!run(begin_.get())) {
+    if (!Run(begin_.get())) {
         failed = "begin";
-    } else if (clearPending_ && !run(deleteAll_.get())) {
+    } else if (clearPending_ && !Run(deleteAll_.get())) {
         failed = "delete all keys";
     } else {
-        for (Map::value_type* entry : dirty_) {
-            const std::string& key = entry->first;
-            const Slot& slot = entry->second;
-            sqlite3_stmt* stmt = slot.present ? upsert_.get() : delete_.get();
-            sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            if (slot.present) {
-                sqlite3_bind_int(stmt, 2, static_cast<int>(KindOf(slot.value)));
-                if (const std::int32_t* i = std::get_if<std::int32_t>(&slot.value)) {
-                    sqlite3_bind_int(stmt, 3, *i);
-                } else if (const float* f = std::get_if<float>(&slot.value)) {
-                    sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
-                } else {
-                    const std::string& s = std::get<std::string>(slot.value);
-                    sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-                }
+        for (const std::uint32_t id : dirty_) {
+            if (slots_[id].present) {
+                upsertIds_.push_back(id);
+                continue;
             }
-            if (!run(stmt)) {
-                failed = "write \"" + key + "\"";
+            const std::string_view key = index_.Key(id);
+            sqlite3_bind_text(delete_.get(), 1, key.data(), static_cast<int>(key.size()),
+                              SQLITE_STATIC);
+            if (!Run(delete_.get())) {
+                failed = "delete \"" + std::string(key) + "\"";
                 break;
             }
         }
-        if (failed.empty() && !run(commit_.get())) {
+        if (failed.empty() && WriteUpserts(failed) && !Run(commit_.get())) {
             failed = "commit";
         }
     }
     if (failed.empty()) {
         return true;
     }
-    rc = sqlite3_extended_errcode(db);
+    const int rc = sqlite3_extended_errcode(db);
     const std::string problem = DbProblem(db, failed, rc);
     if (!sqlite3_get_autocommit(db)) {
-        run(rollback_.get());
+        Run(rollback_.get());
     }
     if (!lastCommitFailed_) {
         Debug::LogError("[store] commit to " + path_.string() + " failed (" + problem + "); " +
@@ -588,10 +671,10 @@ bool ProgressStore::CommitFrame() {
                           " succeeded again; the kept keys are written");
         lastCommitFailed_ = false;
     }
-    for (Map::value_type* entry : dirty_) {
-        entry->second.dirty = false;
-        if (!entry->second.present) {
-            map_.erase(map_.find(entry->first));  // not touched again after this
+    for (const std::uint32_t id : dirty_) {
+        slots_[id].dirty = false;
+        if (!slots_[id].present) {
+            index_.Erase(id);  // its id is free for the next new key
         }
     }
     dirty_.clear();

@@ -20,17 +20,20 @@
 ///
 /// Single-threaded: every call comes from the engine's main thread.
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 #include <vector>
+
+#include "engine/store/key_index.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -84,8 +87,8 @@ public:
     std::int32_t GetInt(std::string_view key) const;
     float GetFloat(std::string_view key) const;
     std::string GetString(std::string_view key) const;
-    /// The stored value, or nullptr when the key is absent (for tools that need the kind).
-    const StoreValue* Find(std::string_view key) const;
+    /// The stored value, or nothing when the key is absent (for tools that need the kind).
+    std::optional<StoreValue> Find(std::string_view key) const;
     bool HasKey(std::string_view key) const;
 
     void SetInt(std::string_view key, std::int32_t value);
@@ -113,18 +116,14 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    // A key's value: an int or a float (by its bits) in place, a string beside in strings_, so
+    // that what a read touches stays small.
     struct Slot {
-        StoreValue value;
+        std::uint32_t bits = 0;
+        ValueKind kind = ValueKind::Int;
         bool present = true;  // false: deleted, the delete not yet committed
         bool dirty = false;
     };
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const noexcept {
-            return std::hash<std::string_view>{}(key);
-        }
-    };
-    using Map = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
 
     enum class OpenOutcome { Ok, Unreadable, Failed };
 
@@ -137,15 +136,26 @@ private:
     bool MoveAside(const std::string& problem);
     bool MoveAsideStrayLog();
 
-    const Slot* FindSlot(std::string_view key) const;
+    const Slot* FindSlot(std::string_view key) const {
+        const std::uint32_t id = index_.Find(key);
+        return id != KeyIndex::kNone && slots_[id].present ? &slots_[id] : nullptr;
+    }
     void Write(std::string_view key, StoreValue&& value);
-    void MarkDirty(Map::value_type& slot);
+    void Assign(std::uint32_t id, StoreValue&& value);
+    bool Holds(std::uint32_t id, const StoreValue& value) const;
+    StoreValue ValueOf(std::uint32_t id) const;
+    void MarkDirty(std::uint32_t id);
+    void ClearKeys();
     bool WriteDirty();
+    bool WriteUpserts(std::string& failed);
 
     std::filesystem::path path_;
     FileOptions options_;
-    Map map_;
-    std::vector<Map::value_type*> dirty_;
+    KeyIndex index_;
+    std::vector<Slot> slots_;           // by key id
+    std::vector<std::string> strings_;  // by key id: the value of a key holding a string
+    std::vector<std::uint32_t> dirty_;
+    std::vector<std::uint32_t> upsertIds_;  // scratch of WriteDirty
     bool clearPending_ = false;
     bool lastCommitFailed_ = false;
 
@@ -162,7 +172,10 @@ private:
     Statement begin_;
     Statement commit_;
     Statement rollback_;
-    Statement upsert_;
+    // Changed keys are written in statements of 64, 32, ..., 1 rows (upserts_[b] writes 2^b
+    // rows): one statement of many rows costs far less than as many one-row statements.
+    static constexpr std::size_t kUpsertSizes = 7;
+    std::array<Statement, kUpsertSizes> upserts_;
     Statement delete_;
     Statement deleteAll_;
 };

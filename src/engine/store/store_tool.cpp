@@ -264,8 +264,8 @@ int StoreTool::Get(std::string_view key) {
     if (!store) {
         return kFailed;
     }
-    const StoreValue* value = store->Find(key);
-    if (value == nullptr) {
+    const std::optional<StoreValue> value = store->Find(key);
+    if (!value) {
         err_ << "kestrel store: no key " << Quoted(key) << " in " << storeFile_.string() << "\n";
         return kFailed;
     }
