@@ -1,7 +1,9 @@
-// Ray-cast wheels carrying a 1500 kg test car: standing, driving, reversing, steering and
-// holding still braked on a slope.
+// Ray-cast wheels carrying a 1500 kg test car: standing, driving, reversing, steering,
+// holding still braked on a slope, the soft sideways tyre, and a tandem rear axle in a turn.
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "physics_fixture.h"
 
@@ -21,7 +23,10 @@ public:
     float maxTorque = 600.0f;
     float maxBrake = 3000.0f;
     float maxSteer = 30.0f;
-    std::vector<Ref<WheelCollider>> wheels;  // front left, front right, rear left, rear right
+    /// Sideways push through the centre of mass, as a share of the car's weight (+x of the car).
+    float push = 0.0f;
+    /// Front left, front right, then the rear wheels.
+    std::vector<Ref<WheelCollider>> wheels;
 
     void FixedUpdate() override {
         for (std::size_t i = 0; i < wheels.size(); ++i) {
@@ -30,6 +35,10 @@ public:
             w->motorTorque = front ? 0.0f : throttle * maxTorque;
             w->brakeTorque = brake * maxBrake;
             w->steerAngle = front ? steer * maxSteer : 0.0f;
+        }
+        if (push != 0.0f) {
+            Rigidbody* rb = GetComponent<Rigidbody>();
+            rb->AddForce(transform()->right() * (push * rb->mass * 9.81f));
         }
     }
     WheelCollider* wheel(int i) const { return wheels[static_cast<std::size_t>(i)]; }
@@ -40,6 +49,31 @@ protected:
     /// The car's origin is the middle of its 2 x 1 x 4 m chassis; the wheels are mounted
     /// 0.3 m below it, inside the chassis (their rays must skip it).
     TestCar* Car(Vector3 position, Quaternion rotation = Quaternion::identity()) {
+        return Car(position, rotation,
+                   {{-0.9f, -0.3f, 1.4f},
+                    {0.9f, -0.3f, 1.4f},
+                    {-0.9f, -0.3f, -1.4f},
+                    {0.9f, -0.3f, -1.4f}});
+    }
+    /// The car on a front axle and two rear axles 1.4 m apart (the turning centre lies midway
+    /// between them), on soft off-road tyres (sideways peak at a slip of 0.5); its wheel
+    /// colliders made in the order of `Tandem()`'s mounts or the reverse.
+    TestCar* TandemCar(Vector3 position, bool reversed = false) {
+        std::vector<Vector3> mounts = Tandem();
+        if (reversed)
+            std::reverse(mounts.begin(), mounts.end());
+        TestCar* car = Car(position, Quaternion::identity(), mounts);
+        if (reversed)
+            std::reverse(car->wheels.begin(), car->wheels.end());
+        for (Ref<WheelCollider>& w : car->wheels)
+            w->sidewaysFriction = WheelFrictionCurve{0.5f, 1.0f, 0.9f, 0.75f, 1.0f};
+        return car;
+    }
+    static std::vector<Vector3> Tandem() {
+        return {{-0.9f, -0.3f, 1.4f}, {0.9f, -0.3f, 1.4f},   {-0.9f, -0.3f, -0.7f},
+                {0.9f, -0.3f, -0.7f}, {-0.9f, -0.3f, -2.1f}, {0.9f, -0.3f, -2.1f}};
+    }
+    TestCar* Car(Vector3 position, Quaternion rotation, const std::vector<Vector3>& mounts) {
         GameObject* car = Create("Car");
         car->transform()->SetPositionAndRotation(position, rotation);
         Rigidbody* rb = car->AddComponent<Rigidbody>();
@@ -47,8 +81,6 @@ protected:
         GameObject* chassis = Create("Chassis", car);
         chassis->AddComponent<BoxCollider>()->size = {2.0f, 1.0f, 4.0f};
         auto* ctl = car->AddComponent<TestCar>();
-        const Vector3 mounts[] = {
-            {-0.9f, -0.3f, 1.4f}, {0.9f, -0.3f, 1.4f}, {-0.9f, -0.3f, -1.4f}, {0.9f, -0.3f, -1.4f}};
         for (const Vector3& m : mounts) {
             GameObject* w = Create("Wheel", car);
             w->transform()->SetLocalPosition(m);
@@ -220,6 +252,88 @@ TEST_F(PhysicsWheels, AirborneWheelsHangAtFullTravel) {
     EXPECT_NEAR(pos.y, 50.0f - 0.3f - 0.35f, 1e-3f);
     EXPECT_GT(w->rpm(), 10.0f) << "a driven wheel spins up in the air";
     EXPECT_EQ(car->wheel(0)->rpm(), 0.0f) << "an undriven one does not";
+}
+
+// ---- The soft sideways tyre.
+
+struct PushCase {
+    const char* name;
+    float push;  // sideways force, share of the weight
+    bool slides;
+};
+
+class PhysicsWheelsPush : public PhysicsWheels, public ::testing::WithParamInterface<PushCase> {};
+
+TEST_P(PhysicsWheelsPush, SidewaysSlipGrowsWithTheForceUpToThePeak) {
+    const PushCase& c = GetParam();
+    Ground();
+    TestCar* car = Car({0.0f, 0.8f, 0.0f});
+    Steps(50);
+    Rigidbody* rb = car->GetComponent<Rigidbody>();
+    rb->SetVelocity({0.0f, 0.0f, 8.0f});
+    car->push = c.push;
+    Steps(50);
+    const float sideways = rb->velocity().x;
+    if (c.slides) {
+        // Past what the tyres can carry: the car slides away sideways, ever faster.
+        Steps(25);
+        EXPECT_GT(rb->velocity().x, sideways + 1.0f);
+        return;
+    }
+    // The curve rises to 1 × the load at a slip of 0.2: a push of p × the weight holds the
+    // car at a slip of p / 5, equal on all wheels.
+    const float expected = c.push / 5.0f;
+    for (int i = 0; i < 4; ++i) {
+        WheelHit hit;
+        ASSERT_TRUE(car->wheel(i)->GetGroundHit(hit)) << i;
+        EXPECT_NEAR(hit.sidewaysSlip, expected, 0.15f * expected) << i;
+    }
+    EXPECT_NEAR(sideways / rb->velocity().z, expected, 0.15f * expected) << "steady drift";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pushes, PhysicsWheelsPush,
+                         ::testing::Values(PushCase{"Light", 0.05f, false},
+                                           PushCase{"Twice", 0.1f, false},
+                                           PushCase{"Strong", 0.5f, false},
+                                           PushCase{"PastThePeak", 1.2f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A tandem rear axle: at full lock the rear axles cannot both roll true.
+
+TEST_F(PhysicsWheels, TandemKeepsMostOfItsSpeedAtFullLock) {
+    Ground({400.0f, 1.0f, 400.0f});
+    TestCar* turning = TandemCar({0.0f, 0.8f, 0.0f});
+    TestCar* straight = TandemCar({30.0f, 0.8f, 0.0f});
+    Steps(50);
+    for (TestCar* car : {turning, straight}) {
+        car->maxTorque = 150.0f;  // a light throttle: about 1.3 m/s² from rest
+        car->throttle = 1.0f;
+    }
+    turning->steer = 1.0f;
+    Steps(250);
+    const float straightSpeed = Speed(straight);
+    ASSERT_GT(straightSpeed, 4.0f);
+    // The two rear axles scrub round the turn (locked against each other they kept a fifth).
+    EXPECT_GT(Speed(turning), 0.6f * straightSpeed);
+    EXPECT_GT(turning->transform()->forward().x, 0.5f) << "it turned";
+}
+
+TEST_F(PhysicsWheels, TandemTurnDoesNotDependOnTheOrderOfTheWheels) {
+    Ground({400.0f, 1.0f, 400.0f});
+    TestCar* cars[2] = {TandemCar({0.0f, 0.8f, 0.0f}), TandemCar({40.0f, 0.8f, 0.0f}, true)};
+    Steps(50);
+    for (TestCar* car : cars) {
+        car->maxTorque = 150.0f;
+        car->throttle = 1.0f;
+        car->steer = 1.0f;
+    }
+    Steps(200);
+    const Vector3 a = cars[0]->transform()->position();
+    const Vector3 b = cars[1]->transform()->position() - Vector3(40.0f, 0.0f, 0.0f);
+    EXPECT_LT(Vector3::Distance(a, b), 0.01f);
+    EXPECT_NEAR(Vector3::Angle(cars[0]->transform()->forward(), cars[1]->transform()->forward()),
+                0.0f, 0.1f);
+    EXPECT_GT(Vector3::Distance(a, Vector3(0.0f, a.y, 0.0f)), 3.0f) << "it drove";
 }
 
 }  // namespace
