@@ -327,14 +327,14 @@ bool ProgressStore::CreateSchema(std::string& problem) {
 
 namespace {
 
-// INSERT of `rows` rows (parameters key, kind, value of each in turn) that updates the keys
-// already stored.
+// INSERT of `rows` rows (parameters key, kind, value of each in turn) that replaces the keys
+// already stored. The key is the table's only constraint and nothing hangs off a row, so a
+// replace is the upsert, and SQLite does it in one seek of the key instead of two.
 std::string UpsertSql(std::size_t rows) {
     std::string sql = "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES";
     for (std::size_t r = 0; r < rows; ++r) {
         sql += r == 0 ? "(?, ?, ?)" : ", (?, ?, ?)";
     }
-
     return sql;
 }
 
