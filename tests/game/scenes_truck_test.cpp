@@ -77,6 +77,29 @@ TEST_F(TruckRigTest, TheTrailerFollowsThroughATurnAndStaysCoupled) {
     EXPECT_LT(std::fabs(behind.x), 2.5f);
 }
 
+// The rear tandem scrubs round a tight turn: at full lock every model keeps most of the speed
+// it reaches going straight with the same light throttle (the trailer in tow).
+TEST_F(TruckRigTest, EveryModelTurnsAtFullLockWithoutBeingHeldBack) {
+    auto speedAfter = [&](int truck, float steer) {
+        world.Clear();
+        Ground();
+        TruckRig rig = BuildTruckRig(world, truck, "Rig", {0, 0, 0}, 0.0f);
+        rig.car->externalInput = kParked;
+        StepSeconds(1.0f);
+        rig.car->externalInput = DriveInput{0.3f, 0.0f, steer, 0.0f};
+        StepSeconds(6.0f);
+        return rig.truckBody->velocity().magnitude();
+    };
+    for (int t = 0; t < scenes::kTruckCount; ++t) {
+        SCOPED_TRACE("truck " + std::to_string(t));
+        const float straight = speedAfter(t, 0.0f);
+        ASSERT_GT(straight, 1.0f);
+        for (const float steer : {1.0f, -1.0f}) {
+            EXPECT_GT(speedAfter(t, steer), 0.5f * straight) << "steer " << steer;
+        }
+    }
+}
+
 TEST_F(TruckRigTest, AParkedRigHoldsStillOnASlope) {
     Ground({600, 1, 600}, 6.0f);
     TruckRig rig = BuildTruckRig(world, 0, "Rig", {0, 0, 0}, 0.0f);
