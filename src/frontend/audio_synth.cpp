@@ -370,14 +370,4 @@ SynthClip SynthesizeClip(std::string_view name, int sampleRate) {
     return {std::string(name), sampleRate, false, {}};
 }
 
-float EnginePitchForRpm(float rpm) {
-    constexpr float kIdle = 800.0f;
-    constexpr float kTop = 6000.0f;
-    if (!(rpm > kIdle))
-        return 1.0f;  // also NaN
-    const float t = std::min(1.0f, (rpm - kIdle) / (kTop - kIdle));
-    // Ease out: pitch rises fastest off idle, like a real engine's note.
-    return 1.0f + 2.0f * (1.0f - (1.0f - t) * (1.0f - t));
-}
-
 }  // namespace kestrel::frontend

@@ -3,7 +3,7 @@
 ///
 /// Every clip is mono float PCM in -1..1 at the requested sample rate. Looping clips (music,
 /// engine hum, drill, falling sand) end where they begin, so they loop without a click. The
-/// engine hum is recorded at idle; the player raises its pitch with the engine's rpm.
+/// engine hum is recorded at idle; the truck's EngineSound raises its pitch with the engine's rpm.
 
 #include <string>
 #include <string_view>
@@ -28,9 +28,5 @@ const std::vector<std::string>& SynthClipNames();
 /// Synthesises the named clip. An unknown name logs "[audio] ..." and gives an empty clip.
 /// The same name and rate always give the same samples.
 SynthClip SynthesizeClip(std::string_view name, int sampleRate = 44100);
-
-/// Pitch factor of the engine hum for an engine speed: 1 at idle (800 rpm and below), rising
-/// smoothly to about 3 at 6000 rpm and capped there.
-float EnginePitchForRpm(float rpm);
 
 }  // namespace kestrel::frontend

@@ -60,22 +60,5 @@ TEST(AudioSynthTest, UnknownNameOrRateGivesAnEmptyClipAndALogLine) {
     EXPECT_EQ(Debug::CountContaining("[audio]"), 2u);
 }
 
-TEST(AudioSynthTest, EnginePitchFollowsRpm) {
-    struct Case {
-        float rpm;
-        float pitch;
-    };
-    for (const Case c : {Case{0.0f, 1.0f}, Case{-100.0f, 1.0f}, Case{800.0f, 1.0f},
-                         Case{6000.0f, 3.0f}, Case{20000.0f, 3.0f}, Case{NAN, 1.0f}}) {
-        EXPECT_FLOAT_EQ(EnginePitchForRpm(c.rpm), c.pitch) << c.rpm;
-    }
-    float previous = 1.0f;
-    for (float rpm = 900.0f; rpm <= 6000.0f; rpm += 300.0f) {
-        const float p = EnginePitchForRpm(rpm);
-        EXPECT_GT(p, previous) << rpm;
-        previous = p;
-    }
-}
-
 }  // namespace
 }  // namespace kestrel::frontend

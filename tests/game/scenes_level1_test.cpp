@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/input/input_state.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/graphic.h"
@@ -263,6 +264,24 @@ TEST_F(Level1Test, ALoadOfAnUnbuiltIndexFromAPausedLevelEndsInTheMenu) {
         1u);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(FindObjectOfType<GameManagerzz>(), nullptr);
+}
+
+TEST_F(Level1Test, TheEngineHumsAtIdleAndItsPitchRisesWithTheDrive) {
+    StartLevel();
+    CarController* car = Car();
+    ASSERT_NE(car, nullptr);
+    auto* engine = car->GetComponent<AudioSource>();
+    ASSERT_NE(engine, nullptr);
+    car->externalInput = kParked;
+    StepSeconds(1.0f);
+    EXPECT_TRUE(engine->isPlaying());
+    EXPECT_TRUE(engine->loop);
+    EXPECT_EQ(engine->clip.name, "engine");
+    EXPECT_NEAR(engine->pitch, 1.0f, 0.05f) << "idle";
+    car->externalInput = DriveInput{1.0f, 0.0f, 0.0f, 0.0f};
+    StepSeconds(4.0f);
+    EXPECT_GT(engine->pitch, 1.3f) << "driving";
+    EXPECT_LE(engine->pitch, 2.2f);
 }
 
 TEST_F(Level1Test, TheKeyboardSchemeDrivesWithTheArrowKeysAndHidesTheControls) {
