@@ -2,6 +2,7 @@
 // following on its hitch, hold still when parked on a slope, and carry the tags the goals and
 // fall zones look for.
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "scenes/builders/scene_behaviours.h"
+#include "scenes/builders/terrain.h"
 #include "scenes/builders/truck.h"
 #include "scenes_fixture.h"
 
@@ -97,6 +99,34 @@ TEST_F(TruckRigTest, EveryModelTurnsAtFullLockWithoutBeingHeldBack) {
         for (const float steer : {1.0f, -1.0f}) {
             EXPECT_GT(speedAfter(t, steer), 0.5f * straight) << "steer " << steer;
         }
+    }
+}
+
+// Scenery is solid: a truck driven straight at a tree or a rock stops against it.
+TEST_F(TruckRigTest, TreesAndRocksStopATruckDrivenIntoThem) {
+    struct Case {
+        const char* what;
+        std::function<void(World&)> place;
+    };
+    const Case cases[] = {
+        {"tree",
+         [](World& w) {
+             scenes::terrain::Tree(w, "Tree", {0, 0, 20}, 1.4f);
+         }},
+        {"rock",
+         [](World& w) {
+             scenes::terrain::Rock(w, "Rock", {0, 0, 20}, {3.2f, 2.0f, 2.6f});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.Clear();
+        Ground();
+        c.place(world);
+        TruckRig rig = BuildTruckRig(world, 0, "Rig", {0, 0, 0}, 0.0f);
+        rig.car->externalInput = DriveInput{0.6f, 0.0f, 0.0f, 0.0f};
+        StepSeconds(10.0f);
+        EXPECT_LT(rig.truck->transform()->position().z, 19.0f) << "drove through it";
     }
 }
 

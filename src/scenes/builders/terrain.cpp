@@ -132,13 +132,21 @@ GameObject* Tree(World& world, const std::string& name, Vector3 groundPoint, flo
                  {0.35f * size, 1.8f * size, 0.35f * size}, trunk);
     models::Part(world, "Crown", root->transform(), models::UnitCone(), {0, 1.2f * size, 0},
                  {2.2f * size, 3.6f * size, 2.2f * size}, leaves);
+    // Solid at the trunk and the crown's core: a vehicle stops against it, the camera sees it.
+    auto* solid = root->AddComponent<CapsuleCollider>();
+    solid->radius = 0.3f * size;
+    solid->height = 3.0f * size;
+    solid->center = {0.0f, 1.5f * size, 0.0f};
     return root;
 }
 
 GameObject* Rock(World& world, const std::string& name, Vector3 groundPoint, Vector3 size) {
     Material* stone = models::SharedMaterial("scenery_rock", {0.52f, 0.50f, 0.48f, 1.0f});
-    return models::Part(world, name, nullptr, models::UnitSphere(), groundPoint, size, stone,
-                        {0.0f, groundPoint.x * 7.0f, 0.0f});
+    GameObject* rock = models::Part(world, name, nullptr, models::UnitSphere(), groundPoint, size,
+                                    stone, {0.0f, groundPoint.x * 7.0f, 0.0f});
+    // A box a little inside the (unit-diameter, scaled) sphere.
+    rock->AddComponent<BoxCollider>()->size = {0.75f, 0.7f, 0.75f};
+    return rock;
 }
 
 GameObject* SolidBox(World& world, const std::string& name, Vector3 center, Vector3 size,

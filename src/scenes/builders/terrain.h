@@ -49,7 +49,8 @@ GameObject* GuidanceArrow(World& world, const std::string& name, Vector3 positio
 GameObject* TriggerVolume(World& world, const std::string& name, Vector3 center, Vector3 size,
                           Transform* parent = nullptr);
 
-/// Scenery without colliders.
+/// Scenery, solid to vehicles and the camera: a tree at its trunk and crown core, a rock as a
+/// box a little inside its look.
 GameObject* Tree(World& world, const std::string& name, Vector3 groundPoint, float size);
 GameObject* Rock(World& world, const std::string& name, Vector3 groundPoint, Vector3 size);
 /// A solid box with a look (buildings, crates, fence posts).

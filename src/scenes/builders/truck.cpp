@@ -246,6 +246,13 @@ TruckRig BuildTruckRig(World& world, int truckIndex, const std::string& rootName
     auto* cab = truck->AddComponent<BoxCollider>();
     cab->size = Scaled({2.3f, 1.5f, look.bonnet ? 3.2f : 1.9f}, s);
     cab->center = Scaled({0.0f, 1.9f, look.bonnet ? 2.2f : 2.75f}, s);
+    // The axles and tyres, at wheel-centre height: the wheels are rays that pass through what
+    // they start inside, so without these a rock lower than the hull would go through the truck.
+    for (const float axleZ : {kFrontAxle, kRearAxles[0], kRearAxles[1]}) {
+        auto* axle = truck->AddComponent<BoxCollider>();
+        axle->size = Scaled({2.0f * kWheelTrack + 0.5f, 0.3f, 0.9f}, s);
+        axle->center = Scaled({0.0f, 0.0f, axleZ}, s);
+    }
     GameObject* drop = world.CreateGameObject("DropCollider", truck->transform());
     drop->tag = "DropCollider";
     auto* dropBox = drop->AddComponent<BoxCollider>();
