@@ -3,7 +3,9 @@
 // buttons, gauges and texts over it. Drawn on a private Xvfb display (Mesa llvmpipe) with vsync
 // off; the camera orbits so culling and the draw order change from frame to frame.
 //
-// Reports the median and 99th-percentile frame time (counters median_ms, p99_ms, median_fps).
+// Run at each quality level the game uses (the argument: 0 low, 1 medium, 2 high), which sets
+// the 3D view's resolution and multisampling. Reports the median and 99th-percentile frame time
+// (counters median_ms, p99_ms, median_fps) and the scene buffer's size and samples.
 // Goal: median ≥ 60 fps on llvmpipe.
 
 #include <benchmark/benchmark.h>
@@ -228,6 +230,10 @@ void BM_MissionFrame(benchmark::State& state) {
         return;
     }
     Platform::Set(std::make_unique<FakePlatform>());
+    const int level = static_cast<int>(state.range(0));
+    QualitySettings::SetQualityLevel(level);
+    const char* const labels[] = {"low", "medium", "high"};
+    state.SetLabel(labels[std::clamp(level, 0, 2)]);
     frontend::Frontend fe;
     frontend::FrontendOptions options;
     options.audio = false;
@@ -274,12 +280,21 @@ void BM_MissionFrame(benchmark::State& state) {
         state.counters["p99_ms"] = p99;
         state.counters["median_fps"] = 1000.0 / median;
         state.counters["draw_calls"] = fe.stats().drawCalls;
+        state.counters["scene_width"] = fe.stats().sceneWidth;
+        state.counters["scene_height"] = fe.stats().sceneHeight;
+        state.counters["samples"] = fe.stats().sceneSamples;
     }
     fe.Close();
     world.Clear();
     Platform::Set(nullptr);
 }
-BENCHMARK(BM_MissionFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionFrame)
+    ->ArgName("quality")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "frontend/audio_output.h"
 #include "frontend/gl_program.h"
 #include "frontend/input_mapping.h"
+#include "frontend/render_quality.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/ui_renderer.h"
 
@@ -52,6 +53,57 @@ void TellPlatformScreenSize(int width, int height) {
     }
 }
 
+/// A frame buffer with a colour and a depth render buffer.
+struct RenderTarget {
+    GlFramebuffer framebuffer;
+    GlRenderbuffer color;
+    GlRenderbuffer depth;
+    int width = 0, height = 0, samples = 0;
+
+    bool Fits(int w, int h, int s) const {
+        return framebuffer && width == w && height == h && samples == s;
+    }
+
+    /// False, with nothing held, when the driver cannot make it complete.
+    bool Make(int w, int h, int s) {
+        Release();
+        GLuint fb[1];
+        glGenFramebuffers(1, fb);
+        framebuffer.reset(fb[0]);
+        GLuint rb[2];
+        glGenRenderbuffers(2, rb);
+        color.reset(rb[0]);
+        depth.reset(rb[1]);
+        glBindRenderbuffer(GL_RENDERBUFFER, color.get());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth.get());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  color.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  depth.get());
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            Release();
+            return false;
+        }
+        width = w;
+        height = h;
+        samples = s;
+        return true;
+    }
+
+    void Release() {
+        framebuffer.reset();
+        color.reset();
+        depth.reset();
+        width = height = samples = 0;
+    }
+};
+
 }  // namespace
 
 struct Frontend::Impl {
@@ -66,10 +118,15 @@ struct Frontend::Impl {
     Uint64 openedAt = 0;
     Uint64 lastPump = 0;
 
-    GlFramebuffer framebuffer;
-    GlRenderbuffer colorBuffer;
-    GlRenderbuffer depthBuffer;
-    int framebufferWidth = 0, framebufferHeight = 0;
+    // The finished frame at the window's size: the scene (drawn here directly when it needs
+    // neither a smaller size nor multisampling), then the UI over it. Screenshots read it.
+    RenderTarget frame;
+    // The scene's own buffer at the quality level's size and samples, when that differs from
+    // the frame; scaled up (or resolved) into the frame before the UI is drawn.
+    RenderTarget sceneTarget;
+    SceneBufferSize sceneSize;
+    bool sceneSeparate = false;
+    int maxSamples = 0;
     bool rendered = false;
 
     std::unique_ptr<SceneRenderer> scene;
@@ -80,38 +137,42 @@ struct Frontend::Impl {
     SdlAudioBackend* audio = nullptr;  // owned by Audio (installed backend)
     FrontendStats stats;
 
-    bool EnsureFramebuffer() {
-        if (framebuffer && framebufferWidth == width && framebufferHeight == height)
-            return true;
-        if (!framebuffer) {
-            GLuint names[1];
-            glGenFramebuffers(1, names);
-            framebuffer.reset(names[0]);
+    /// Makes the frame buffer and the scene buffer fit the window and the quality level; the
+    /// buffers are made again only when one of those changed.
+    bool EnsureTargets(int qualityLevel) {
+        if (!frame.Fits(width, height, 0)) {
+            if (!frame.Make(width, height, 0)) {
+                Debug::LogError("[frontend] cannot make a " + std::to_string(width) + "x" +
+                                std::to_string(height) + " frame buffer");
+                return false;
+            }
+            rendered = false;
         }
-        GLuint rb[2];
-        glGenRenderbuffers(2, rb);
-        colorBuffer.reset(rb[0]);
-        depthBuffer.reset(rb[1]);
-        glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer.get());
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer.get());
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  colorBuffer.get());
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  depthBuffer.get());
-        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            Debug::LogError("[frontend] cannot make a " + std::to_string(width) + "x" +
-                            std::to_string(height) + " frame buffer");
-            framebuffer.reset();
+        SceneBufferSize want = SceneBufferFor(width, height, qualityLevel, maxSamples);
+        if (want.samples > 0 && !EnsureSceneTarget(want)) {
+            Debug::LogWarning("[frontend] no " + std::to_string(want.samples) +
+                              "x multisampling on this driver; the scene is drawn without");
+            maxSamples = 0;
+            want.samples = 0;
+        }
+        sceneSeparate = want.width != width || want.height != height || want.samples > 0;
+        if (!sceneSeparate) {
+            sceneTarget.Release();
+        } else if (!EnsureSceneTarget(want)) {
+            Debug::LogError("[frontend] cannot make a " + std::to_string(want.width) + "x" +
+                            std::to_string(want.height) + " scene buffer");
             return false;
         }
-        framebufferWidth = width;
-        framebufferHeight = height;
-        rendered = false;
+        sceneSize = want;
+        return true;
+    }
+
+    bool EnsureSceneTarget(const SceneBufferSize& want) {
+        if (sceneTarget.Fits(want.width, want.height, want.samples))
+            return true;
+        if (!sceneTarget.Make(want.width, want.height, want.samples))
+            return false;
+        ++stats.sceneBufferBuilds;
         return true;
     }
 
@@ -234,8 +295,11 @@ bool Frontend::Open(const FrontendOptions& options) {
         return false;
     }
 
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    f.maxSamples = maxSamples;
     f.UpdateSizes();
-    if (!f.EnsureFramebuffer()) {
+    if (!f.EnsureTargets(QualitySettings::GetQualityLevel())) {
         Close();
         return false;
     }
@@ -430,16 +494,28 @@ void Frontend::Render(World& world) {
 
 void Frontend::Render(World& world, double uiSeconds) {
     Impl& f = *impl_;
-    if (!isOpen() || !f.EnsureFramebuffer())
+    // The quality level is read every frame: a change shows from the next one.
+    if (!isOpen() || !f.EnsureTargets(QualitySettings::GetQualityLevel()))
         return;
-    glBindFramebuffer(GL_FRAMEBUFFER, f.framebuffer.get());
-    glViewport(0, 0, f.width, f.height);
+    const SceneBufferSize scene = f.sceneSize;
+    glBindFramebuffer(GL_FRAMEBUFFER, f.sceneSeparate ? f.sceneTarget.framebuffer.get()
+                                                      : f.frame.framebuffer.get());
+    glViewport(0, 0, scene.width, scene.height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    f.scene->Draw(world, scene.width, scene.height);
 
-    f.scene->Draw(world, f.width, f.height);
+    if (f.sceneSeparate) {
+        // Scaled up with bilinear filtering, or resolved sample by sample at the same size.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, f.sceneTarget.framebuffer.get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, f.frame.framebuffer.get());
+        const bool sameSize = scene.width == f.width && scene.height == f.height;
+        glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, f.width, f.height,
+                          GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, f.frame.framebuffer.get());
     const AdLayerLayout ads = LayoutAdLayer(CurrentAdScreen(), f.width, f.height);
     f.ui->Draw(*f.scene, f.width, f.height, uiSeconds, f.Language(), &ads);
     f.rendered = true;
@@ -447,6 +523,9 @@ void Frontend::Render(World& world, double uiSeconds) {
     f.stats.drawCalls = f.scene->stats().drawCalls;
     f.stats.culled = f.scene->stats().culled;
     f.stats.uiDrawCalls = f.ui->drawCalls();
+    f.stats.sceneWidth = scene.width;
+    f.stats.sceneHeight = scene.height;
+    f.stats.sceneSamples = scene.samples;
 
     if (f.screenshotPending) {
         f.screenshotPending = false;
@@ -456,7 +535,7 @@ void Frontend::Render(World& world, double uiSeconds) {
             Debug::Log("[frontend] screenshot " + path.string());
     }
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, f.framebuffer.get());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, f.frame.framebuffer.get());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
@@ -467,13 +546,13 @@ void Frontend::Render(World& world, double uiSeconds) {
 RgbaImage Frontend::CaptureFrame() {
     Impl& f = *impl_;
     RgbaImage image;
-    if (!isOpen() || !f.framebuffer || !f.rendered)
+    if (!isOpen() || !f.frame.framebuffer || !f.rendered)
         return image;
-    image.width = f.framebufferWidth;
-    image.height = f.framebufferHeight;
+    image.width = f.frame.width;
+    image.height = f.frame.height;
     const std::size_t row = static_cast<std::size_t>(image.width) * 4;
     std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(image.height));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, f.framebuffer.get());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, f.frame.framebuffer.get());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -538,9 +617,8 @@ void Frontend::Close() {
         // GL objects go while their context is still current.
         f.ui.reset();
         f.scene.reset();
-        f.framebuffer.reset();
-        f.colorBuffer.reset();
-        f.depthBuffer.reset();
+        f.frame.Release();
+        f.sceneTarget.Release();
         SDL_GL_DeleteContext(f.context);
         f.context = nullptr;
     }
@@ -563,7 +641,7 @@ void Frontend::Close() {
         f.videoInitialised = false;
     }
     f.rendered = false;
-    f.framebufferWidth = f.framebufferHeight = 0;
+    f.sceneSeparate = false;
 }
 
 }  // namespace kestrel::frontend

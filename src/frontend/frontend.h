@@ -81,6 +81,13 @@ struct FrontendStats {
     int drawCalls = 0;
     int uiDrawCalls = 0;
     int culled = 0;
+    /// The buffer the last frame's 3D view was drawn into (the quality level's share of the
+    /// window, scaled up to it) and its multisampling samples (0 for none).
+    int sceneWidth = 0;
+    int sceneHeight = 0;
+    int sceneSamples = 0;
+    /// How often a scene buffer of its own was made (the level or the window size changed).
+    int sceneBufferBuilds = 0;
 };
 
 class Frontend {
@@ -100,7 +107,9 @@ public:
     FrameEvents PumpEvents(InputState& input);
 
     /// Draws the world's cameras, its UI, the ads of the installed ad-screen source
-    /// (ad_overlay.h) and the activity indicator, then shows the frame.
+    /// (ad_overlay.h) and the activity indicator, then shows the frame. The 3D view is drawn at
+    /// the size and multisampling of the quality level current at this frame (render_quality.h)
+    /// and scaled up to the window; the UI is drawn at the window's full size.
     void Render(World& world);
     /// The same with a given clock for the caret blink and the spinner (reproducible frames).
     void Render(World& world, double uiSeconds);

@@ -1,0 +1,60 @@
+#pragma once
+/// How much the 3D view costs at each engine quality level: the resolution it is drawn at
+/// (then scaled up to the window) and its multisampling. The UI and text are always drawn at
+/// the window's full resolution. Pure arithmetic, no GL.
+
+#include <array>
+
+#include "engine/platform/quality.h"
+
+namespace kestrel::frontend {
+
+struct SceneQuality {
+    /// Share of the window's width and height the scene is drawn at, in (0, 1].
+    float scale = 1.0f;
+    /// Multisampling samples per pixel; 0 for none.
+    int samples = 0;
+};
+
+/// One row per engine level. The game uses levels 0 to 2 as its low, medium and high (the
+/// settings panel's three choices; start-up picks 2 on devices with enough memory, else 0);
+/// the engine's higher levels draw as 2. Low draws 0.6 of the window (about a third of the
+/// pixels), medium 0.85 (about three quarters), high every pixel with 4 samples at the edges.
+inline constexpr std::array<SceneQuality, kQualityLevelCount> kSceneQualityByLevel = {{
+    {0.60f, 0},  // 0
+    {0.85f, 0},  // 1
+    {1.00f, 4},  // 2
+    {1.00f, 4},  // 3
+    {1.00f, 4},  // 4
+    {1.00f, 4},  // 5
+}};
+
+// A multisample resolve cannot scale, so multisampled rows draw at the window's size.
+static_assert([] {
+    for (const SceneQuality& q : kSceneQualityByLevel) {
+        if (q.scale <= 0.0f || q.scale > 1.0f || q.samples < 0 ||
+            (q.samples > 0 && q.scale != 1.0f))
+            return false;
+    }
+    return true;
+}());
+
+/// The row for `level`; a level out of range uses the nearest one.
+SceneQuality SceneQualityFor(int level);
+
+/// The buffer the scene is drawn into.
+struct SceneBufferSize {
+    int width = 1;
+    int height = 1;
+    /// 0 for none.
+    int samples = 0;
+
+    bool operator==(const SceneBufferSize&) const = default;
+};
+
+/// The scene buffer for a window of this drawable size at `level`, on a GL implementation that
+/// offers up to `maxSamples` samples (GL_MAX_SAMPLES): at least 1×1 and never larger than the
+/// window; the level's samples, or as many as there are when fewer, or none below 2.
+SceneBufferSize SceneBufferFor(int windowWidth, int windowHeight, int level, int maxSamples);
+
+}  // namespace kestrel::frontend
