@@ -6,7 +6,9 @@
 #include <random>
 
 #include "app/host.h"
+#include "app/run_command.h"
 #include "app/scenario_syntax.h"
+#include "app/scenario_view.h"
 #include "app/session_record.h"
 #include "app/state_dump.h"
 #include "engine/core/log.h"
@@ -29,10 +31,62 @@ struct PlayArgs {
     bool testScenes = false;
     std::vector<std::string> screenshotAfter;
     int exitAfter = 0;
+    // A scenario in the window.
+    std::string scenario;
+    std::string dumpFile;
+    bool stay = false;
+    bool fast = false;
 };
 
 /// Frame times longer than this (a debugger stop, a dragged window) count as this long.
 constexpr float kLongestFrame = 0.25f;
+
+/// The front-end's window, for a scenario to be shown in.
+class FrontendWindow final : public ScenarioWindow {
+public:
+    explicit FrontendWindow(frontend::FrontendOptions options) : options_(std::move(options)) {}
+    bool Open() override { return fe_.Open(options_); }
+    frontend::FrameEvents PumpEvents(InputState& input) override { return fe_.PumpEvents(input); }
+    void Render(World& world) override { fe_.Render(world); }
+    bool Screenshot(const std::string& path) override { return fe_.Screenshot(path); }
+    void Close() override { fe_.Close(); }
+
+private:
+    frontend::FrontendOptions options_;
+    frontend::Frontend fe_;
+};
+
+frontend::FrontendOptions WindowOptions(const PlayArgs& args) {
+    frontend::FrontendOptions fo;
+    fo.width = args.width;
+    fo.height = args.height;
+    fo.fullscreen = args.fullscreen;
+    fo.vsync = !args.noVsync;
+    fo.audio = !args.noAudio;
+    return fo;
+}
+
+/// The scenario runs as `kestrel run --progress` runs it; the window shows its frames.
+int PlayScenario(const PlayArgs& args, int screenshotFrame, const std::string& screenshotFile) {
+    RunArgs run;
+    run.command = "kestrel play";
+    run.scenario = args.scenario;
+    run.dataDir = args.dataDir;
+    run.dumpFile = args.dumpFile;
+    run.recordFile = args.recordFile;
+    run.progress = true;
+    run.testScenes = args.testScenes;
+
+    ScenarioViewOptions vo;
+    vo.screenshotFrame = screenshotFrame;
+    vo.screenshotFile = screenshotFile;
+    vo.exitAfter = args.exitAfter;
+    vo.paced = !args.fast;
+    vo.stay = args.stay;
+    FrontendWindow window(WindowOptions(args));
+    ScenarioView view(window, vo, std::cerr);
+    return RunScenarioFile(run, std::cout, std::cerr, &view);
+}
 
 int Play(const PlayArgs& args) {
     HostOptions options;
@@ -58,18 +112,24 @@ int Play(const PlayArgs& args) {
         }
         screenshotFile = args.screenshotAfter[1];
     }
+    if (!args.scenario.empty()) {
+        if (!args.platform.empty()) {
+            std::cerr << "kestrel play: --platform does not go with --scenario (the scenario's "
+                         "`device platform` sets it)\n";
+            return 2;
+        }
+        return PlayScenario(args, screenshotFrame, screenshotFile);
+    }
+    if (!args.dumpFile.empty() || args.stay || args.fast) {
+        std::cerr << "kestrel play: --dump, --stay and --fast go with --scenario\n";
+        return 2;
+    }
     // A new sequence of random numbers each game; a recording keeps the seed.
     options.seed = std::random_device{}();
 
     GameHost host(options);
     frontend::Frontend fe;
-    frontend::FrontendOptions fo;
-    fo.width = args.width;
-    fo.height = args.height;
-    fo.fullscreen = args.fullscreen;
-    fo.vsync = !args.noVsync;
-    fo.audio = !args.noAudio;
-    if (!fe.Open(fo)) {
+    if (!fe.Open(WindowOptions(args))) {
         std::cerr << "kestrel play: cannot open the game window (see the log above)\n";
         return 1;
     }
@@ -152,6 +212,16 @@ void AddPlayCommand(CLI::App& app) {
                      "Save a PNG screenshot after N frames: N FILE")
         ->expected(2);
     play->add_option("--exit-after", args->exitAfter, "Quit after N frames");
+    play->add_option("--scenario", args->scenario,
+                     "Play a scenario file in the window as `kestrel run` plays it headless "
+                     "(see docs/scenarios.md); the window's own input is ignored");
+    play->add_option("--dump", args->dumpFile,
+                     "With --scenario: write the final state as JSON to this file");
+    play->add_flag("--stay", args->stay,
+                   "With --scenario: keep the window open on the last frame until it is closed");
+    play->add_flag("--fast", args->fast,
+                   "With --scenario: show the frames as fast as they are made, not at the "
+                   "game's speed");
     play->callback([args] {
         const int code = Play(*args);
         std::cout.flush();

@@ -15,10 +15,11 @@
 
 namespace kestrel::app {
 
-int RunScenarioFile(const RunArgs& args, std::ostream& out, std::ostream& err) {
+int RunScenarioFile(const RunArgs& args, std::ostream& out, std::ostream& err,
+                    RunObserver* observer) {
     std::ifstream in(args.scenario, std::ios::binary);
     if (!in) {
-        err << "kestrel run: cannot read " << args.scenario << "\n";
+        err << args.command << ": cannot read " << args.scenario << "\n";
         return 2;
     }
     std::stringstream text;
@@ -35,6 +36,8 @@ int RunScenarioFile(const RunArgs& args, std::ostream& out, std::ostream& err) {
     options.dataDir = args.dataDir;
     options.testScenes = args.testScenes;
     GameHost host(options);
+    if (observer && !observer->Begin(host))
+        return 1;
     // From here on the game's own log goes to the dump; with --verbose also between the steps
     // it happens in.
     Debug::ClearCaptured();
@@ -52,7 +55,9 @@ int RunScenarioFile(const RunArgs& args, std::ostream& out, std::ostream& err) {
         std::string error;
         if (!recorder.Open(args.recordFile, "run", options.testScenes, options.seed, host.device(),
                            error)) {
-            err << "kestrel run: " << error << "\n";
+            err << args.command << ": " << error << "\n";
+            if (observer)
+                observer->End(2);
             return 2;
         }
         host.onFrameInput = [&](float dt) {
@@ -65,6 +70,8 @@ int RunScenarioFile(const RunArgs& args, std::ostream& out, std::ostream& err) {
     ro.progress = args.progress;
     ScenarioRunner runner(host, out, ro);
     runner.SetRecorder(recorder.isOpen() ? &recorder : nullptr);
+    if (observer)
+        runner.SetFrameWatcher([observer](float dt) { return observer->AfterFrame(dt); });
     int code = runner.Run(scenario);
 
     const nlohmann::ordered_json dump = DumpState(host.world());
@@ -72,7 +79,7 @@ int RunScenarioFile(const RunArgs& args, std::ostream& out, std::ostream& err) {
     if (!args.dumpFile.empty()) {
         std::string error;
         if (!WriteDump(args.dumpFile, dump, error)) {
-            err << "kestrel run: " << error << "\n";
+            err << args.command << ": " << error << "\n";
             code = code == 0 ? 1 : code;
         }
     }
@@ -80,6 +87,8 @@ int RunScenarioFile(const RunArgs& args, std::ostream& out, std::ostream& err) {
         recorder.Finish(hash);
     if (!args.dumpFile.empty() || !args.recordFile.empty() || args.verbose)
         out << "state hash " << hash << "\n";
+    if (observer)
+        observer->End(code);
     host.Quit();
     Debug::SetListener(nullptr);
     Debug::SetEcho(true);

@@ -8,9 +8,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/scenario_runner.h"
+
 namespace kestrel::app {
 
+class GameHost;
+
 struct RunArgs {
+    /// How messages name the command ("kestrel run").
+    std::string command = "kestrel run";
     std::string scenario;
     std::string dataDir;
     std::string dumpFile;
@@ -20,9 +26,25 @@ struct RunArgs {
     bool testScenes = false;
 };
 
+/// Looks on at a run from outside, the way `play --scenario` shows it in a window.
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    /// The host is set up, the game's log not yet cleared, no step has run. False ends the run
+    /// at once with exit 1 (the observer says why).
+    virtual bool Begin(GameHost& host) = 0;
+    /// After every frame of the run, with its frame time.
+    virtual FrameVerdict AfterFrame(float dt) = 0;
+    /// The run is over with this exit code (the summary, dump and record are written); the
+    /// host still holds the final state.
+    virtual void End(int code) = 0;
+};
+
 /// Runs a scenario file. Exit code: 0 every expectation held, 1 something failed (each
-/// failure printed as file:line, expected and found), 2 a malformed scenario (file:line, why).
-int RunScenarioFile(const RunArgs& args, std::ostream& out, std::ostream& err);
+/// failure printed as file:line, expected and found), 2 a malformed scenario (file:line, why),
+/// kInterruptedExit when the observer interrupted it.
+int RunScenarioFile(const RunArgs& args, std::ostream& out, std::ostream& err,
+                    RunObserver* observer = nullptr);
 
 /// Registers `run` on the program's command line.
 void AddRunCommand(CLI::App& app);

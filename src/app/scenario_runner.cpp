@@ -66,11 +66,15 @@ World& ScenarioRunner::world() {
 }
 
 void ScenarioRunner::Frame() {
+    if (stopped())
+        return;
     host_.Frame(frameTime_);
+    if (watcher_)
+        verdict_ = watcher_(frameTime_);
 }
 
 void ScenarioRunner::Frames(int count) {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count && !stopped(); ++i)
         Frame();
 }
 
@@ -83,7 +87,7 @@ void ScenarioRunner::Seconds(double seconds) {
 
 StepResult ScenarioRunner::WaitUntil(const Condition& condition, double timeout) {
     double waited = 0.0;
-    while (true) {
+    while (!stopped()) {
         const Evaluation ev = Evaluate(condition, world());
         if (!ev.error.empty())
             return StepResult::Bad(ev.error);
@@ -96,6 +100,7 @@ StepResult ScenarioRunner::WaitUntil(const Condition& condition, double timeout)
         Frame();
         waited += frameTime_;
     }
+    return StepResult::Ok();
 }
 
 StepResult ScenarioRunner::Event(nlohmann::json event) {
@@ -317,6 +322,8 @@ StepResult ScenarioRunner::Slide(const std::string& name, double value, double s
         at = Vector2(start.x + (end.x - start.x) * k, start.y + (end.y - start.y) * k);
         in.TouchMove(id, at);
         Frame();
+        if (stopped())
+            break;
         if (until) {
             ev = Evaluate(*until, world());
             if (!ev.error.empty()) {
@@ -361,11 +368,13 @@ StepResult ScenarioRunner::Work(const std::string& name, const Condition& until,
         Frame();
         held += frameTime_;
         ev = Evaluate(until, world());
-        if (!ev.error.empty() || ev.holds || held >= timeout - 1e-9)
+        if (stopped() || !ev.error.empty() || ev.holds || held >= timeout - 1e-9)
             break;
     }
     StepResult released = Release(name);
     Frame();
+    if (stopped())
+        return released;
     if (!ev.error.empty())
         return StepResult::Bad(ev.error);
     if (!ev.holds) {
@@ -447,7 +456,7 @@ StepResult ScenarioRunner::Drive(const std::string& vehicle, const DriveGoal& go
     bool arrived = false;
     double braking = 0.0;
     const Ref<CarController> carRef(car);
-    while (true) {
+    while (!stopped()) {
         if (!carRef)
             return StepResult::Fail(vehicle + " was removed while driving");
         if (!goal.target.empty() && !target)
@@ -527,11 +536,15 @@ int ScenarioRunner::Run(const Scenario& scenario) {
             std::snprintf(head, sizeof head, "[%*d/%d] ",
                           static_cast<int>(std::to_string(count).size()), index, count);
             out_ << head << step.text << " ... "
-                 << (r.status == StepStatus::Ok       ? "ok"
+                 << (stopped()                        ? "cut short"
+                     : r.status == StepStatus::Ok     ? "ok"
                      : r.status == StepStatus::Failed ? "FAILED"
                                                       : "ERROR")
                  << "\n";
         }
+        // The step was cut off in its middle: what it found says nothing.
+        if (stopped())
+            break;
         if (r.status == StepStatus::Ok)
             continue;
         if (r.status == StepStatus::Malformed) {
@@ -550,13 +563,17 @@ int ScenarioRunner::Run(const Scenario& scenario) {
     }
     const double real =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    out_ << scenario.file << ": "
-         << (code == 0   ? "passed"
-             : code == 1 ? "FAILED"
-                         : "ERROR")
-         << " - " << totals_.steps << "/" << count << " steps, " << totals_.expectations
-         << " expectations, " << totals_.failed << " failed; " << host_.framesRun() << " frames, "
-         << Fmt(Time::timeAsDouble()) << " s of game time in " << Fmt(real) << " s\n";
+    const char* outcome = code == 0 ? "passed" : code == 1 ? "FAILED" : "ERROR";
+    if (verdict_ == FrameVerdict::Interrupt) {
+        code = kInterruptedExit;
+        outcome = "INTERRUPTED";
+    } else if (verdict_ == FrameVerdict::Stop) {
+        outcome = code == 0 ? "stopped" : "stopped, FAILED";
+    }
+    out_ << scenario.file << ": " << outcome << " - " << totals_.steps << "/" << count << " steps, "
+         << totals_.expectations << " expectations, " << totals_.failed << " failed; "
+         << host_.framesRun() << " frames, " << Fmt(Time::timeAsDouble()) << " s of game time in "
+         << Fmt(real) << " s\n";
     return code;
 }
 

@@ -5,6 +5,7 @@
 /// that a recording keeps for the replay.
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -35,6 +36,19 @@ struct RunnerOptions {
     float frameTime = 1.0f / 60.0f;
 };
 
+/// What a watcher of the frames (the window of `play --scenario`) says after each frame.
+enum class FrameVerdict {
+    Go,
+    /// End the run here as if the scenario ended: exit 0, or 1 when something failed before.
+    Stop,
+    /// The run is cut short from outside (its window was closed): exit kInterruptedExit.
+    Interrupt,
+};
+
+/// The exit code of a run cut short from outside: what a shell reports for a command stopped
+/// with Ctrl-C.
+constexpr int kInterruptedExit = 130;
+
 struct RunTotals {
     int steps = 0;
     int expectations = 0;
@@ -48,7 +62,16 @@ public:
     /// Records the scripted events (the host's frames are recorded by the recorder itself).
     void SetRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
 
-    /// Runs every step. Exit code: 0 everything held, 1 something failed, 2 malformed.
+    /// Called after every frame with its frame time. Once it says other than Go, no frame runs
+    /// any more: the step under way ends at once and is not reported, no later step runs.
+    void SetFrameWatcher(std::function<FrameVerdict(float dt)> watcher) {
+        watcher_ = std::move(watcher);
+    }
+    /// A watcher ended the run.
+    bool stopped() const { return verdict_ != FrameVerdict::Go; }
+
+    /// Runs every step. Exit code: 0 everything held, 1 something failed, 2 malformed,
+    /// kInterruptedExit when a watcher interrupted it.
     int Run(const Scenario& scenario);
     const RunTotals& totals() const { return totals_; }
 
@@ -58,7 +81,7 @@ public:
 
     void SetFrameTime(float seconds) { frameTime_ = seconds; }
     float frameTime() const { return frameTime_; }
-    /// One frame of the current frame time.
+    /// One frame of the current frame time (none once a watcher ended the run).
     void Frame();
     void Frames(int count);
     /// Enough frames to cover `seconds` of real time (at least one for a positive time).
@@ -125,6 +148,8 @@ private:
     RunnerOptions options_;
     float frameTime_;
     SessionRecorder* recorder_ = nullptr;
+    std::function<FrameVerdict(float dt)> watcher_;
+    FrameVerdict verdict_ = FrameVerdict::Go;
     std::map<int, Finger> fingers_;
     RunTotals totals_;
 };
