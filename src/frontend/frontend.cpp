@@ -297,7 +297,10 @@ bool Frontend::Open(const FrontendOptions& options) {
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    f.maxSamples = maxSamples;
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    f.maxSamples = rendererName != nullptr && IsSoftwareRenderer(rendererName)
+                       ? 0
+                       : static_cast<int>(maxSamples);
     f.UpdateSizes();
     if (!f.EnsureTargets(QualitySettings::GetQualityLevel())) {
         Close();

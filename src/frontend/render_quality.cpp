@@ -24,4 +24,14 @@ SceneBufferSize SceneBufferFor(int windowWidth, int windowHeight, int level, int
     return out;
 }
 
+bool IsSoftwareRenderer(std::string_view renderer) {
+    for (const std::string_view name :
+         {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "Software Renderer",
+          "GDI Generic", "Microsoft Basic Render"}) {
+        if (renderer.find(name) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace kestrel::frontend

@@ -4,6 +4,7 @@
 /// the window's full resolution. Pure arithmetic, no GL.
 
 #include <array>
+#include <string_view>
 
 #include "engine/platform/quality.h"
 
@@ -19,7 +20,8 @@ struct SceneQuality {
 /// One row per engine level. The game uses levels 0 to 2 as its low, medium and high (the
 /// settings panel's three choices; start-up picks 2 on devices with enough memory, else 0);
 /// the engine's higher levels draw as 2. Low draws 0.6 of the window (about a third of the
-/// pixels), medium 0.85 (about three quarters), high every pixel with 4 samples at the edges.
+/// pixels), medium 0.85 (about three quarters), high every pixel with 4 samples at the edges
+/// (on a GPU; a software renderer gets no multisampling, see IsSoftwareRenderer).
 inline constexpr std::array<SceneQuality, kQualityLevelCount> kSceneQualityByLevel = {{
     {0.60f, 0},  // 0
     {0.85f, 0},  // 1
@@ -41,6 +43,11 @@ static_assert([] {
 
 /// The row for `level`; a level out of range uses the nearest one.
 SceneQuality SceneQualityFor(int level);
+
+/// True for a GL implementation that rasterises on the CPU (Mesa's llvmpipe and softpipe,
+/// SwiftShader, the Windows and macOS software renderers), from its GL_RENDERER string. There
+/// multisampling costs about as much as drawing the scene again, so it is not offered.
+bool IsSoftwareRenderer(std::string_view renderer);
 
 /// The buffer the scene is drawn into.
 struct SceneBufferSize {

@@ -31,6 +31,28 @@ struct BufferCase {
     SceneBufferSize expected;
 };
 
+TEST(SceneBufferTest, SoftwareRenderersAreKnownByTheirName) {
+    const struct {
+        const char* renderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", true},
+        {"Apple Software Renderer", true},
+        {"Software Rasterizer", true},
+        {"GDI Generic", true},
+        {"Microsoft Basic Render Driver", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
+    }
+}
+
 TEST(SceneBufferTest, SizeAndSamplesFromWindowLevelAndDriver) {
     const BufferCase cases[] = {
         {"low", 1280, 720, 0, 8, {768, 432, 0}},
