@@ -2,6 +2,8 @@
 // following on its hitch, hold still when parked on a slope, and carry the tags the goals and
 // fall zones look for.
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -140,6 +142,75 @@ TEST_F(TruckRigTest, AParkedRigHoldsStillOnASlope) {
     const Vector3 before = rig.truck->transform()->position();
     StepSeconds(5.0f);
     EXPECT_LT(Vector3::Distance(before, rig.truck->transform()->position()), 0.1f);
+}
+
+// Driving where a player drives must not roll the truck or its trailer over: across a side slope at
+// walking pace with the steering swept from lock to lock (turning uphill and downhill), and a
+// full-lock turn at speed on the flat. Measured against the ground under it, the truck's body stays
+// within a few degrees of the ground's normal; its uphill wheels lifting would show long before a
+// tip.
+TEST_F(TruckRigTest, NoModelRollsOverOnASideSlopeOrInAFullLockTurn) {
+    struct Case {
+        const char* name;
+        float sideSlope;  // degrees, the ground falling away to the truck's right
+        float cruiseKmh;
+        bool sweep;  // steering swept lock to lock every 5 s, else full right lock
+        float seconds;
+    };
+    const Case cases[] = {
+        {"15 degree side slope at 10 km/h, steering swept", 15.0f, 10.0f, true, 8.0f},
+        {"25 degree side slope at 10 km/h, steering swept", 25.0f, 10.0f, true, 8.0f},
+        {"flat, full lock at 35 km/h", 0.0f, 35.0f, false, 5.0f},
+    };
+    for (const Case& c : cases) {
+        for (int t = 0; t < scenes::kTruckCount; ++t) {
+            SCOPED_TRACE(std::string(c.name) + ", truck " + std::to_string(t));
+            world.Clear();
+            const Quaternion tilt = Quaternion::AngleAxis(c.sideSlope, Vector3::forward());
+            GameObject* g = Create("Ground");
+            g->transform()->SetPositionAndRotation(tilt * Vector3(0, -0.5f, 0), tilt);
+            g->AddComponent<BoxCollider>()->size = {600, 1, 600};
+            TruckRig rig = BuildTruckRig(world, t, "Rig", {0, 0, -250}, 0.0f);
+            // Turned with the slope about the ground point under the root.
+            rig.root->transform()->SetRotation(tilt);
+            rig.car->externalInput = kParked;
+            StepSeconds(1.0f);
+            const Vector3 normal = tilt * Vector3::up();
+            auto drive = [&](float steer) {
+                DriveInput in;
+                in.steer = steer;
+                if (rig.car->speed < c.cruiseKmh)
+                    in.throttle = 1.0f;
+                else if (rig.car->speed > c.cruiseKmh + 3.0f)
+                    in.brake = 0.5f;
+                rig.car->externalInput = in;
+                Step(1, 1.0f / 60.0f);
+            };
+            // Up to speed, straight on (on the flat; on the slopes the sweep starts at once).
+            for (int i = 0; !c.sweep && i < 30 * 60 && rig.car->speed < c.cruiseKmh; ++i)
+                drive(0.0f);
+            float worstTilt = 0.0f;
+            float worstUp = 1.0f;
+            float worstTrailerUp = 1.0f;
+            const int frames = static_cast<int>(c.seconds * 60.0f);
+            for (int i = 0; i < frames; ++i) {
+                const float time = static_cast<float>(i) / 60.0f;
+                drive(c.sweep ? std::sin(2.0f * Mathf::PI * time / 5.0f) : 1.0f);
+                const Vector3 up = rig.truck->transform()->up();
+                worstTilt = std::max(
+                    worstTilt,
+                    std::acos(std::clamp(Vector3::Dot(up, normal), -1.0f, 1.0f)) * Mathf::Rad2Deg);
+                worstUp = std::min(worstUp, Vector3::Dot(up, Vector3::up()));
+                worstTrailerUp = std::min(
+                    worstTrailerUp, Vector3::Dot(rig.trailer->transform()->up(), Vector3::up()));
+            }
+            EXPECT_GT(worstUp, 0.5f) << "rolled over";
+            EXPECT_GT(worstTrailerUp, 0.5f) << "the trailer rolled over";
+            EXPECT_LT(worstTilt, 6.0f) << "leaned off the ground";
+            // It did drive: the case is not passed by a truck standing still.
+            EXPECT_GT(std::fabs(rig.car->speed), 0.5f * c.cruiseKmh);
+        }
+    }
 }
 
 TEST_F(TruckRigTest, TheFiveModelsCarryTheTagsAndLookDifferent) {
