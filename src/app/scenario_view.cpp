@@ -5,6 +5,7 @@
 
 #include "app/host.h"
 #include "engine/platform/fake_platform.h"
+#include "frontend/ad_overlay.h"
 
 namespace kestrel::app {
 
@@ -53,6 +54,8 @@ bool ScenarioView::Begin(GameHost& host) {
     input.SetMousePresent(mouse);
     if (fake && (fake->screenWidth() != width || fake->screenHeight() != height))
         fake->setScreenSize(width, height);
+    // The scripted ads are drawn as a player would see them (the headless host draws none).
+    frontend::SetAdScreenSource([&host] { return host.adScreen(); });
     due_ = std::chrono::steady_clock::now();
     return true;
 }
@@ -97,6 +100,7 @@ void ScenarioView::End(int code) {
             std::this_thread::sleep_for(kStayFrame);
         }
     }
+    frontend::SetAdScreenSource(nullptr);
     window_.Close();
     host_ = nullptr;
 }

@@ -2,7 +2,8 @@
 /// `kestrel play --scenario`: a scenario run exactly as `kestrel run` runs it, its frames shown
 /// in a window. The window only looks on: its keyboard, mouse, touch and focus events reach
 /// nothing in the game, and resizing it does not change the screen the game is told about, so
-/// the run gives the same result as headless. Closing the window interrupts the run
+/// the run gives the same result as headless. The stand-in's ads are drawn as they come and go
+/// by the scenario's script. Closing the window interrupts the run
 /// (kInterruptedExit); `--exit-after N` ends it after N frames as if the scenario ended there.
 
 #include <chrono>
