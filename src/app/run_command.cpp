@@ -42,6 +42,13 @@ int RunScenarioFile(const RunArgs& args, std::ostream& out, std::ostream& err,
     // it happens in.
     Debug::ClearCaptured();
     Debug::SetEcho(false);
+    // Whatever way the run ends, the log is echoed again and the listener removed.
+    struct LogRestore {
+        ~LogRestore() {
+            Debug::SetListener(nullptr);
+            Debug::SetEcho(true);
+        }
+    } logRestore;
     if (args.verbose)
         Debug::SetListener([&out](const LogLine& line) {
             out << (line.level == LogLevel::Error     ? "  log error: "
@@ -90,8 +97,6 @@ int RunScenarioFile(const RunArgs& args, std::ostream& out, std::ostream& err,
     if (observer)
         observer->End(code);
     host.Quit();
-    Debug::SetListener(nullptr);
-    Debug::SetEcho(true);
     return code;
 }
 

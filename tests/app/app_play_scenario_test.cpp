@@ -293,6 +293,24 @@ TEST(PlayScenario, AMalformedScenarioIsReportedWithoutOpeningAWindow) {
     EXPECT_FALSE(window.opened);
 }
 
+// A record file that cannot be written ends the run before its first step; the game's log
+// must not keep writing into the run's output stream after it returned.
+TEST(PlayScenario, AnUnwritableRecordEndsTheRunAndLeavesTheLogAsItWas) {
+    const auto scenario = WriteScenario("record.scn", "launch\nframes 2\n");
+    RunArgs args;
+    args.scenario = scenario.string();
+    args.recordFile = (TempDir() / "no-such-dir" / "run.jsonl").string();
+    args.verbose = true;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunScenarioFile(args, out, err), 2);
+    EXPECT_NE(err.str().find("run.jsonl"), std::string::npos) << err.str();
+    const std::string before = out.str();
+    Debug::SetEcho(false);
+    Debug::Log("a line logged after the run");
+    EXPECT_EQ(out.str(), before) << "the run's log listener was left installed";
+}
+
 TEST(PlayScenario, ScreenshotsAndStayingOpenAfterTheEnd) {
     Debug::SetEcho(false);
     const auto scenario = WriteScenario("short.scn", "launch\nframes 20\n");
