@@ -448,13 +448,13 @@ FrameEvents Frontend::PumpEvents(InputState& input) {
                 if (it != f.controllers.end()) {
                     SDL_GameControllerClose(it->second);
                     f.controllers.erase(it);
-                    f.mapper.ReleaseAll(input);
+                    f.mapper.Apply(ControllerRemovedEvent{e.cdevice.which}, input);
                 }
                 break;
             }
             case SDL_CONTROLLERAXISMOTION: {
                 const float v = static_cast<float>(e.caxis.value) / 32767.0f;
-                f.mapper.Apply(ControllerAxisEvent{e.caxis.axis, v}, input);
+                f.mapper.Apply(ControllerAxisEvent{e.caxis.axis, v, e.caxis.which}, input);
                 break;
             }
             case SDL_CONTROLLERBUTTONDOWN:

@@ -17,11 +17,6 @@ namespace {
 constexpr float kTiltDegrees = 30.0f;
 // Degrees per second the stand-in tilt moves toward its target (level to full in 0.2 s).
 constexpr float kTiltSpeed = kTiltDegrees / 0.2f;
-// A stick presses its direction past this and lets go below the lower value.
-constexpr float kStickPress = 0.5f;
-constexpr float kStickRelease = 0.35f;
-constexpr float kTriggerPress = 0.3f;
-constexpr float kTriggerRelease = 0.2f;
 
 }  // namespace
 
@@ -150,18 +145,6 @@ void InputMapper::Hold(KeyCode key, Source source, bool down, InputState& state)
         state.KeyUp(key);
 }
 
-void InputMapper::StickAxis(float value, KeyCode negative, KeyCode positive, Source source,
-                            bool& negHeld, bool& posHeld, InputState& state) {
-    const bool neg = negHeld ? value < -kStickRelease : value < -kStickPress;
-    const bool pos = posHeld ? value > kStickRelease : value > kStickPress;
-    if (neg != negHeld)
-        Hold(negative, source, neg, state);
-    if (pos != posHeld)
-        Hold(positive, source, pos, state);
-    negHeld = neg;
-    posHeld = pos;
-}
-
 int InputMapper::FingerId(std::int64_t finger, bool create) {
     auto it = fingers_.find(finger);
     if (it != fingers_.end())
@@ -249,33 +232,27 @@ void InputMapper::Apply(const InputEvent& event, InputState& state) {
         }
     } else if (const auto* e = std::get_if<ControllerAxisEvent>(&event)) {
         const float v = std::isfinite(e->value) ? std::clamp(e->value, -1.0f, 1.0f) : 0.0f;
+        const auto set = [&](ControllerAxis axis, float value) {
+            controllers_.insert(e->controller);
+            state.SetControllerAxis(e->controller, axis, value);
+        };
         switch (e->axis) {
             case SDL_CONTROLLER_AXIS_LEFTX:
-                StickAxis(v, KeyCode::LeftArrow, KeyCode::RightArrow, kStick, stickLeft_,
-                          stickRight_, state);
+                set(ControllerAxis::LeftX, v);
                 break;
             case SDL_CONTROLLER_AXIS_LEFTY:
-                // Stick y grows downwards.
-                StickAxis(v, KeyCode::UpArrow, KeyCode::DownArrow, kStick, stickUp_, stickDown_,
-                          state);
+                // SDL's stick y grows downwards (towards the player); forward is positive here.
+                set(ControllerAxis::LeftY, -v);
                 break;
             case SDL_CONTROLLER_AXIS_RIGHTX:
                 tiltStick_ = std::fabs(v) < 0.15f ? 0.0f : v;
                 break;
-            case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
-                const bool held = gas_ ? v > kTriggerRelease : v > kTriggerPress;
-                if (held != gas_)
-                    Hold(KeyCode::UpArrow, kTrigger, held, state);
-                gas_ = held;
+            case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                set(ControllerAxis::RightTrigger, v);
                 break;
-            }
-            case SDL_CONTROLLER_AXIS_TRIGGERLEFT: {
-                const bool held = brake_ ? v > kTriggerRelease : v > kTriggerPress;
-                if (held != brake_)
-                    Hold(KeyCode::DownArrow, kTrigger, held, state);
-                brake_ = held;
+            case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                set(ControllerAxis::LeftTrigger, v);
                 break;
-            }
             default:
                 break;
         }
@@ -324,6 +301,16 @@ void InputMapper::Apply(const InputEvent& event, InputState& state) {
                 break;
         }
         Hold(key, source, e->down, state);
+    } else if (const auto* e = std::get_if<ControllerRemovedEvent>(&event)) {
+        state.ControllerDisconnected(e->controller);
+        controllers_.erase(e->controller);
+        // Buttons and D-pad are not told apart by controller: let go of all of them (the
+        // keyboard's keys stay held).
+        for (auto& [key, mask] : holders_) {
+            Hold(key, kDpad, false, state);
+            Hold(key, kButton, false, state);
+        }
+        tiltStick_ = 0.0f;
     } else if (const auto* e = std::get_if<AccelerometerEvent>(&event)) {
         if (!std::isfinite(e->x) || !std::isfinite(e->y) || !std::isfinite(e->z))
             return;
@@ -356,8 +343,9 @@ void InputMapper::ReleaseAll(InputState& state) {
     for (const auto& [finger, id] : fingers_)
         state.TouchCancel(id);
     fingers_.clear();
-    stickLeft_ = stickRight_ = stickUp_ = stickDown_ = false;
-    gas_ = brake_ = false;
+    for (int id : controllers_)
+        state.ControllerDisconnected(id);
+    controllers_.clear();
     tiltLeftKey_ = tiltRightKey_ = false;
     tiltStick_ = 0.0f;
 }

@@ -12,15 +12,21 @@
 ///   UI's pointer.
 /// - touch: every finger is its own touch (ids 0, 1, ... in the order they went down, reused
 ///   once lifted), so a pedal and the steering can be held at once.
-/// - game controller: left stick and D-pad → arrow keys (so "Horizontal"/"Vertical" follow
-///   them), right trigger → Up (gas), left trigger → Down (brake), A/B/X/Y →
+/// - game controller: the left stick and the triggers are analog axes of InputState (each
+///   controller by its id; so "Horizontal"/"Vertical" follow them proportionally: stick x
+///   steers, stick forward or the right trigger is gas, back or the left trigger the brake).
+///   The D-pad → arrow keys (full deflection, smoothed as the keyboard), A/B/X/Y →
 ///   JoystickButton0–3, right shoulder → Space (handbrake), Start → Escape, Back → C.
+///   The stick and triggers press no arrow keys: game code reads the arrows only through
+///   those axes, apart from a text field's caret (Left/Right), which the D-pad still moves;
+///   pressed keys would also hold the keyboard axis at full and hide the analog value.
 /// - tilt: a real accelerometer (SDL sensor) where there is one. Otherwise a stand-in: Q tilts
 ///   left, E tilts right, and the controller's right stick tilts by its x; the tilt eases to
 ///   its target within about a fifth of a second and back to level when let go.
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -69,10 +75,17 @@ struct TouchEvent {
     float x = 0.0f;
     float y = 0.0f;
 };
-/// SDL_GameControllerAxis values; `value` already scaled to -1..1 (triggers 0..1).
+/// SDL_GameControllerAxis values; `value` already scaled to -1..1 (triggers 0..1), stick y
+/// growing downwards as SDL reports it.
 struct ControllerAxisEvent {
     int axis = 0;
     float value = 0.0f;
+    /// The controller's SDL joystick instance id.
+    int controller = 0;
+};
+/// A controller unplugged (its SDL joystick instance id).
+struct ControllerRemovedEvent {
+    int controller = 0;
 };
 /// SDL_GameControllerButton values.
 struct ControllerButtonEvent {
@@ -86,9 +99,9 @@ struct AccelerometerEvent {
     float z = 0.0f;
 };
 
-using InputEvent =
-    std::variant<KeyEvent, TextEvent, MouseButtonEvent, MouseMotionEvent, MouseWheelEvent,
-                 TouchEvent, ControllerAxisEvent, ControllerButtonEvent, AccelerometerEvent>;
+using InputEvent = std::variant<KeyEvent, TextEvent, MouseButtonEvent, MouseMotionEvent,
+                                MouseWheelEvent, TouchEvent, ControllerAxisEvent,
+                                ControllerButtonEvent, ControllerRemovedEvent, AccelerometerEvent>;
 
 class InputMapper {
 public:
@@ -102,7 +115,8 @@ public:
     /// Once per frame, before InputState::NextFrame: advances the tilt stand-in.
     void EndFrame(float deltaSeconds, InputState& state);
 
-    /// Releases everything held through the mapper (focus lost: no key stays stuck).
+    /// Releases everything held through the mapper (focus lost: no key stays stuck), the
+    /// controllers' axes included.
     void ReleaseAll(InputState& state);
 
     /// Drawable pixels, bottom-left origin, of a window point.
@@ -117,13 +131,9 @@ private:
     enum Source : std::uint8_t {
         kKeyboard = 1,
         kDpad = 2,
-        kStick = 4,
-        kTrigger = 8,
-        kButton = 16,
+        kButton = 4,
     };
     void Hold(KeyCode key, Source source, bool down, InputState& state);
-    void StickAxis(float value, KeyCode negative, KeyCode positive, Source source, bool& negHeld,
-                   bool& posHeld, InputState& state);
     int FingerId(std::int64_t finger, bool create);
 
     int windowWidth_ = 1280, windowHeight_ = 720;
@@ -132,8 +142,8 @@ private:
     std::map<KeyCode, std::uint8_t> holders_;
     std::map<std::int64_t, int> fingers_;
     bool mouseHeld_[3] = {false, false, false};
-    bool stickLeft_ = false, stickRight_ = false, stickUp_ = false, stickDown_ = false;
-    bool gas_ = false, brake_ = false;
+    // Controllers whose axes the mapper has set.
+    std::set<int> controllers_;
     bool tiltLeftKey_ = false, tiltRightKey_ = false;
     float tiltStick_ = 0.0f;
     float tiltDegrees_ = 0.0f;

@@ -1,7 +1,11 @@
-// Input as game code reads it: one-frame edges, smoothed and raw axes, pointer deltas,
-// touches with their phases, and the mouse driven by the first touch.
+// Input as game code reads it: one-frame edges, smoothed and raw axes (keyboard and game
+// controllers), pointer deltas, touches with their phases, and the mouse driven by the first
+// touch.
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -73,6 +77,169 @@ TEST_F(InputTest, KeyboardAxesRampSnapAndFallBack) {
     state().KeyDown(KeyCode::DownArrow);
     Frame();
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
+}
+
+// What "Horizontal" and "Vertical" read with controllers' sticks and triggers, alone and with
+// keys held for a number of frames of 0.02 s (the keyboard axis ramps by 0.06 a frame).
+struct ControllerCase {
+    const char* name;
+    struct Set {
+        int controller;
+        ControllerAxis axis;
+        float value;
+    };
+    std::vector<Set> sets;
+    std::vector<KeyCode> keys = {};
+    int frames = 1;
+    float horizontal = 0.0f, vertical = 0.0f;
+    float rawHorizontal = 0.0f, rawVertical = 0.0f;
+};
+
+// A deflection past the stick's dead zone, as the axes read it.
+constexpr float Live(float v) {
+    return (v - InputState::kStickDeadZone) / (1.0f - InputState::kStickDeadZone);
+}
+constexpr float LiveTrigger(float v) {
+    return (v - InputState::kTriggerDeadZone) / (1.0f - InputState::kTriggerDeadZone);
+}
+
+TEST_F(InputTest, ControllerSticksAndTriggersDriveTheAxesProportionally) {
+    using A = ControllerAxis;
+    const float diagonal = 0.12f;  // each axis inside the dead zone, their length outside
+    const float diagonalLength = std::sqrt(2.0f) * diagonal;
+    const float diagonalEach = diagonal * Live(diagonalLength) / diagonalLength;
+    const ControllerCase cases[] = {
+        {"inside the dead zone", {{0, A::LeftX, 0.1f}, {0, A::LeftY, -0.1f}}},
+        {"just past the dead zone", {{0, A::LeftX, 0.16f}}, {}, 1, Live(0.16f), 0, 1, 0},
+        {"half way", {{0, A::LeftX, 0.5f}}, {}, 1, Live(0.5f), 0, 1, 0},
+        {"full at once", {{0, A::LeftX, -1.0f}}, {}, 1, -1, 0, -1, 0},
+        {"forward", {{0, A::LeftY, 1.0f}}, {}, 1, 0, 1, 0, 1},
+        {"the dead zone is radial",
+         {{0, A::LeftX, diagonal}, {0, A::LeftY, -diagonal}},
+         {},
+         1,
+         diagonalEach,
+         -diagonalEach,
+         1,
+         -1},
+        {"a square gate's corner is full both ways",
+         {{0, A::LeftX, 1.0f}, {0, A::LeftY, 1.0f}},
+         {},
+         1,
+         1,
+         1,
+         1,
+         1},
+        {"out of range is clamped", {{0, A::LeftX, 3.0f}}, {}, 1, 1, 0, 1, 0},
+        {"not a number reads 0", {{0, A::LeftX, NAN}}},
+        {"right trigger is gas", {{0, A::RightTrigger, 0.55f}}, {}, 1, 0, LiveTrigger(0.55f), 0, 1},
+        {"left trigger brakes", {{0, A::LeftTrigger, 1.0f}}, {}, 1, 0, -1, 0, -1},
+        {"a resting trigger reads 0", {{0, A::RightTrigger, 0.05f}}},
+        {"both triggers cancel", {{0, A::RightTrigger, 1.0f}, {0, A::LeftTrigger, 1.0f}}},
+        {"a trigger beats a smaller stick y",
+         {{0, A::LeftY, -0.3f}, {0, A::RightTrigger, 0.55f}},
+         {},
+         1,
+         0,
+         LiveTrigger(0.55f),
+         0,
+         1},
+        {"a stick y beats a smaller trigger",
+         {{0, A::LeftY, -1.0f}, {0, A::RightTrigger, 0.55f}},
+         {},
+         1,
+         0,
+         -1,
+         0,
+         -1},
+        {"a stick beats the keyboard still ramping up",
+         {{0, A::LeftX, 0.5f}},
+         {KeyCode::RightArrow},
+         3,
+         Live(0.5f),
+         0,
+         1,
+         0},
+        {"the keyboard at full beats half a stick",
+         {{0, A::LeftX, 0.5f}},
+         {KeyCode::D},
+         20,
+         1,
+         0,
+         1,
+         0},
+        {"the keyboard's raw value wins over the stick's",
+         {{0, A::LeftX, -0.5f}},
+         {KeyCode::RightArrow},
+         20,
+         1,
+         0,
+         1,
+         0},
+        {"the keyboard's other axis is left alone",
+         {{0, A::LeftX, 0.5f}},
+         {KeyCode::W},
+         20,
+         Live(0.5f),
+         1,
+         1,
+         1},
+        {"of several controllers the one deflected most",
+         {{1, A::LeftX, 0.5f},
+          {2, A::LeftX, -1.0f},
+          {1, A::RightTrigger, 1.0f},
+          {2, A::LeftY, 0.5f}},
+         {},
+         1,
+         -1,
+         1,
+         -1,
+         1},
+    };
+    for (const ControllerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        state().Reset();
+        for (KeyCode k : c.keys)
+            state().KeyDown(k);
+        for (const auto& set : c.sets)
+            state().SetControllerAxis(set.controller, set.axis, set.value);
+        for (int i = 0; i < c.frames; ++i)
+            Frame();
+        EXPECT_NEAR(Input::GetAxis("Horizontal"), c.horizontal, 1e-5f);
+        EXPECT_NEAR(Input::GetAxis("Vertical"), c.vertical, 1e-5f);
+        EXPECT_EQ(Input::GetAxisRaw("Horizontal"), c.rawHorizontal);
+        EXPECT_EQ(Input::GetAxisRaw("Vertical"), c.rawVertical);
+    }
+}
+
+TEST_F(InputTest, ControllerAxesFollowAtOnceAndStopCountingWhenDisconnected) {
+    state().SetControllerAxis(1, ControllerAxis::LeftX, -1.0f);
+    state().SetControllerAxis(2, ControllerAxis::LeftX, 0.5f);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);  // not before the frame closes
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+    EXPECT_EQ(state().controllers().size(), 2u);
+
+    // The first controller unplugged with its stick held over: the second one's stick counts.
+    state().ControllerDisconnected(1);
+    Frame();
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), Live(0.5f), 1e-5f);
+    ASSERT_EQ(state().controllers().size(), 1u);
+    EXPECT_EQ(state().controllers().count(2), 1u);
+
+    // Let go: back to 0 in one frame, no keyboard gravity.
+    state().SetControllerAxis(2, ControllerAxis::LeftX, 0.0f);
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
+
+    state().SetControllerAxis(2, ControllerAxis::RightTrigger, 1.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);
+    state().ControllerDisconnected(2);
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+    EXPECT_TRUE(state().controllers().empty());
 }
 
 TEST_F(InputTest, MouseAxesAreThisFramesMovementAndUnknownNamesReadZero) {

@@ -64,7 +64,18 @@ protected:
     void Key(int scancode, bool down, bool repeat = false) {
         mapper.Apply(KeyEvent{scancode, down, repeat}, state);
     }
-    void Axis(int axis, float value) { mapper.Apply(ControllerAxisEvent{axis, value}, state); }
+    void Axis(int axis, float value, int controller = 0) {
+        mapper.Apply(ControllerAxisEvent{axis, value, controller}, state);
+    }
+    float Value(const char* axis) {
+        float v = 0.0f;
+        EXPECT_TRUE(state.axis(axis, false, v));
+        return v;
+    }
+    bool AnyArrowHeld() const {
+        return state.key(KeyCode::LeftArrow) || state.key(KeyCode::RightArrow) ||
+               state.key(KeyCode::UpArrow) || state.key(KeyCode::DownArrow);
+    }
     void Button(int button, bool down) { mapper.Apply(ControllerButtonEvent{button, down}, state); }
 
     InputState state;
@@ -145,21 +156,56 @@ TEST_F(InputMapperTest, FingersAreSeparateTouchesWithSmallReusedIds) {
     EXPECT_EQ(ids, (std::vector<int>{0, 1}));
 }
 
-TEST_F(InputMapperTest, ControllerStickPressesArrowsWithHysteresis) {
-    struct Step {
-        float x;
-        float raw;
+// Stick and triggers reach InputState as analog axes (the stick past its dead zone), pressing
+// no arrow key; SDL's stick y grows towards the player.
+TEST_F(InputMapperTest, ControllerStickAndTriggersAreAnalogAxes) {
+    const float live = (0.5f - InputState::kStickDeadZone) / (1.0f - InputState::kStickDeadZone);
+    struct Case {
+        int axis;
+        float value;
+        float horizontal, vertical;
     };
-    for (const Step s : {Step{0.3f, 0.0f}, Step{0.8f, 1.0f}, Step{0.4f, 1.0f}, Step{0.3f, 0.0f},
-                         Step{-0.6f, -1.0f}, Step{0.0f, 0.0f}}) {
-        Axis(SDL_CONTROLLER_AXIS_LEFTX, s.x);
+    const Case cases[] = {
+        {SDL_CONTROLLER_AXIS_LEFTX, 0.5f, live, 0.0f},
+        {SDL_CONTROLLER_AXIS_LEFTX, -1.0f, -1.0f, 0.0f},
+        {SDL_CONTROLLER_AXIS_LEFTX, -32768.0f / 32767.0f, -1.0f, 0.0f},  // SDL's far end
+        {SDL_CONTROLLER_AXIS_LEFTX, 0.1f, 0.0f, 0.0f},
+        {SDL_CONTROLLER_AXIS_LEFTY, -0.5f, 0.0f, live},  // pushed forward
+        {SDL_CONTROLLER_AXIS_LEFTY, 1.0f, 0.0f, -1.0f},
+        {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f, 0.0f, 1.0f},
+        {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1.0f, 0.0f, -1.0f},
+        {SDL_CONTROLLER_AXIS_RIGHTX, 1.0f, 0.0f, 0.0f},  // the tilt stand-in, not an axis
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "axis " << c.axis << " at " << c.value);
+        Axis(c.axis, c.value);
         Frame();
-        EXPECT_EQ(Raw("Horizontal"), s.raw) << "stick x " << s.x;
+        EXPECT_NEAR(Value("Horizontal"), c.horizontal, 1e-5f);
+        EXPECT_NEAR(Value("Vertical"), c.vertical, 1e-5f);
+        EXPECT_FALSE(AnyArrowHeld());
+        Axis(c.axis, 0.0f);
+        Frame();
+        EXPECT_EQ(Value("Horizontal"), 0.0f);
+        EXPECT_EQ(Value("Vertical"), 0.0f);
     }
-    // Stick up (negative y) is forward.
-    Axis(SDL_CONTROLLER_AXIS_LEFTY, -1.0f);
+}
+
+TEST_F(InputMapperTest, UnpluggedControllerStopsCountingOthersAndKeysStay) {
+    Axis(SDL_CONTROLLER_AXIS_LEFTX, -1.0f, 7);
+    Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f, 9);
+    Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    Key(SDL_SCANCODE_SPACE, true);
     Frame();
-    EXPECT_EQ(Raw("Vertical"), 1.0f);
+    EXPECT_EQ(Value("Horizontal"), -1.0f);
+    EXPECT_TRUE(state.key(KeyCode::UpArrow));
+
+    mapper.Apply(ControllerRemovedEvent{7}, state);
+    Frame();
+    EXPECT_EQ(Value("Horizontal"), 0.0f);
+    EXPECT_EQ(state.controllers().count(7), 0u);
+    EXPECT_EQ(Value("Vertical"), 1.0f);         // controller 9's trigger
+    EXPECT_FALSE(state.key(KeyCode::UpArrow));  // the D-pad let go
+    EXPECT_TRUE(state.key(KeyCode::Space));     // the keyboard did not
 }
 
 TEST_F(InputMapperTest, OneSourceLettingGoKeepsAKeyAnotherHolds) {
@@ -176,35 +222,27 @@ TEST_F(InputMapperTest, OneSourceLettingGoKeepsAKeyAnotherHolds) {
     EXPECT_FALSE(state.key(KeyCode::RightArrow));
 }
 
-TEST_F(InputMapperTest, ControllerButtonsAndTriggers) {
+TEST_F(InputMapperTest, ControllerButtonsPressKeys) {
     struct Case {
-        bool trigger;
-        int id;
+        int button;
         KeyCode key;
     };
     const Case cases[] = {
-        {false, SDL_CONTROLLER_BUTTON_A, KeyCode::JoystickButton0},
-        {false, SDL_CONTROLLER_BUTTON_Y, KeyCode::JoystickButton3},
-        {false, SDL_CONTROLLER_BUTTON_START, KeyCode::Escape},
-        {false, SDL_CONTROLLER_BUTTON_BACK, KeyCode::C},
-        {false, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::Space},
-        {true, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, KeyCode::UpArrow},
-        {true, SDL_CONTROLLER_AXIS_TRIGGERLEFT, KeyCode::DownArrow},
+        {SDL_CONTROLLER_BUTTON_A, KeyCode::JoystickButton0},
+        {SDL_CONTROLLER_BUTTON_Y, KeyCode::JoystickButton3},
+        {SDL_CONTROLLER_BUTTON_START, KeyCode::Escape},
+        {SDL_CONTROLLER_BUTTON_BACK, KeyCode::C},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::Space},
+        // The D-pad is the arrow keys: full steps, smoothed as the keyboard's.
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::UpArrow},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::LeftArrow},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));
-        if (c.trigger) {
-            Axis(c.id, 0.9f);
-        } else {
-            Button(c.id, true);
-        }
+        Button(c.button, true);
         Frame();
         EXPECT_TRUE(state.keyDown(c.key));
-        if (c.trigger) {
-            Axis(c.id, 0.0f);
-        } else {
-            Button(c.id, false);
-        }
+        Button(c.button, false);
         Frame();
         EXPECT_FALSE(state.key(c.key));
     }
@@ -249,13 +287,14 @@ TEST_F(InputMapperTest, ReleaseAllLeavesNothingHeld) {
     Frame();
     Frame();
     EXPECT_FALSE(state.key(KeyCode::W));
-    EXPECT_FALSE(state.key(KeyCode::UpArrow));
+    EXPECT_EQ(Value("Vertical"), 0.0f);
+    EXPECT_TRUE(state.controllers().empty());
     EXPECT_FALSE(state.mouseButton(0));
     EXPECT_TRUE(state.touches().empty());
-    // The trigger, still pressed after the release, has to be pressed anew.
+    // The trigger, still pressed after the release, counts again once it moves.
     Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f);
     Frame();
-    EXPECT_TRUE(state.keyDown(KeyCode::UpArrow));
+    EXPECT_EQ(Value("Vertical"), 1.0f);
 }
 
 TEST(TiltTest, TargetAndAcceleration) {

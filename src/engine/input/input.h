@@ -4,7 +4,7 @@
 ///
 /// Frame protocol (the front-end and the headless runner):
 ///   1. write the events since the last frame into InputState::Get() (key down/up, mouse,
-///      touches, acceleration);
+///      touches, acceleration, controller axes);
 ///   2. call InputState::Get().NextFrame(unscaledDeltaSeconds);
 ///   3. run World::Frame.
 /// GetKeyDown / GetKeyUp (and the mouse and touch edges) are true in exactly the frame after
@@ -13,7 +13,9 @@
 /// Axes:
 /// - "Horizontal" (A/D, Left/Right arrows), "Vertical" (W/S, Down/Up arrows): keyboard axes
 ///   with sensitivity 3 and gravity 3 per second, snapping to 0 when the direction reverses;
-///   GetAxisRaw gives -1, 0 or 1.
+///   GetAxisRaw gives -1, 0 or 1. A game controller's left stick (and, for "Vertical", its
+///   triggers) drive them proportionally, unsmoothed, past a dead zone; the larger of the
+///   keyboard and the controllers wins (see InputState::axis).
 /// - "Mouse X", "Mouse Y": the pointer's movement this frame in pixels × 0.1, not smoothed
 ///   (the first touch moves the pointer on touch screens).
 /// - "Mouse ScrollWheel": the wheel this frame × 0.1.

@@ -1,5 +1,9 @@
 #include "engine/input/input_state.h"
 
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
 #include "engine/math/mathf.h"
 
 namespace kestrel {
@@ -22,6 +26,35 @@ KeyCode MouseKey(int button) {
 }
 bool ValidMouse(int button) {
     return button >= 0 && button <= 2;
+}
+
+float Get(const InputState::ControllerAxes& axes, ControllerAxis axis) {
+    return axes[static_cast<std::size_t>(axis)];
+}
+
+// 0 up to `deadZone`, then rising linearly to 1 at full: `magnitude` rescaled to the live range
+// (not capped, a stick's corner may report more than 1).
+float BeyondDeadZone(float magnitude, float deadZone) {
+    return magnitude <= deadZone ? 0.0f : (magnitude - deadZone) / (1.0f - deadZone);
+}
+
+// The value of larger magnitude (ties keep `a`).
+float Larger(float a, float b) {
+    return std::fabs(b) > std::fabs(a) ? b : a;
+}
+
+// One controller's contribution to "Horizontal" (x) and "Vertical" (y), each -1..1.
+Vector2 AnalogAxes(const InputState::ControllerAxes& axes) {
+    Vector2 stick(Get(axes, ControllerAxis::LeftX), Get(axes, ControllerAxis::LeftY));
+    const float m = stick.magnitude();
+    // Radial: the direction is kept, only the length is rescaled, so a diagonal push does not
+    // lose one component to a per-axis dead zone.
+    stick =
+        m > 0.0f ? stick * (BeyondDeadZone(m, InputState::kStickDeadZone) / m) : Vector2::zero();
+    const float triggers =
+        BeyondDeadZone(Get(axes, ControllerAxis::RightTrigger), InputState::kTriggerDeadZone) -
+        BeyondDeadZone(Get(axes, ControllerAxis::LeftTrigger), InputState::kTriggerDeadZone);
+    return {std::clamp(stick.x, -1.0f, 1.0f), std::clamp(Larger(stick.y, triggers), -1.0f, 1.0f)};
 }
 }  // namespace
 
@@ -158,6 +191,18 @@ void InputState::SetSimulateMouseWithTouches(bool s) {
     simulateMouse_ = s;
 }
 
+void InputState::SetControllerAxis(int controller, ControllerAxis axis, float value) {
+    assert(axis >= ControllerAxis::LeftX && axis < ControllerAxis::Count);
+    const bool trigger =
+        axis == ControllerAxis::LeftTrigger || axis == ControllerAxis::RightTrigger;
+    value = std::isfinite(value) ? std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f) : 0.0f;
+    controllers_[controller][static_cast<std::size_t>(axis)] = value;
+}
+
+void InputState::ControllerDisconnected(int controller) {
+    controllers_.erase(controller);
+}
+
 void InputState::NextFrame(float dt) {
     if (!(dt > 0.0f))
         dt = 0.0f;
@@ -203,6 +248,15 @@ void InputState::NextFrame(float dt) {
             frameTouches_.push_back(touch);
         it = remove ? touchTracks_.erase(it) : std::next(it);
     }
+
+    frameControllers_ = controllers_;
+    Vector2 analog;
+    for (const auto& [id, axes] : frameControllers_) {
+        const Vector2 a = AnalogAxes(axes);
+        analog = {Larger(analog.x, a.x), Larger(analog.y, a.y)};
+    }
+    keyAxes_[0].analog = analog.x;
+    keyAxes_[1].analog = analog.y;
 
     for (KeyAxis& a : keyAxes_) {
         const float target =
@@ -269,8 +323,10 @@ bool InputState::axis(std::string_view name, bool raw, float& out) const {
             const auto held = [this](KeyCode k) { return frameHeld_[Index(k)]; };
             out = ((held(a.positive) || held(a.altPositive)) ? 1.0f : 0.0f) -
                   ((held(a.negative) || held(a.altNegative)) ? 1.0f : 0.0f);
+            if (out == 0.0f && a.analog != 0.0f)
+                out = a.analog > 0.0f ? 1.0f : -1.0f;
         } else {
-            out = a.value;
+            out = std::clamp(Larger(a.value, a.analog), -1.0f, 1.0f);
         }
         return true;
     }

@@ -3,6 +3,7 @@
 /// for the frame protocol.
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,8 +16,21 @@
 
 namespace kestrel {
 
+/// A game controller's analog axes as the device reports them: the left stick -1..1 with y
+/// positive pushed forward (away from the player), the triggers 0 (released) .. 1.
+enum class ControllerAxis : int { LeftX, LeftY, LeftTrigger, RightTrigger, Count };
+
 class InputState {
 public:
+    using ControllerAxes = std::array<float, static_cast<std::size_t>(ControllerAxis::Count)>;
+
+    /// Radial dead zone of the left stick: a deflection up to this reads 0, beyond it the
+    /// deflection is rescaled so that the edge of the dead zone reads ~0 and full reads 1.
+    static constexpr float kStickDeadZone = 0.15f;
+    /// Dead zone of each trigger (rescaled the same way): resting triggers often report a
+    /// little.
+    static constexpr float kTriggerDeadZone = 0.1f;
+
     /// The one state Input reads.
     static InputState& Get();
 
@@ -39,6 +53,11 @@ public:
     /// Whether the first touch also drives the mouse (button 0, position, "Mouse X/Y"), as on
     /// phones. On by default.
     void SetSimulateMouseWithTouches(bool simulate);
+    /// An analog axis of controller `controller` (any id the caller keeps per device) moved.
+    /// Out-of-range values are clamped, non-finite ones read as 0.
+    void SetControllerAxis(int controller, ControllerAxis axis, float value);
+    /// The controller is gone: its axes no longer count from the next frame.
+    void ControllerDisconnected(int controller);
 
     /// Closes the frame's events: computes edges, touches and axes for the coming frame.
     void NextFrame(float unscaledDeltaTime);
@@ -65,7 +84,16 @@ public:
     void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
     Vector3 acceleration() const { return acceleration_; }
     /// Smoothed and raw values of a named axis; false for an unknown name.
+    ///
+    /// "Horizontal" and "Vertical" also follow the controllers: the left stick's x and y (after
+    /// its dead zone) and, for "Vertical", the triggers (right forward, left back; the larger
+    /// of the triggers' difference and the stick's y wins). Such an analog value is used as it
+    /// is, without the keyboard's smoothing; when the keyboard axis is larger it wins, and of
+    /// several controllers the one deflected most. The raw value is the keyboard's -1/0/1 when
+    /// a key is held, else the sign of the controllers' value.
     bool axis(std::string_view name, bool raw, float& out) const;
+    /// Each connected controller's axes (as set, clamped) as of this frame.
+    const std::map<int, ControllerAxes>& controllers() const { return frameControllers_; }
 
     /// Mouse-button and pointer events of this frame, in order, for the UI
     /// (UiInput::ProcessInputState).
@@ -89,7 +117,10 @@ private:
     struct KeyAxis {
         std::string name;
         KeyCode negative, positive, altNegative, altPositive;
+        /// Smoothed keyboard value.
         float value = 0.0f;
+        /// The controllers' value this frame, -1..1.
+        float analog = 0.0f;
     };
 
     void SetKey(KeyCode key, bool down);
@@ -106,6 +137,7 @@ private:
     std::map<int, TouchTrack> touchTracks_;
     std::vector<PointerEvent> pendingPointerEvents_;
     int mouseTouch_ = -2;  // finger driving the mouse, -2 = none
+    std::map<int, ControllerAxes> controllers_;
 
     // This frame.
     std::array<bool, kKeys> frameHeld_{};
@@ -116,6 +148,8 @@ private:
     Vector2 frameScroll_;
     std::vector<Touch> frameTouches_;
     std::vector<PointerEvent> framePointerEvents_;
+    std::map<int, ControllerAxes> frameControllers_;
+    // "Horizontal" first, "Vertical" second (NextFrame fills their analog values in this order).
     std::vector<KeyAxis> keyAxes_ = {
         {"Horizontal", KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::A, KeyCode::D},
         {"Vertical", KeyCode::DownArrow, KeyCode::UpArrow, KeyCode::S, KeyCode::W},
