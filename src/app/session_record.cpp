@@ -383,6 +383,21 @@ json InputCapture::Capture(const InputState& in) {
         ev.push_back({"ac", acc.x, acc.y, acc.z});
         acceleration_ = acc;
     }
+    // Controller sticks and triggers, as set: a controller whose axes changed, one that left.
+    for (const auto& [id, axes] : in.controllers()) {
+        const auto was = controllers_.find(id);
+        if (was == controllers_.end() || was->second != axes) {
+            json e = {"ca", id};
+            for (const float a : axes)
+                e.push_back(a);
+            ev.push_back(std::move(e));
+        }
+    }
+    for (const auto& [id, axes] : controllers_) {
+        if (!in.controllers().contains(id))
+            ev.push_back({"cr", id});
+    }
+    controllers_ = in.controllers();
     return ev;
 }
 
@@ -454,6 +469,22 @@ bool ApplyInputEvents(const json& events, InputState& in, std::string& error) {
                 return false;
             }
             in.TypeText(ev[1].get<std::string>());
+        } else if (op == "ca") {
+            constexpr int kAxes = static_cast<int>(ControllerAxis::Count);
+            float axes[kAxes];
+            if (ev.size() != 2 + kAxes || !ev[1].is_number_integer() ||
+                !Numbers(ev, 2, kAxes, axes)) {
+                error = "bad input event " + ev.dump();
+                return false;
+            }
+            for (int a = 0; a < kAxes; ++a)
+                in.SetControllerAxis(ev[1].get<int>(), static_cast<ControllerAxis>(a), axes[a]);
+        } else if (op == "cr") {
+            if (ev.size() != 2 || !ev[1].is_number_integer()) {
+                error = "bad input event " + ev.dump();
+                return false;
+            }
+            in.ControllerDisconnected(ev[1].get<int>());
         } else if (op == "ac") {
             if (ev.size() != 4 || !Numbers(ev, 1, 3, v)) {
                 error = "bad input event " + ev.dump();

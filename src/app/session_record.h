@@ -17,7 +17,8 @@
 ///   store writes, scene loads, placements, autopilot inputs, ad outcomes, background and
 ///   foreground), the device when it changed ("dev", the wall clock included) and the frame's
 ///   input ("in") as the events that rebuild it: keys, typed text, mouse buttons, pointer and
-///   touch events in order, the mouse position, scrolling, the acceleration;
+///   touch events in order, the mouse position, scrolling, the acceleration, the controllers'
+///   sticks and triggers;
 /// - the end line holds what was done after the last frame and the hash of the final state.
 ///
 /// The input is read back from InputState after NextFrame (what the game will see), so the
@@ -25,6 +26,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -32,12 +34,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/host.h"
+#include "engine/input/input_state.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
-
-namespace kestrel {
-class InputState;
-}
 
 namespace kestrel::app {
 
@@ -68,6 +67,7 @@ public:
 private:
     Vector2 mouse_;
     Vector3 acceleration_{0.0f, 0.0f, -1.0f};
+    std::map<int, InputState::ControllerAxes> controllers_;
 };
 
 /// Writes the events into `input` (before its NextFrame); false with `error` for a bad event.

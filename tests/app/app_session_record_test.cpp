@@ -42,6 +42,11 @@ std::string Observed(const InputState& in) {
          std::to_string(d.y) + " s" + std::to_string(in.mouseScrollDelta().y) + " a" +
          std::to_string(a.x) + " h" + std::to_string(h) + " v" + std::to_string(v) + " text[" +
          in.inputString() + "]";
+    for (const auto& [id, axes] : in.controllers()) {
+        s += " c" + std::to_string(id) + ":";
+        for (const float a : axes)
+            s += std::to_string(a) + ",";
+    }
     return s;
 }
 
@@ -148,6 +153,18 @@ TEST(InputRecord, FramesRebuildTheSameInput) {
               in.TouchDown(3, {5, 5});
           },
           [](InputState& in) { in.TouchCancel(3); }, none}},
+        {"two controllers' sticks and triggers, one unplugged",
+         {[](InputState& in) {
+              in.SetControllerAxis(0, ControllerAxis::LeftX, 0.5f);
+              in.SetControllerAxis(0, ControllerAxis::RightTrigger, 1.0f);
+          },
+          none,
+          [](InputState& in) {
+              in.SetControllerAxis(0, ControllerAxis::LeftX, -0.8f);
+              in.SetControllerAxis(3, ControllerAxis::LeftY, 0.3f);
+          },
+          [](InputState& in) { in.ControllerDisconnected(0); }, none,
+          [](InputState& in) { in.SetControllerAxis(3, ControllerAxis::LeftY, 0.0f); }}},
         {"typing and tilting",
          {[](InputState& in) {
               in.TypeText("Dozer ");
@@ -166,8 +183,9 @@ TEST(InputRecord, FramesRebuildTheSameInput) {
 
 TEST(InputRecord, BadEventsAreRefused) {
     const char* cases[] = {
-        R"([["kd","NoSuchKey"]])", R"([["pd",0,1]])", R"([["zz"]])",
-        R"([["md","left"]])",      R"({"kd":1})",
+        R"([["kd","NoSuchKey"]])",   R"([["pd",0,1]])", R"([["zz"]])",
+        R"([["md","left"]])",        R"({"kd":1})",     R"([["ca",0,0.5]])",
+        R"([["ca","pad",0,0,0,0]])", R"([["cr"]])",
     };
     for (const char* text : cases) {
         InputState in;
