@@ -29,7 +29,7 @@
 #include "frontend/ad_overlay.h"
 #include "frontend/frontend.h"
 #include "frontend/image.h"
-#include "frontend/virtual_display.h"
+#include "window_fixture.h"
 
 namespace kestrel::frontend {
 namespace {
@@ -322,27 +322,14 @@ void BuildUi(World& world) {
     stripImage->type = ImageType::Tiled;
 }
 
-class GoldenTest : public ::testing::Test {
+class GoldenTest : public OnVirtualDisplay<kWidth, kHeight> {
 protected:
-    static void SetUpTestSuite() { display_ = VirtualDisplay::Start(kWidth, kHeight).release(); }
-    static void TearDownTestSuite() {
-        delete display_;
-        display_ = nullptr;
-    }
-
     void SetUp() override {
-        ASSERT_NE(display_, nullptr) << "Xvfb is needed (scripts/deps.sh installs it)";
+        ASSERT_TRUE(HaveDisplay()) << kNoDisplay;
         auto fake = std::make_unique<FakePlatform>();
         platform_ = fake.get();
         Platform::Set(std::move(fake));
-        FrontendOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.audio = false;
-        options.vsync = false;
-        options.resizable = false;
-        options.languageIndex = [] { return 0; };
-        ASSERT_TRUE(frontend_.Open(options));
+        ASSERT_TRUE(frontend_.Open(WindowOptions()));
         ASSERT_EQ(frontend_.drawableWidth(), kWidth);
         ASSERT_EQ(frontend_.drawableHeight(), kHeight);
         UiInput::Reset();
@@ -403,12 +390,10 @@ protected:
                 static_cast<int>(std::lround(c.b * 255))};
     }
 
-    static VirtualDisplay* display_;
     FakePlatform* platform_ = nullptr;
     World world_;
     Frontend frontend_;
 };
-VirtualDisplay* GoldenTest::display_ = nullptr;
 
 TEST_F(GoldenTest, MissionSceneWithUiAndSevenLanguages) {
     world_.MakeCurrent();

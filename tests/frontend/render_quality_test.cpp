@@ -20,7 +20,7 @@
 #include "frontend/frontend.h"
 #include "frontend/image.h"
 #include "frontend/render_quality.h"
-#include "frontend/virtual_display.h"
+#include "window_fixture.h"
 
 namespace kestrel::frontend {
 namespace {
@@ -103,27 +103,15 @@ TEST(SceneBufferTest, EveryLevelFitsEverySmallWindowAndNoLowerLevelDrawsMore) {
 
 // A real window on a private Xvfb display: the level is changed between frames of one open
 // front-end, as the settings panel would.
-class SceneQualityWindowTest : public ::testing::Test {
+class SceneQualityWindowTest : public OnVirtualDisplay<640, 360> {
 protected:
-    static constexpr int kWidth = 640;
-    static constexpr int kHeight = 360;
+    static constexpr int kWidth = kDisplayWidth;
+    static constexpr int kHeight = kDisplayHeight;
 
-    static void SetUpTestSuite() { display_ = VirtualDisplay::Start(kWidth, kHeight).release(); }
-    static void TearDownTestSuite() {
-        delete display_;
-        display_ = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(display_, nullptr) << "Xvfb is needed (scripts/deps.sh installs it)";
+        ASSERT_TRUE(HaveDisplay()) << kNoDisplay;
         Platform::Set(std::make_unique<FakePlatform>());
-        FrontendOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.audio = false;
-        options.vsync = false;
-        options.resizable = false;
-        options.languageIndex = [] { return 0; };
-        ASSERT_TRUE(frontend_.Open(options));
+        ASSERT_TRUE(frontend_.Open(WindowOptions()));
         world_.MakeCurrent();
         BuildWorld();
     }
@@ -168,11 +156,9 @@ protected:
         return {frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]};
     }
 
-    static VirtualDisplay* display_;
     World world_;
     Frontend frontend_;
 };
-VirtualDisplay* SceneQualityWindowTest::display_ = nullptr;
 
 TEST_F(SceneQualityWindowTest, LowDrawsTheSceneSmallerAndScaledUpWhileTheUiStaysSharp) {
     struct LevelCase {

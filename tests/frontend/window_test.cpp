@@ -15,20 +15,15 @@
 #include "engine/platform/platform.h"
 #include "frontend/frontend.h"
 #include "frontend/image.h"
-#include "frontend/virtual_display.h"
+#include "window_fixture.h"
 
 namespace kestrel::frontend {
 namespace {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public OnVirtualDisplay<640, 360> {
 protected:
-    static void SetUpTestSuite() { display_ = VirtualDisplay::Start(640, 360).release(); }
-    static void TearDownTestSuite() {
-        delete display_;
-        display_ = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(display_, nullptr) << "Xvfb is needed (scripts/deps.sh installs it)";
+        ASSERT_TRUE(HaveDisplay()) << kNoDisplay;
         auto fake = std::make_unique<FakePlatform>();
         platform_ = fake.get();
         Platform::Set(std::move(fake));
@@ -36,13 +31,9 @@ protected:
         dir_ = std::filesystem::path(tmp ? tmp : std::filesystem::temp_directory_path()) /
                ("window_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
-        FrontendOptions options;
-        options.width = 640;
-        options.height = 360;
-        options.audio = false;
-        options.vsync = false;
+        FrontendOptions options = WindowOptions();
+        options.resizable = true;  // resizing is tested here
         options.screenshotDirectory = dir_.string();
-        options.languageIndex = [] { return 0; };
         ASSERT_TRUE(frontend_.Open(options));
         state_.Reset();
         frontend_.PumpEvents(state_);  // whatever the window system sent on opening
@@ -74,14 +65,12 @@ protected:
         return n;
     }
 
-    static VirtualDisplay* display_;
     FakePlatform* platform_ = nullptr;
     std::filesystem::path dir_;
     InputState state_;
     Frontend frontend_;
     World world_;
 };
-VirtualDisplay* WindowTest::display_ = nullptr;
 
 TEST_F(WindowTest, TellsTheScreenSizeToThePlatform) {
     EXPECT_EQ(platform_->screenWidth(), 640);
