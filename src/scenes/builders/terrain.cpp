@@ -144,8 +144,9 @@ GameObject* Rock(World& world, const std::string& name, Vector3 groundPoint, Vec
     Material* stone = models::SharedMaterial("scenery_rock", {0.52f, 0.50f, 0.48f, 1.0f});
     GameObject* rock = models::Part(world, name, nullptr, models::UnitSphere(), groundPoint, size,
                                     stone, {0.0f, groundPoint.x * 7.0f, 0.0f});
-    // A box a little inside the (unit-diameter, scaled) sphere.
-    rock->AddComponent<BoxCollider>()->size = {0.75f, 0.7f, 0.75f};
+    // A box in the (unit-diameter, scaled) sphere: its faces inside the look and only its corners
+    // a little outside, so a vehicle meets the rock about where the rock is seen.
+    rock->AddComponent<BoxCollider>()->size = {0.65f, 0.7f, 0.65f};
     return rock;
 }
 
