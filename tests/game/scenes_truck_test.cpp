@@ -161,6 +161,8 @@ TEST_F(TruckRigTest, NoModelRollsOverOnASideSlopeOrInAFullLockTurn) {
         {"15 degree side slope at 10 km/h, steering swept", 15.0f, 10.0f, true, 8.0f},
         {"25 degree side slope at 10 km/h, steering swept", 25.0f, 10.0f, true, 8.0f},
         {"flat, full lock at 35 km/h", 0.0f, 35.0f, false, 5.0f},
+        // Near the truck's own limit (about 44 degrees): the trailer must not go first.
+        {"40 degree side slope at 10 km/h, steering swept", 40.0f, 10.0f, true, 8.0f},
     };
     for (const Case& c : cases) {
         for (int t = 0; t < scenes::kTruckCount; ++t) {

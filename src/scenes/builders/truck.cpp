@@ -313,7 +313,9 @@ TruckRig BuildTruckRig(World& world, int truckIndex, const std::string& rootName
     auto* trailerBody = trailer->AddComponent<Rigidbody>();
     trailerBody->mass = 1500.0f * s;
     trailerBody->angularDrag = 0.2f;
-    trailerBody->SetCenterOfMass(Scaled({0.0f, 0.6f, -0.4f}, s));
+    // Low, as a game wants it: the truck's own limit is a side slope of about 44°, and the
+    // trailer must not go over first (with its centre at 0.6 it went over at 40°).
+    trailerBody->SetCenterOfMass(Scaled({0.0f, 0.3f, -0.4f}, s));
     auto* bed = trailer->AddComponent<BoxCollider>();
     bed->size = Scaled({2.4f, 1.9f, 5.6f}, s);
     bed->center = Scaled({0.0f, 1.3f, 0.0f}, s);
