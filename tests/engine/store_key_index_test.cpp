@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -56,6 +57,35 @@ TEST(KeyIndex, EveryNearMissIsItsOwnKey) {
     }
     EXPECT_EQ(index.Find("kk kk"), KeyIndex::kNone);
     EXPECT_EQ(index.Find(std::string(41, 'k')), KeyIndex::kNone);
+}
+
+// Keys that differ in one place only (a number at the end, in the middle, past the first 16
+// bytes) must spread over the buckets: a hash that skipped some of the bytes would pile them
+// into a few.
+TEST(KeyIndex, KeysThatDifferInOnePlaceSpreadOverTheBuckets) {
+    const struct {
+        const char* what;
+        std::string (*key)(int);
+    } families[] = {
+        {"number at the end", [](int i) { return "UnlockedLevel" + std::to_string(i); }},
+        {"number in the middle",
+         [](int i) { return "EngineDbCar" + std::to_string(i) + "EngineNo"; }},
+        {"number after 16 bytes",
+         [](int i) { return "Truck0ColorDB_Paint_Slot_" + std::to_string(i) + "_end"; }},
+        {"short", [](int i) { return std::to_string(i); }},
+    };
+    for (const auto& f : families) {
+        SCOPED_TRACE(f.what);
+        std::set<std::uint32_t> tags;
+        std::vector<int> perBucket(1024, 0);
+        for (int i = 0; i < 1000; ++i) {
+            const std::uint64_t h = KeyIndex::Hash(f.key(i));
+            tags.insert(static_cast<std::uint32_t>(h));
+            ++perBucket[h & 1023];
+        }
+        EXPECT_EQ(tags.size(), 1000u) << "32-bit tags collide";
+        EXPECT_LE(*std::max_element(perBucket.begin(), perBucket.end()), 8);
+    }
 }
 
 // Random inserts and erases over a small set of keys (so that probe runs wrap and erasing
