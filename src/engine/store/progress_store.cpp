@@ -416,18 +416,6 @@ bool ProgressStore::MoveAside(const std::string& problem) {
     return true;
 }
 
-std::int32_t ProgressStore::GetInt(std::string_view key) const {
-    const Slot* slot = FindSlot(key);
-    return slot != nullptr && slot->kind == ValueKind::Int ? std::bit_cast<std::int32_t>(slot->bits)
-                                                           : 0;
-}
-
-float ProgressStore::GetFloat(std::string_view key) const {
-    const Slot* slot = FindSlot(key);
-    return slot != nullptr && slot->kind == ValueKind::Float ? std::bit_cast<float>(slot->bits)
-                                                             : 0.0f;
-}
-
 std::string ProgressStore::GetString(std::string_view key) const {
     const Slot* slot = FindSlot(key);
     return slot != nullptr && slot->kind == ValueKind::String

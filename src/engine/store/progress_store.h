@@ -21,6 +21,7 @@
 /// Single-threaded: every call comes from the engine's main thread.
 
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -84,8 +85,18 @@ public:
     ProgressStore(const ProgressStore&) = delete;
     ProgressStore& operator=(const ProgressStore&) = delete;
 
-    std::int32_t GetInt(std::string_view key) const;
-    float GetFloat(std::string_view key) const;
+    // Inline: these two are the per-frame read path.
+    std::int32_t GetInt(std::string_view key) const {
+        const Slot* slot = FindSlot(key);
+        return slot != nullptr && slot->kind == ValueKind::Int
+                   ? std::bit_cast<std::int32_t>(slot->bits)
+                   : 0;
+    }
+    float GetFloat(std::string_view key) const {
+        const Slot* slot = FindSlot(key);
+        return slot != nullptr && slot->kind == ValueKind::Float ? std::bit_cast<float>(slot->bits)
+                                                                 : 0.0f;
+    }
     std::string GetString(std::string_view key) const;
     /// The stored value, or nothing when the key is absent (for tools that need the kind).
     std::optional<StoreValue> Find(std::string_view key) const;
