@@ -14,17 +14,7 @@ namespace kestrel {
 
 using physics_detail::Access;
 using physics_detail::FromBt;
-
-namespace {
-
-PhysicsWorld::Impl* PhysicsOf(const Component& c) {
-    if (!c.gameObject())
-        return nullptr;
-    PhysicsWorld* p = PhysicsWorld::Of(c.gameObject()->world());
-    return p ? &p->impl() : nullptr;
-}
-
-}  // namespace
+using physics_detail::PhysicsOf;
 
 void Collider::SetEnabled(bool enabled) {
     enabled_ = enabled;

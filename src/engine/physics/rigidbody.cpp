@@ -8,16 +8,10 @@ namespace kestrel {
 
 using physics_detail::BodyRecord;
 using physics_detail::FromBt;
+using physics_detail::PhysicsOf;
 using physics_detail::ToBt;
 
 namespace {
-
-PhysicsWorld::Impl* PhysicsOf(const Component& c) {
-    if (!c.gameObject())
-        return nullptr;
-    PhysicsWorld* p = PhysicsWorld::Of(c.gameObject()->world());
-    return p ? &p->impl() : nullptr;
-}
 
 // The body, brought up to date with pending teleports and switches.
 btRigidBody* Live(const Rigidbody& rb, BodyRecord* rec) {

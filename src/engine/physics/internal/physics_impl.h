@@ -267,4 +267,15 @@ struct PhysicsWorld::Impl {
     static btTransform PoseOf(const Transform& t);
 };
 
+namespace physics_detail {
+
+/// The physics world of the component's world, or nullptr when it has none.
+inline PhysicsWorld::Impl* PhysicsOf(const Component& c) {
+    if (!c.gameObject())
+        return nullptr;
+    PhysicsWorld* p = PhysicsWorld::Of(c.gameObject()->world());
+    return p ? &p->impl() : nullptr;
+}
+
+}  // namespace physics_detail
 }  // namespace kestrel
