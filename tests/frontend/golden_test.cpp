@@ -44,7 +44,7 @@ constexpr double kMaxDifferentShare = 0.004;
 constexpr double kMaxMean = 1.0;
 
 std::filesystem::path GoldenDir() {
-    return std::filesystem::path(__FILE__).parent_path() / "goldens";
+    return std::filesystem::path(KESTREL_SOURCE_DIR) / "tests/frontend/goldens";
 }
 
 std::filesystem::path TempDir() {

@@ -231,7 +231,7 @@ TEST(OutboundLinksTest, ConfigurationReplacesOnlyValidHttpsAddresses) {
 
 TEST(OutboundLinksTest, TheShippedFileListsEveryAddressAsHttpsOfTheMaker) {
     const std::filesystem::path file =
-        std::filesystem::path(__FILE__).parent_path() / "../../data/links.json";
+        std::filesystem::path(KESTREL_SOURCE_DIR) / "data/links.json";
     kestrel::Debug::SetEcho(false);
     kestrel::Debug::ClearCaptured();
     OutboundLinks::ResetToDefaults();
