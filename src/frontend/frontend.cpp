@@ -317,7 +317,8 @@ bool Frontend::Open(const FrontendOptions& options) {
     if (options.audio) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             f.audioInitialised = true;
-            if (std::unique_ptr<SdlAudioBackend> backend = SdlAudioBackend::Open()) {
+            if (std::unique_ptr<SdlAudioBackend> backend =
+                    SdlAudioBackend::Open(44100, options.audioDevice, options.volume)) {
                 f.audio = backend.get();
                 backend->SetListenerPaused(AudioListener::IsPaused());
                 backend->SetListenerVolume(AudioListener::volume());
@@ -594,6 +595,12 @@ void Frontend::SetFullscreen(bool on) {
 
 bool Frontend::fullscreen() const {
     return isOpen() && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Frontend::WindowSize(int& width, int& height) const {
+    width = height = 0;
+    if (isOpen())
+        SDL_GetWindowSize(impl_->window, &width, &height);
 }
 
 int Frontend::drawableWidth() const {
