@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/host.h"
+#include "app/install_paths.h"
 #include "app/run_command.h"
 #include "app/scenario_syntax.h"
 #include "app/scenario_view.h"
@@ -14,6 +15,7 @@
 #include "app/window_settings.h"
 #include "engine/core/log.h"
 #include "engine/input/input_state.h"
+#include "engine/platform/data_dir.h"
 #include "frontend/frontend.h"
 
 namespace kestrel::app {
@@ -66,6 +68,11 @@ frontend::FrontendOptions WindowOptions(const PlayArgs& args) {
     fo.fullscreen = args.fullscreen;
     fo.vsync = !args.noVsync;
     fo.audio = !args.noAudio;
+    // Controller layouts shipped with the game, then the player's own.
+    if (const std::filesystem::path data = GameDataDir(); !data.empty())
+        fo.controllerMappingFiles.push_back((data / "gamecontrollerdb.txt").string());
+    if (const std::filesystem::path config = DataDir::ConfigDir(); !config.empty())
+        fo.controllerMappingFiles.push_back((config / "gamecontrollerdb.txt").string());
     return fo;
 }
 

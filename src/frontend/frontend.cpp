@@ -19,6 +19,7 @@
 #include "engine/store/player_prefs.h"
 #include "frontend/ad_overlay.h"
 #include "frontend/audio_output.h"
+#include "frontend/controller_db.h"
 #include "frontend/gl_program.h"
 #include "frontend/input_mapping.h"
 #include "frontend/render_quality.h"
@@ -307,6 +308,7 @@ bool Frontend::Open(const FrontendOptions& options) {
         return false;
     }
 
+    LoadControllerMappings(options.controllerMappingFiles);
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         f.OpenController(i);
     f.OpenAccelerometer();
@@ -443,6 +445,10 @@ FrameEvents Frontend::PumpEvents(InputState& input) {
             }
             case SDL_CONTROLLERDEVICEADDED:
                 f.OpenController(e.cdevice.which);
+                break;
+            case SDL_JOYDEVICEADDED:
+                if (!SDL_IsGameController(e.jdevice.which))
+                    LogJoystickWithoutLayout(e.jdevice.which);
                 break;
             case SDL_CONTROLLERDEVICEREMOVED: {
                 auto it = f.controllers.find(e.cdevice.which);

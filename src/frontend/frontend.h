@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/image.h"
 #include "frontend/text_shaper.h"
@@ -56,6 +57,9 @@ struct FrontendOptions {
     /// (0..1) over everything the game plays.
     std::string audioDevice;
     float volume = 1.0f;
+    /// Controller layout files in SDL's gamecontrollerdb.txt format, read when they exist
+    /// (controller_db.h).
+    std::vector<std::string> controllerMappingFiles;
     /// Where F12 writes its screenshots.
     std::string screenshotDirectory = ".";
     FontPaths fonts;
