@@ -57,7 +57,9 @@ find_program(HELP2MAN help2man)
 if(HELP2MAN)
   set(_man ${_gen}/kestrel.6)
   add_custom_command(OUTPUT ${_man}.gz
-    COMMAND ${HELP2MAN} --no-info --section=6 --source=Kestrel --help-option=--help-all
+    # A sanitizer build's leak report at exit would fail the step.
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            ${HELP2MAN} --no-info --section=6 --source=Kestrel --help-option=--help-all
             "--name=drive and work construction vehicles through rescue missions"
             --output=${_man} $<TARGET_FILE:kestrel>
     COMMAND gzip -9nf ${_man}
