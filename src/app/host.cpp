@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/install_paths.h"
 #include "app/test_scenes.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -62,8 +63,8 @@ private:
     LocalDateTime now_;
 };
 
-// The game's own address configuration, when it is run from beside its data folder.
-constexpr const char* kGameLinksFile = "data/links.json";
+// The game's own address configuration, in its data directory (app/install_paths.h).
+constexpr const char* kGameLinksFile = "links.json";
 // The address configuration of this data directory (set per player or per deployment).
 constexpr const char* kDataDirLinksFile = "links.json";
 
@@ -194,8 +195,10 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
     // Outbound addresses: the defaults, the game's file, the data directory's file (the last
     // wins for what it sets), given to the platform as its allow-list.
     OutboundLinks::ResetToDefaults();
-    if (options_.mode == HostMode::Desktop)
-        LoadLinksIfPresent(kGameLinksFile);
+    if (options_.mode == HostMode::Desktop) {
+        if (const std::filesystem::path gameData = GameDataDir(); !gameData.empty())
+            LoadLinksIfPresent(gameData / kGameLinksFile);
+    }
     if (!dataDir.empty())
         LoadLinksIfPresent(dataDir / kDataDirLinksFile);
     OutboundLinks::Install();

@@ -17,8 +17,9 @@
 ///     }
 ///     host.Quit();                         // flushes and closes the store
 ///
-/// Outbound addresses: the compiled-in defaults, then (desktop only) the game's own
-/// data/links.json beside the working directory, then links.json in the data directory; a
+/// Outbound addresses: the compiled-in defaults, then (desktop only) links.json in the game's
+/// own data directory (installed, or data/ of a checkout: app/install_paths.h), then
+/// links.json in the data directory; a
 /// later file wins for each address it sets (and a value it gets wrong keeps the address from
 /// before). The result is the platform's allow-list.
 ///

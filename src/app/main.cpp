@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/install_paths.h"
+#include "app/paths_command.h"
 #include "app/play_command.h"
 #include "app/run_command.h"
 #include "app/store_command.h"
@@ -12,12 +14,15 @@
 int main(int argc, char** argv) {
     CLI::App app{"Kestrel: drive and work an excavator, a bulldozer and a dump truck", "kestrel"};
     app.require_subcommand(1);
+    app.set_help_all_flag("--help-all", "Print the help of every subcommand and exit");
+    app.set_version_flag("--version", "kestrel " + std::string(kestrel::app::GameVersion()));
 
     // ---- Subcommands: one Add...Command(app) call each (play, run, replay go here). ----
     kestrel::app::AddStoreCommand(app);
     kestrel::app::AddPlayCommand(app);
     kestrel::app::AddRunCommand(app);
     kestrel::app::AddReplayCommand(app);
+    kestrel::app::AddPathsCommand(app);
     // ---- End of subcommands. ----
 
     try {

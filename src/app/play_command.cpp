@@ -6,13 +6,16 @@
 #include <random>
 
 #include "app/host.h"
+#include "app/install_paths.h"
 #include "app/run_command.h"
 #include "app/scenario_syntax.h"
 #include "app/scenario_view.h"
 #include "app/session_record.h"
 #include "app/state_dump.h"
+#include "app/window_settings.h"
 #include "engine/core/log.h"
 #include "engine/input/input_state.h"
+#include "engine/platform/data_dir.h"
 #include "frontend/frontend.h"
 
 namespace kestrel::app {
@@ -36,6 +39,8 @@ struct PlayArgs {
     std::string dumpFile;
     bool stay = false;
     bool fast = false;
+    // Which window options the command line gave (they win over the settings file).
+    bool widthGiven = false, heightGiven = false, fullscreenGiven = false, vsyncGiven = false;
 };
 
 /// Frame times longer than this (a debugger stop, a dragged window) count as this long.
@@ -63,6 +68,11 @@ frontend::FrontendOptions WindowOptions(const PlayArgs& args) {
     fo.fullscreen = args.fullscreen;
     fo.vsync = !args.noVsync;
     fo.audio = !args.noAudio;
+    // Controller layouts shipped with the game, then the player's own.
+    if (const std::filesystem::path data = GameDataDir(); !data.empty())
+        fo.controllerMappingFiles.push_back((data / "gamecontrollerdb.txt").string());
+    if (const std::filesystem::path config = DataDir::ConfigDir(); !config.empty())
+        fo.controllerMappingFiles.push_back((config / "gamecontrollerdb.txt").string());
     return fo;
 }
 
@@ -127,9 +137,30 @@ int Play(const PlayArgs& args) {
     // A new sequence of random numbers each game; a recording keeps the seed.
     options.seed = std::random_device{}();
 
+    // The window's own settings file, under what the command line gave.
+    const std::filesystem::path settingsFile = WindowSettingsFile();
+    WindowSettings settings;
+    std::string warnings;
+    const SettingsRead settingsRead = ReadWindowSettings(settingsFile, settings, warnings);
+    frontend::FrontendOptions windowOptions = WindowOptions(args);
+    if (!args.widthGiven)
+        windowOptions.width = settings.width;
+    if (!args.heightGiven)
+        windowOptions.height = settings.height;
+    if (!args.fullscreenGiven)
+        windowOptions.fullscreen = settings.fullscreen;
+    if (!args.vsyncGiven)
+        windowOptions.vsync = settings.vsync;
+    windowOptions.volume = settings.volume;
+    windowOptions.audioDevice = settings.audioDevice;
+
     GameHost host(options);
+    for (std::size_t at = 0, end; (end = warnings.find('\n', at)) != std::string::npos;
+         at = end + 1)
+        Debug::LogWarning("[settings] " + settingsFile.string() + ": " +
+                          warnings.substr(at, end - at));
     frontend::Frontend fe;
-    if (!fe.Open(WindowOptions(args))) {
+    if (!fe.Open(windowOptions)) {
         std::cerr << "kestrel play: cannot open the game window (see the log above)\n";
         return 1;
     }
@@ -148,6 +179,9 @@ int Play(const PlayArgs& args) {
             recorder.OnFrame(dt, host.device(), InputState::Get());
         };
     }
+    WindowSession session;
+    session.startFullscreen = fe.fullscreen();
+    fe.WindowSize(session.startWidth, session.startHeight);
     auto event = [&](nlohmann::json ev) {
         std::string error;
         if (!ApplyScriptEvent(ev, host, error))
@@ -183,6 +217,21 @@ int Play(const PlayArgs& args) {
 
     if (recorder.isOpen())
         recorder.Finish(StateHash(DumpState(host.world())));
+    // What the player changed in the window lasts; an unusable file is left for them to mend.
+    session.endFullscreen = fe.fullscreen();
+    if (!session.endFullscreen) {
+        fe.WindowSize(session.endWidth, session.endHeight);
+    } else {
+        session.endWidth = session.startWidth;
+        session.endHeight = session.startHeight;
+    }
+    const WindowSettings after = SettingsAfterSession(settings, session);
+    if (settingsRead == SettingsRead::Missing ||
+        (settingsRead == SettingsRead::Read && after != settings)) {
+        std::string error;
+        if (!WriteWindowSettings(settingsFile, after, error))
+            Debug::LogWarning("[settings] " + error);
+    }
     fe.Close();
     host.Quit();
     return 0;
@@ -201,10 +250,17 @@ void AddPlayCommand(CLI::App& app) {
                      "linux (default) or editor");
     play->add_option("--record", args->recordFile,
                      "Record the session for `kestrel replay` (JSON lines)");
-    play->add_option("--width", args->width, "Window width")->check(CLI::PositiveNumber);
-    play->add_option("--height", args->height, "Window height")->check(CLI::PositiveNumber);
-    play->add_flag("--fullscreen", args->fullscreen, "Start in full screen (F11 toggles)");
-    play->add_flag("--no-vsync", args->noVsync, "Do not wait for the display between frames");
+    CLI::Option* width = play->add_option("--width", args->width,
+                                          "Window width (default: from the settings file, "
+                                          "$XDG_CONFIG_HOME/kestrel/window.json, else 1280)")
+                             ->check(CLI::PositiveNumber);
+    CLI::Option* height =
+        play->add_option("--height", args->height, "Window height (default: as --width, 720)")
+            ->check(CLI::PositiveNumber);
+    CLI::Option* fullscreen =
+        play->add_flag("--fullscreen", args->fullscreen, "Start in full screen (F11 toggles)");
+    CLI::Option* noVsync =
+        play->add_flag("--no-vsync", args->noVsync, "Do not wait for the display between frames");
     play->add_flag("--no-audio", args->noAudio, "No sound output");
     play->add_flag("--test-scenes", args->testScenes,
                    "Use the runner's own test scenes instead of the game's");
@@ -222,7 +278,11 @@ void AddPlayCommand(CLI::App& app) {
     play->add_flag("--fast", args->fast,
                    "With --scenario: show the frames as fast as they are made, not at the "
                    "game's speed");
-    play->callback([args] {
+    play->callback([args, width, height, fullscreen, noVsync] {
+        args->widthGiven = width->count() > 0;
+        args->heightGiven = height->count() > 0;
+        args->fullscreenGiven = fullscreen->count() > 0;
+        args->vsyncGiven = noVsync->count() > 0;
         const int code = Play(*args);
         std::cout.flush();
         if (code != 0)

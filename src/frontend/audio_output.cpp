@@ -130,6 +130,7 @@ struct SdlAudioBackend::Impl {
     std::unordered_map<std::uint64_t, int> voices;  // voice → channel
     std::map<std::string, std::shared_ptr<const SynthClip>> clips;
     bool listenerPaused = false;
+    float deviceVolume = 1.0f;
     Vector3 listenerPosition;
     Quaternion listenerRotation = Quaternion::identity();
 
@@ -210,12 +211,25 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(int sampleRate) {
-    if (Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    return Open(sampleRate, {}, 1.0f);
+}
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(int sampleRate, const std::string& device,
+                                                       float deviceVolume) {
+    bool opened = false;
+    if (!device.empty()) {
+        opened = Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, 2, 1024, device.c_str(), 0) == 0;
+        if (!opened)
+            Debug::LogWarning("[audio] cannot open the output device \"" + device + "\" (" +
+                              Mix_GetError() + "): the default one is used");
+    }
+    if (!opened && Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         Debug::LogWarning(std::string("[audio] no sound output: ") + Mix_GetError());
         return nullptr;
     }
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
     Impl& impl = *backend->impl_;
+    impl.deviceVolume = std::isfinite(deviceVolume) ? std::clamp(deviceVolume, 0.0f, 1.0f) : 1.0f;
     impl.rate = sampleRate;
     impl.silence.assign(4096, 0);
     impl.carrier = Mix_QuickLoad_RAW(impl.silence.data(), static_cast<Uint32>(impl.silence.size()));
@@ -332,7 +346,7 @@ void SdlAudioBackend::SetListenerPaused(bool paused) {
 
 void SdlAudioBackend::SetListenerVolume(float volume) {
     const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
-    Mix_MasterVolume(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+    Mix_MasterVolume(static_cast<int>(std::lround(v * impl_->deviceVolume * MIX_MAX_VOLUME)));
 }
 
 void SdlAudioBackend::Collect() {

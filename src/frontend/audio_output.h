@@ -51,6 +51,11 @@ public:
     /// Opens the default output device through SDL_mixer; nullptr (logged) when there is none,
     /// so the game runs on in silence. SDL's audio subsystem must be initialised.
     static std::unique_ptr<SdlAudioBackend> Open(int sampleRate = 44100);
+    /// The same on the output device of that name (SDL's names; empty: the default, as is a
+    /// name that cannot be opened, with a warning), with everything scaled by `deviceVolume`
+    /// (0..1) on top of the game's own listener volume.
+    static std::unique_ptr<SdlAudioBackend> Open(int sampleRate, const std::string& device,
+                                                 float deviceVolume);
     ~SdlAudioBackend() override;
 
     void Start(std::uint64_t voice, const AudioClip& clip, const VoiceParams& params,

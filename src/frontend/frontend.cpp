@@ -19,6 +19,7 @@
 #include "engine/store/player_prefs.h"
 #include "frontend/ad_overlay.h"
 #include "frontend/audio_output.h"
+#include "frontend/controller_db.h"
 #include "frontend/gl_program.h"
 #include "frontend/input_mapping.h"
 #include "frontend/render_quality.h"
@@ -307,6 +308,7 @@ bool Frontend::Open(const FrontendOptions& options) {
         return false;
     }
 
+    LoadControllerMappings(options.controllerMappingFiles);
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         f.OpenController(i);
     f.OpenAccelerometer();
@@ -317,7 +319,8 @@ bool Frontend::Open(const FrontendOptions& options) {
     if (options.audio) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             f.audioInitialised = true;
-            if (std::unique_ptr<SdlAudioBackend> backend = SdlAudioBackend::Open()) {
+            if (std::unique_ptr<SdlAudioBackend> backend =
+                    SdlAudioBackend::Open(44100, options.audioDevice, options.volume)) {
                 f.audio = backend.get();
                 backend->SetListenerPaused(AudioListener::IsPaused());
                 backend->SetListenerVolume(AudioListener::volume());
@@ -442,6 +445,10 @@ FrameEvents Frontend::PumpEvents(InputState& input) {
             }
             case SDL_CONTROLLERDEVICEADDED:
                 f.OpenController(e.cdevice.which);
+                break;
+            case SDL_JOYDEVICEADDED:
+                if (!SDL_IsGameController(e.jdevice.which))
+                    LogJoystickWithoutLayout(e.jdevice.which);
                 break;
             case SDL_CONTROLLERDEVICEREMOVED: {
                 auto it = f.controllers.find(e.cdevice.which);
@@ -594,6 +601,12 @@ void Frontend::SetFullscreen(bool on) {
 
 bool Frontend::fullscreen() const {
     return isOpen() && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Frontend::WindowSize(int& width, int& height) const {
+    width = height = 0;
+    if (isOpen())
+        SDL_GetWindowSize(impl_->window, &width, &height);
 }
 
 int Frontend::drawableWidth() const {

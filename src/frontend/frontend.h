@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/image.h"
 #include "frontend/text_shaper.h"
@@ -52,6 +53,13 @@ struct FrontendOptions {
     std::string title = "Kestrel";
     /// Sound output; off for tests and benchmarks.
     bool audio = true;
+    /// The sound output device by SDL's name (empty: the system's default) and a volume
+    /// (0..1) over everything the game plays.
+    std::string audioDevice;
+    float volume = 1.0f;
+    /// Controller layout files in SDL's gamecontrollerdb.txt format, read when they exist
+    /// (controller_db.h).
+    std::vector<std::string> controllerMappingFiles;
     /// Where F12 writes its screenshots.
     std::string screenshotDirectory = ".";
     FontPaths fonts;
@@ -126,6 +134,8 @@ public:
     bool fullscreen() const;
     int drawableWidth() const;
     int drawableHeight() const;
+    /// The window's size in window coordinates (what a window manager sets), 0 × 0 closed.
+    void WindowSize(int& width, int& height) const;
     const FrontendStats& stats() const;
 
     /// Closes sound, GL and the window. Safe to call twice.

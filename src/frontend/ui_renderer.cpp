@@ -10,10 +10,12 @@
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "frontend/ad_overlay.h"
+#include "frontend/focus_ring.h"
 #include "frontend/rich_text.h"
 #include "frontend/scene_renderer.h"
 
@@ -645,6 +647,11 @@ void UiRenderer::Draw(SceneRenderer& scene, int width, int height, double second
         } else if (const auto* text = dynamic_cast<const Text*>(g)) {
             DrawText(*text, seconds, language);
         }
+    }
+    // The keyboard and controller focus, over the UI.
+    if (UiFocus::visible()) {
+        for (const FocusBar& bar : LayoutFocusRing(UiFocus::focusedScreenRect(), height))
+            ShapeQuad(bar.rect, bar.color, kModeSolid, 0.0f, nullptr);
     }
     // Ads cover the game's UI, as a phone's ad views do; the activity indicator stays on top.
     if (ads)

@@ -455,5 +455,180 @@ TEST_F(UiTest, InputFieldKeepsToTheCharacterLimitInCharactersNotBytes) {
     EXPECT_EQ(changes.size(), 5u);
 }
 
+// ---- Keyboard and controller focus ---------------------------------------------------------
+
+/// One frame whose input is these key taps.
+void TapKeys(std::initializer_list<KeyCode> keys) {
+    InputState& in = InputState::Get();
+    for (KeyCode k : keys)
+        in.KeyDown(k);
+    in.NextFrame(0.02f);
+    UiInput::ProcessInputState();
+    for (KeyCode k : keys)
+        in.KeyUp(k);
+    in.NextFrame(0.02f);
+    UiInput::ProcessInputState();
+}
+
+std::string FocusedName() {
+    return UiFocus::focused() ? UiFocus::focused()->name : "(none)";
+}
+
+TEST_F(UiTest, FocusGoesToWhatAFingerCouldTap) {
+    MakeButton("Top", canvas, 100, 400);
+    MakeButton("Left", canvas, 100, 100);
+    MakeButton("Right", canvas, 400, 110);
+    MakeButton("Far", canvas, 700, 400);
+    MakeButton("Locked", canvas, 700, 100)->SetInteractable(false);
+    MakeButton("Covered", canvas, 1000, 100);
+    Box("Dialogue", canvas, 950, 50, 200, 200);  // drawn later, over "Covered"
+    GameObject* hidden = MakeButton("Hidden", canvas, 1000, 500)->gameObject();
+    hidden->SetActive(false);
+    GameObject* trigger = Box("Trigger", canvas, 400, 400, 100, 50);
+    trigger->AddComponent<EventTrigger>();
+
+    Lines names;
+    for (const FocusCandidate& c : UiFocus::Candidates())
+        names.push_back(c.object->name);
+    EXPECT_EQ(names, (Lines{"Top", "Left", "Right", "Far", "Trigger"}));
+
+    // Along the direction counts once, across it twice: Right is beside Left, Far is not.
+    const std::vector<FocusCandidate> all = UiFocus::Candidates();
+    struct Case {
+        Vector2 dir;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{1, 0}, "Right"}, {{0, 1}, "Top"}, {{-1, 0}, nullptr}, {{0, -1}, nullptr}};
+    const Vector2 fromLeft = all[1].screenRect.center();
+    for (const Case& c : cases) {
+        const auto next = UiFocus::Nearest(all, fromLeft, c.dir, all[1].object);
+        EXPECT_EQ(next ? next->object->name : std::string("(none)"),
+                  c.expected ? c.expected : "(none)")
+            << c.dir.x << "," << c.dir.y;
+    }
+}
+
+TEST_F(UiTest, BackControlsAreKnownByTheWordsOfTheirNames) {
+    const std::pair<const char*, bool> cases[] = {
+        {"BackBtn", true},
+        {"SusBack_Btn", true},
+        {"DailyCloseBtn", true},
+        {"CloseBtn", true},
+        {"ExitNoBtn", true},
+        {"NoBtn", true},
+        {"RateLaterBtn", true},
+        {"cancel", true},
+        {"NoticeOkBtn", false},
+        {"PlayBtn", false},
+        {"Backdrop", false},
+        {"ExitBtn", false},
+        {"CamberChange_BackBtn_Click", true},
+        {"", false},
+    };
+    for (const auto& [name, back] : cases)
+        EXPECT_EQ(UiFocus::IsBackName(name), back) << name;
+}
+
+TEST_F(UiTest, KeysShowMoveAndPressTheFocusAsATap) {
+    Handlers* menu = MakeHandlers();
+    Button* top = MakeButton("Top", canvas, 100, 400);
+    Button* left = MakeButton("Left", canvas, 100, 100);
+    Button* right = MakeButton("Right", canvas, 400, 100);
+    right->onClick.AddPersistentListener(PersistentCall(menu, "PlayBtn_Click"));
+    Button* back = MakeButton("BackBtn", canvas, 10, 600);
+    int backs = 0;
+    back->onClick.AddListener([&] { ++backs; });
+    (void)top;
+    (void)left;
+
+    // The first key shows the focus on the first control in reading order (back last).
+    TapKeys({KeyCode::DownArrow});
+    EXPECT_EQ(FocusedName(), "Top");
+    EXPECT_TRUE(UiFocus::visible());
+    TapKeys({KeyCode::DownArrow});
+    EXPECT_EQ(FocusedName(), "Left");
+    TapKeys({KeyCode::RightArrow});
+    EXPECT_EQ(FocusedName(), "Right");
+    TapKeys({KeyCode::RightArrow});  // nothing further right: it stays
+    EXPECT_EQ(FocusedName(), "Right");
+    EXPECT_TRUE(TakeLog().empty());
+    TapKeys({KeyCode::Return});
+    EXPECT_EQ(TakeLog(), (Lines{"Menu.PlayBtn_Click"}));
+    TapKeys({KeyCode::JoystickButton0});  // a controller's A
+    EXPECT_EQ(TakeLog(), (Lines{"Menu.PlayBtn_Click"}));
+
+    // Escape and B press the back control, shown or not.
+    TapKeys({KeyCode::Escape});
+    TapKeys({KeyCode::JoystickButton1});
+    EXPECT_EQ(backs, 2);
+
+    // A pointer hides the focus; the next key shows it again where it was.
+    TapKeys({KeyCode::RightArrow});
+    InputState& in = InputState::Get();
+    in.MouseMove({700, 700});
+    in.MouseButtonDown(0);
+    in.NextFrame(0.02f);
+    UiInput::ProcessInputState();
+    in.MouseButtonUp(0);
+    in.NextFrame(0.02f);
+    UiInput::ProcessInputState();
+    EXPECT_FALSE(UiFocus::visible());
+    TapKeys({KeyCode::Return});
+    EXPECT_TRUE(TakeLog().empty()) << "a hidden focus pressed its control";
+    EXPECT_TRUE(UiFocus::visible());
+
+    // Its control goes away: a shown focus moves to the first control at once.
+    right->gameObject()->SetActive(false);
+    in.NextFrame(0.02f);
+    UiInput::ProcessInputState();
+    EXPECT_EQ(FocusedName(), "Top");
+
+    // While the game steers with the arrows they are its own.
+    Input::GetAxis("Horizontal");
+    TapKeys({KeyCode::DownArrow});
+    EXPECT_EQ(FocusedName(), "Top");
+    EXPECT_FALSE(UiFocus::visible());
+    in.Reset();
+}
+
+TEST_F(UiTest, FocusedSlidersTakeLeftAndRightAndFieldsKeepTheirCaret) {
+    GameObject* go = Box("Volume", canvas, 100, 300, 300, 40);
+    auto* slider = go->AddComponent<Slider>();
+    slider->SetMaxValue(2.0f);
+    slider->SetValue(1.0f);
+    MakeButton("Below", canvas, 100, 200);
+
+    TapKeys({KeyCode::UpArrow});
+    ASSERT_EQ(FocusedName(), "Volume");
+    TapKeys({KeyCode::RightArrow});
+    EXPECT_FLOAT_EQ(slider->value(), 1.2f);
+    TapKeys({KeyCode::LeftArrow});
+    TapKeys({KeyCode::LeftArrow});
+    EXPECT_FLOAT_EQ(slider->value(), 0.8f);
+    TapKeys({KeyCode::DownArrow});
+    EXPECT_EQ(FocusedName(), "Below");
+
+    // A field being typed in: Left/Right move its caret, Return submits it and presses nothing.
+    GameObject* fieldObject = Box("Plate", canvas, 100, 100, 300, 40);
+    auto* field = fieldObject->AddComponent<InputField>();
+    int submits = 0;
+    field->onEndEdit.AddListener([&](const std::string&) { ++submits; });
+    TapKeys({KeyCode::DownArrow});
+    ASSERT_EQ(FocusedName(), "Plate");
+    TapKeys({KeyCode::Return});  // a tap: the field takes the keyboard
+    ASSERT_EQ(UiInput::focusedField(), field);
+    InputState& in = InputState::Get();
+    in.TypeText("AB");
+    in.NextFrame(0.02f);
+    UiInput::ProcessInputState();
+    TapKeys({KeyCode::LeftArrow});
+    EXPECT_EQ(field->caretPosition(), 1);
+    EXPECT_EQ(FocusedName(), "Plate");
+    TapKeys({KeyCode::Return});
+    EXPECT_EQ(submits, 1);
+    in.Reset();
+}
+
 }  // namespace
 }  // namespace kestrel::testing

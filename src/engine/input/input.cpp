@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/input/input_state.h"
@@ -42,7 +43,11 @@ bool AnyOfButton(std::string_view name, Pred pred) {
     return false;
 }
 
+bool steeringAxesRead = false;
+
 float Axis(std::string_view name, bool raw) {
+    if (name == "Horizontal" || name == "Vertical")
+        steeringAxesRead = true;
     float v = 0.0f;
     if (!St().axis(name, raw, v)) {
         Debug::LogError("[input] unknown axis \"" + std::string(name) + "\"");
@@ -87,6 +92,9 @@ float Input::GetAxis(std::string_view name) {
 }
 float Input::GetAxisRaw(std::string_view name) {
     return Axis(name, true);
+}
+bool Input::TakeSteeringAxesRead() {
+    return std::exchange(steeringAxesRead, false);
 }
 
 bool Input::GetMouseButton(int button) {

@@ -64,6 +64,9 @@ public:
 
     static float GetAxis(std::string_view name);
     static float GetAxisRaw(std::string_view name);
+    /// Whether "Horizontal" or "Vertical" was read since the last call (the game steers with
+    /// the arrows, so the UI's focus leaves them alone); clears the mark.
+    static bool TakeSteeringAxesRead();
 
     /// 0 left, 1 right, 2 middle.
     static bool GetMouseButton(int button);

@@ -89,6 +89,17 @@ fs::path DataDir::Ensure() {
     return dir;
 }
 
+fs::path DataDir::ConfigDir() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {
+        return fs::path(xdg) / "kestrel";
+    }
+    const fs::path home = HomeDir();
+    if (home.empty()) {
+        return {};
+    }
+    return home / ".config" / "kestrel";
+}
+
 fs::path DataDir::StoreFile() {
     const fs::path dir = Ensure();
     return dir.empty() ? fs::path() : dir / "progress.db";

@@ -21,6 +21,11 @@ public:
     static std::filesystem::path Ensure();
     /// Ensure() / "progress.db", or empty when there is no data directory.
     static std::filesystem::path StoreFile();
+
+    /// The user configuration directory (window settings, not progress): $XDG_CONFIG_HOME/kestrel
+    /// when that is an absolute path, else $HOME/.config/kestrel; empty when no home is known.
+    /// Not created here.
+    static std::filesystem::path ConfigDir();
 };
 
 }  // namespace kestrel

@@ -6,6 +6,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/input/input_state.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -257,6 +258,7 @@ void UiInput::Submit() {
 
 void UiInput::ProcessInputState() {
     const InputState& in = InputState::Get();
+    const bool typing = focusedField() != nullptr;
     for (const InputState::PointerEvent& ev : in.framePointerEvents()) {
         switch (ev.kind) {
             case InputState::PointerEvent::Kind::Down:
@@ -287,12 +289,14 @@ void UiInput::ProcessInputState() {
         if (in.keyDown(KeyCode::Return) || in.keyDown(KeyCode::KeypadEnter))
             f->Submit();
     }
+    UiFocus::Process(in, typing);
 }
 
 void UiInput::Reset() {
     State& s = S();
     s.pointers.clear();
     s.focus.reset();
+    UiFocus::Reset();
 }
 
 }  // namespace kestrel

@@ -69,7 +69,8 @@ public:
     static InputField* focusedField();
     static void SetFocusedField(InputField* field);
 
-    /// Pointer events from this frame's InputState (touches, else the mouse).
+    /// Pointer events from this frame's InputState (touches, else the mouse), then the keys of
+    /// the focused input field and of the keyboard and controller focus (engine/ui/focus.h).
     static void ProcessInputState();
 
     /// Drag threshold in screen pixels.

@@ -6,6 +6,7 @@
 #include "engine/ui/event.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/event_trigger.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
