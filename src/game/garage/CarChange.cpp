@@ -27,8 +27,6 @@ void CarChange::Start() {
         manager->SetEnabled(true);
         manager->SetTarget(vehicle->transform());
     }
-    if (TargetFollowSrcipt)
-        TargetFollowSrcipt->target = vehicle->transform();
 }
 
 void CarChange::Update() {
