@@ -21,6 +21,8 @@
 namespace kestrel::testing {
 namespace {
 
+using scenes::TruckLookOf;
+
 const Color kSceneColor{0.3f, 0.6f, 0.9f, 1.0f};
 
 class LookTest : public GameWorldFixture {
@@ -181,6 +183,37 @@ TEST_F(PlateLookTest, StoredStylesColoursAndTextsGiveTheDefaultsWhenMalformed) {
             ColorUtility::TryParseHtmlString(std::string("#") + c.font, expected);
         EXPECT_EQ(plate->PlateText->color, expected);
         EXPECT_EQ(plate->PlateText->text, c.shown);
+    }
+}
+
+// Every truck rig carries the look: whichever mission activates the selected truck's rig
+// shows its paint on the cab, bonnet and trailer bed, its plate, and its upgrade values.
+TEST_F(LookTest, EveryTruckRigAppliesTheSavedLookWhenItIsActivated) {
+    for (int t = 0; t < scenes::kTruckCount; ++t) {
+        SCOPED_TRACE("truck " + std::to_string(t));
+        world.Clear();
+        PlayerPrefs::OpenInMemory();
+        const std::string n = std::to_string(t);
+        PlayerPrefs::SetInt("Truck", t);
+        PlayerPrefs::SetString("DClrCar" + n, "33CC66FF");
+        PlayerPrefs::SetInt("NmPCar" + n, 7);
+        PlayerPrefs::SetString("NpFontC7", "FFFFFF");
+        PlayerPrefs::SetString("NPTextDB", "RIG " + n);
+        PlayerPrefs::SetInt("CrntEngineCar" + n, 9);
+        scenes::TruckRig rig = scenes::BuildTruckRig(world, t, "Truck" + n, {0, 0, 0}, 0.0f);
+        rig.root->SetActive(false);
+        Step();
+        rig.root->SetActive(true);
+        const Color painted{0x33 / 255.0f, 0xCC / 255.0f, 0x66 / 255.0f, 1.0f};
+        const auto looks = rig.root->GetComponentsInChildren<GetSetCarColor>();
+        EXPECT_EQ(looks.size(), TruckLookOf(t).bonnet ? 3u : 2u);
+        for (GetSetCarColor* look : looks)
+            EXPECT_EQ(look->gameObject()->GetComponent<Renderer>()->material()->color, painted);
+        EXPECT_FLOAT_EQ(rig.car->engineTorque, 32000.0f);
+        ASSERT_NE(rig.plate, nullptr);
+        EXPECT_EQ(rig.plate->sprite.name, "PlateStyle7");
+        EXPECT_EQ(rig.plateText->text, "RIG " + n);
+        EXPECT_EQ(rig.plateText->color, Color::white());
     }
 }
 

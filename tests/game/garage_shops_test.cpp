@@ -288,7 +288,8 @@ TEST(PlateText, CleaningCountsCharactersDropsControlsAndBrokenBytes) {
          "AB"},  // line separator and CR
         {"A\xC2\x85"
          "B",
-         "AB"},  // C1 control
+         "AB"},                                // C1 control
+        {"K\xEE\x80\x81Z", "K\xEE\x80\x81Z"},  // no font has it: kept (drawn as the fallback glyph)
     };
     for (const Case& c : cases)
         EXPECT_EQ(GarageStore::CleanPlateText(c.in), c.out) << c.in;

@@ -140,8 +140,11 @@ Image* PlateElement(World& world, const std::string& name, GameObject* parent, V
     text =
         AddText(label, GarageStore::kDefaultPlateText, fontSize,
                 Color(13 / 255.0f, 37 / 255.0f, 91 / 255.0f, 1.0f), TextAnchor::MiddleCenter, true);
-    // Plain text: whatever the player typed is drawn as typed.
+    // Plain text: whatever the player typed is drawn as typed, smaller when it is long.
     text->supportRichText = false;
+    text->resizeTextForBestFit = true;
+    text->resizeTextMinSize = 6;
+    text->resizeTextMaxSize = fontSize;
     text->raycastTarget = false;
     return image;
 }
@@ -199,10 +202,12 @@ public:
         Transform* mount = plateMounts[static_cast<std::size_t>(t)].get();
         if (!mount || !platePose)
             return;
-        const Vector3 at = mount->position();
-        const Vector3 eye = at + mount->forward() * 3.2f + Vector3(0.0f, 0.45f, 0.0f);
+        // In front of the plate, looking a little to its side so the plate stands left of
+        // the page on the right.
+        const Vector3 look = mount->position() - mount->right() * 1.1f;
+        const Vector3 eye = look + mount->forward() * 4.2f + Vector3(0.0f, 0.5f, 0.0f);
         platePose->SetPosition(eye);
-        platePose->SetRotation(Quaternion::LookRotation(at - eye));
+        platePose->SetRotation(Quaternion::LookRotation(look - eye));
     }
     void Reflect(Reflector& r) override {
         Behaviour::Reflect(r);
@@ -808,8 +813,18 @@ void PlateOnScreen::LateUpdate() {
     }
     plate->anchoredPosition = {screen.x / scale, screen.y / scale};
     plate->sizeDelta = size;
-    if (text)
-        text->fontSize = std::max(4, static_cast<int>(std::lround(size.y * 0.62f)));
+    if (text) {
+        // As large as the plate's height allows, and small enough for the text to fit its
+        // width (wide characters count double).
+        float ems = 0.0f;
+        for (const unsigned char ch : text->text) {
+            if ((ch & 0xC0) != 0x80)
+                ems += ch < 0x80 ? 0.62f : 1.0f;
+        }
+        const float byHeight = size.y * 0.62f;
+        const float byWidth = ems > 0.0f ? size.x * 0.84f / ems : byHeight;
+        text->fontSize = std::max(4, static_cast<int>(std::lround(std::min(byHeight, byWidth))));
+    }
     Show(true);
 }
 
@@ -851,6 +866,10 @@ void AttachSavedLook(World& world, TruckRig& rig) {
     Image* image = PlateElement(world, "NumberPlate", canvas, anchor::kBottomLeft,
                                 {kPlateUiW, kPlateUiH}, {-1000.0f, -1000.0f}, 18, text);
     image->raycastTarget = false;
+    // One line, sized each frame by PlateOnScreen.
+    text->resizeTextForBestFit = false;
+    text->horizontalOverflow = HorizontalWrapMode::Overflow;
+    text->verticalOverflow = VerticalWrapMode::Overflow;
     GameObject* plate = image->gameObject();
     plate->GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
     auto* saved = plate->AddComponent<GetSetPlateNumber>();
