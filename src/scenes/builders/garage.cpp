@@ -617,7 +617,7 @@ void BuildSuspensionPages(World& world, Shared& sh, const Stage& st, Button* ope
         auto* button = t->AddComponent<Button>();
         button->targetGraphic = image;
         OnClick(button, shop, handler);
-        Text* text = AddText(Stretched(world, "Label", t), G(label).english, 24, colors::kTextDark,
+        Text* text = AddText(Stretched(world, "Label", t), G(label).english, 24, colors::kText,
                              TextAnchor::MiddleCenter, true);
         Localize(text, G(label));
         return image;
@@ -676,7 +676,7 @@ void BuildUpgradePage(World& world, Shared& sh, const std::string& name, const c
     Button* back = nullptr;
     GameObject* box = ShopPage(world, sh.garage, name + "Page", G(title), {470, 470}, page, back);
     auto bar = [&](const std::string& n, Color c) {
-        GameObject* b = Element(world, name + n, box, anchor::kTop, {300, 26}, {-50, -105});
+        GameObject* b = Element(world, name + n, box, anchor::kTop, {300, 26}, {-75, -105});
         Image* image = AddImage(b, c);
         image->type = ImageType::Filled;
         image->fillMethod = FillMethod::Horizontal;
@@ -684,15 +684,15 @@ void BuildUpgradePage(World& world, Shared& sh, const std::string& name, const c
         return image;
     };
     GameObject* track =
-        Element(world, name + "BarTrack", box, anchor::kTop, {304, 30}, {-50, -105});
+        Element(world, name + "BarTrack", box, anchor::kTop, {304, 30}, {-75, -105});
     AddImage(track, colors::kCard)->raycastTarget = false;
     Image* downgrade = bar("DowngradeBar", colors::kDanger);
     Image* upgrade = bar("UpgradeBar", colors::kPrimary);
     Image* main = bar("Bar", colors::kAccent);
-    Text* readout = PlainLabel(world, name + "Readout", box, anchor::kTop, {130, 40}, {160, -105},
-                               "", 26, colors::kText, TextAnchor::MiddleLeft, true);
+    Text* readout = PlainLabel(world, name + "Readout", box, anchor::kTop, {150, 40}, {155, -105},
+                               "", 22, colors::kText, TextAnchor::MiddleLeft, true);
     Text* difference = PlainLabel(world, name + "Difference", box, anchor::kTop, {300, 34},
-                                  {-50, -140}, "", 24, colors::kText);
+                                  {-75, -140}, "", 24, colors::kText);
     std::vector<Button*> levels;
     std::vector<GameObject*> marks;
     for (int c = 0; c < 12; ++c) {
