@@ -39,6 +39,7 @@
 #include "game/menu/SocialScripttt.h"
 #include "game/menu/TruckRotation.h"
 #include "scenes/builders/dialogues.h"
+#include "scenes/builders/garage.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/scene_behaviours.h"
 #include "scenes/builders/scene_strings.h"
@@ -723,6 +724,7 @@ void BuildScene01(World& world) {
     m.menu->ScoreText = cash;
 
     BuildFinalControls(world, m, screen);
+    BuildGarage(world, *m.browser, screen);
     BuildExitPanel(world, m, screen);
     BuildDailyReward(world, screen);
     BuildPrivacyNotice(world, screen);

@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/renderer.h"
+#include "scenes/builders/garage.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/scene_behaviours.h"
 #include "vehicle/car_controller.h"
@@ -354,6 +355,7 @@ TruckRig BuildTruckRig(World& world, int truckIndex, const std::string& rootName
     rig.car = car;
     rig.truckBody = body;
     rig.trailerBody = trailerBody;
+    AttachSavedLook(world, rig);
     return rig;
 }
 

@@ -17,6 +17,8 @@
 
 namespace kestrel {
 class CarController;
+class Image;
+class Text;
 class Rigidbody;
 }  // namespace kestrel
 
@@ -49,11 +51,18 @@ struct TruckRig {
     Rigidbody* trailerBody = nullptr;
     Transform* cockpitView = nullptr;
     Transform* wheelView = nullptr;
+    // The saved look (see garage.h): the number plate's mount on the trailer's tail, and the
+    // plate drawn over it.
+    Transform* plateMount = nullptr;
+    Image* plate = nullptr;
+    Text* plateText = nullptr;
 };
 
 /// A drivable rig of truck model `truckIndex`, named `rootName`, standing on level ground at
 /// `position` (the truck's ground point under its front axle... see .cpp) and facing `yaw`
-/// degrees. The rig is built active; scenes deactivate the models they do not use.
+/// degrees. The rig is built active; scenes deactivate the models they do not use. It carries
+/// the saved look of the selected truck (paint, plate, upgrades; AttachSavedLook in garage.h),
+/// applied whenever the rig is enabled.
 TruckRig BuildTruckRig(World& world, int truckIndex, const std::string& rootName, Vector3 position,
                        float yaw);
 
