@@ -194,6 +194,8 @@ void BuildGoal(World& world, const MissionScene& m) {
     ui::OnClick(confirm, clear, "LevelCompleteClick");
     // The pointer's target, and an arrow bobbing over the zone.
     BuildGoalArrow(world, "GoalArrow", goal->transform(), {0.0f, 5.5f, 0.0f});
+    BuildGoalFlag(world, goal->transform(),
+                  {-kGoalSize.x * 0.5f - 0.8f, -2.0f, kGoalSize.z * 0.5f});
     // The zone's look: a green pad with posts at its corners, part of the goal so it goes with
     // it once confirmed.
     Material* pad =

@@ -213,10 +213,8 @@ void PlayerFollowCamN::SwitchCameras() {
                 kit->SwitchToCinematicCamera();
         }
     } else {
-        const auto* marker = fixedCamPosition[static_cast<std::size_t>(index)].get()
-                                 ? fixedCamPosition[static_cast<std::size_t>(index)]
-                                       ->GetComponent<ChildCameraPosition2N>()
-                                 : nullptr;
+        const Transform* at = fixedCamPosition[static_cast<std::size_t>(index)].get();
+        const auto* marker = at ? at->GetComponent<ChildCameraPosition2N>() : nullptr;
         cameraMode = marker && marker->mode == CameraMode2::FirstPerson ? CameraMode2::FirstPerson
                                                                         : CameraMode2::Fixed;
     }

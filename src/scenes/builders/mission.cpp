@@ -22,6 +22,7 @@
 #include "game/mechanics/NewBehaviourScript.h"
 #include "game/mechanics/NotEnoughMSgScript.h"
 #include "game/mechanics/closedemo.h"
+#include "game/mechanics/scaleThisTimed.h"
 #include "game/mission/GameManagerzz.h"
 #include "game/mission/MyGameManager.h"
 #include "scenes/builders/models.h"
@@ -56,14 +57,14 @@ void BuildSkyAndSun(World& world, const MissionSpec& spec) {
 }
 
 /// The guidance pointer: a small arrow above the middle of the view, turning toward the active
-/// "ArrowTarget" at 3 radians a second. Its model is tipped nose-down toward the eye, so it
+/// "ArrowTarget" at 3 radians a second. Its model is tipped nose-up to face the eye, so it
 /// reads as an arrow even while it points straight ahead into the view.
 ArrowController* BuildPointer(World& world, Transform* camera) {
     Material* m =
         models::SharedMaterial("guidance_pointer", {1.0f, 0.82f, 0.1f, 1.0f}, ShaderKind::Unlit);
     GameObject* pointer = models::Pivot(world, "ArrowPointer", camera, {0.0f, 0.5f, 3.4f});
     models::Part(world, "Arrow", pointer->transform(), models::UnitArrow(), {0.0f, 0.0f, -0.3f},
-                 {0.42f, 0.1f, 0.6f}, m, {-55.0f, 0.0f, 0.0f});
+                 {0.42f, 0.1f, 0.6f}, m, {-35.0f, 0.0f, 0.0f});
     auto* arrow = pointer->AddComponent<ArrowController>();
     arrow->speed = 3.0f;
     return arrow;
@@ -211,6 +212,17 @@ GameObject* BuildGoalArrow(World& world, const std::string& name, Transform* par
     bob->Target2 = low->transform();
     bob->speed = 1.5f;
     return arrow;
+}
+
+GameObject* BuildGoalFlag(World& world, Transform* parent, Vector3 at) {
+    Material* pole = models::SharedMaterial("goal_flag_pole", {0.85f, 0.85f, 0.88f, 1.0f});
+    Material* cloth = models::SharedMaterial("goal_flag", {0.95f, 0.25f, 0.15f, 1.0f});
+    GameObject* flag = models::Pivot(world, "GoalFlag", parent, at);
+    models::Part(world, "Pole", flag->transform(), models::UnitCylinder(), {0.0f, 2.0f, 0.0f},
+                 {0.12f, 4.0f, 0.12f}, pole);
+    models::Box(world, "Cloth", flag->transform(), {0.6f, 3.55f, 0.0f}, {1.1f, 0.7f, 0.04f}, cloth);
+    flag->AddComponent<scaleThisTimed>();
+    return flag;
 }
 
 MissionScene BuildMission(World& world, const MissionSpec& spec) {

@@ -146,5 +146,7 @@ VehicleViews TruckViews(int truckIndex);
 /// A guidance arrow bobbing over a place (`ArrowAnim` between `over` and 1.5 m below it), with
 /// an "ArrowTarget" marker at `parent` for the pointer. Both go with `parent`.
 GameObject* BuildGoalArrow(World& world, const std::string& name, Transform* parent, Vector3 over);
+/// A goal's flag on a pole (`scaleThisTimed`) standing at `at` in `parent`'s frame.
+GameObject* BuildGoalFlag(World& world, Transform* parent, Vector3 at);
 
 }  // namespace kestrel::scenes
