@@ -21,7 +21,10 @@
 #include "game/mechanics/GmeObjNotDesScriptt.h"
 #include "game/mechanics/NewBehaviourScript.h"
 #include "game/mission/GameManagerzz.h"
+#include "scenes/builders/mission.h"
+#include "scenes/builders/scene_behaviours.h"
 #include "scenes_fixture.h"
+#include "vehicle/camera_manager.h"
 
 namespace {
 
@@ -215,6 +218,39 @@ TEST_F(MissionBaseTest, TheFirstAmbienceCarriesOnAcrossReloads) {
     Load(1);
     Step();
     EXPECT_EQ(Obj("Ambience"), first) << "on into the menu";
+}
+
+TEST_F(MissionBaseTest, EitherCameraFollowsAnyVehicleAMissionAddsWhileItIsActive) {
+    for (const scenes::MissionCamera kind :
+         {scenes::MissionCamera::Follow, scenes::MissionCamera::VehiclePackage}) {
+        SCOPED_TRACE(kind == scenes::MissionCamera::Follow ? "follow" : "vehicle package");
+        world.Clear();
+        world.BeginBuild();
+        scenes::MissionSpec spec;
+        spec.camera = kind;
+        scenes::MissionScene m = scenes::BuildMission(world, spec);
+        GameObject* dozer = world.CreateGameObject("Dozer");
+        GameObject* body = world.CreateGameObject("DozerBody", dozer->transform());
+        body->transform()->SetPosition({30, 0, 0});
+        scenes::AddVehicleViews(world, body->transform(), scenes::TruckViews(0));
+        scenes::AddPlayerVehicle(m, dozer, body->transform());
+        dozer->SetActive(false);
+        m.trucks[0].root->SetActive(true);
+        world.EndBuild();
+        Step(2);
+        const auto followed = [&]() -> Transform* {
+            return m.follow ? m.follow->target.get() : m.cameraManager->target.get();
+        };
+        EXPECT_EQ(followed(), m.trucks[0].truck->transform());
+        // The mission hands over to the bulldozer.
+        m.trucks[0].root->SetActive(false);
+        dozer->SetActive(true);
+        Step(2);
+        EXPECT_EQ(followed(), body->transform());
+        if (m.follow) {
+            EXPECT_EQ(m.follow->markerCount(), 3) << "the bulldozer's views, not the truck's";
+        }
+    }
 }
 
 }  // namespace
