@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/input/input_state.h"
 #include "engine/platform/fake_platform.h"
@@ -50,10 +52,12 @@ protected:
     }
     /// The share of the view in which the truck's or the trailer's parts (their world boxes,
     /// which never understate) lie in front of the camera.
-    float VehicleShare(int truck) {
-        const Camera* cam = camera->GetComponent<Camera>();
-        const auto renderers =
-            Obj("Truck" + std::to_string(truck))->GetComponentsInChildren<MeshRenderer>();
+    float VehicleShare(int truck) { return VehicleShare(truck, camera->GetComponent<Camera>()); }
+    float VehicleShare(int truck, const Camera* cam) {
+        std::vector<std::pair<Vector3, Vector3>> boxes;
+        for (const MeshRenderer* r :
+             Obj("Truck" + std::to_string(truck))->GetComponentsInChildren<MeshRenderer>())
+            boxes.emplace_back(r->bounds().min(), r->bounds().max());
         constexpr int kColumns = 48, kRows = 27;
         int covered = 0;
         for (int i = 0; i < kColumns; ++i) {
@@ -61,8 +65,8 @@ protected:
                 const Ray ray =
                     cam->ViewportPointToRay({(static_cast<float>(i) + 0.5f) / kColumns,
                                              (static_cast<float>(j) + 0.5f) / kRows, 0.0f});
-                for (const MeshRenderer* r : renderers) {
-                    if (Hits(ray, r->bounds().min(), r->bounds().max(), cam->farClipPlane)) {
+                for (const auto& [lo, hi] : boxes) {
+                    if (Hits(ray, lo, hi, cam->farClipPlane)) {
                         ++covered;
                         break;
                     }
@@ -218,6 +222,26 @@ TEST_F(MissionBaseTest, TheFirstAmbienceCarriesOnAcrossReloads) {
     Load(1);
     Step();
     EXPECT_EQ(Obj("Ambience"), first) << "on into the menu";
+}
+
+TEST_F(MissionBaseTest, VehiclePackageViewsShowTheRoadToo) {
+    for (int truck = 0; truck < 5; ++truck) {
+        SCOPED_TRACE("Truck " + std::to_string(truck));
+        world.Clear();
+        world.BeginBuild();
+        scenes::MissionSpec spec;
+        scenes::MissionScene m = scenes::BuildMission(world, spec);
+        m.trucks[static_cast<std::size_t>(truck)].root->SetActive(true);
+        world.EndBuild();
+        Step(2);
+        const Camera* cam = m.camera;
+        for (int view = 0; view < 4; ++view) {
+            SCOPED_TRACE(view);
+            Step(25);
+            EXPECT_LE(VehicleShare(truck, cam), 0.25f);
+            m.cameraManager->ChangeCamera();
+        }
+    }
 }
 
 TEST_F(MissionBaseTest, EitherCameraFollowsAnyVehicleAMissionAddsWhileItIsActive) {
