@@ -274,6 +274,23 @@ SynthClip StoneCrush(int rate) {
     return {"", rate, false, std::move(s)};
 }
 
+SynthClip Ambience(int rate) {
+    // The outdoors under a mission: a low wind that rises and falls over a four-second loop.
+    const float fadeSeconds = 0.5f;
+    std::vector<float> s = Buffer(4.0f + fadeSeconds, rate);
+    Noise noise(71);
+    LowPass lp(220.0f, rate);
+    LowPass lp2(220.0f, rate);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / rate;
+        const float gust = 0.6f + 0.4f * std::sin(kTwoPi * t / 4.0f);
+        s[i] = gust * lp2(lp(noise()));
+    }
+    MakeSeamless(s, static_cast<std::size_t>(fadeSeconds * rate));
+    Normalize(s, 0.35f);
+    return {"", rate, true, std::move(s)};
+}
+
 SynthClip FallingSand(int rate) {
     // A soft hiss of grains, swelling slowly so it can loop while sand pours.
     const float fadeSeconds = 0.2f;
@@ -337,6 +354,7 @@ constexpr Generator kGenerators[] = {
     {"drill", Drill},
     {"stone_crush", StoneCrush},
     {"falling_sand", FallingSand},
+    {"ambience", Ambience},
     {"reward", Reward},
     {"coin", Reward},
     {"fail", Fail},

@@ -29,6 +29,7 @@
 #include "engine/ui/button.h"
 #include "game/localization/LanguageChanger.h"
 #include "game/localization/MenuStrings.h"
+#include "game/mechanics/NotEnoughMSgScript.h"
 #include "game/menu/CrossPromoAnimScripttt.h"
 #include "game/menu/DailyRewardCheck.h"
 #include "game/menu/LevelUnlock.h"
@@ -471,12 +472,11 @@ void BuildTruckPanel(World& world, Menu& m, GameObject* screen) {
     m.browser->customizationPanel = garage;
 
     GameObject* message = nullptr;
-    GameObject* messageBox = Modal(world, panel, "NotEnoghCoinsMsg", {560, 250}, message);
-    Label(world, "Text", messageBox, anchor::kCenter, {520, 70}, {0, 40}, L("not_enough_coins"), 34,
+    // The message goes by itself half a second after it shows: no button to close it.
+    GameObject* messageBox = Modal(world, panel, "NotEnoghCoinsMsg", {560, 150}, message);
+    Label(world, "Text", messageBox, anchor::kCenter, {520, 70}, {0, 0}, L("not_enough_coins"), 34,
           colors::kText, TextAnchor::MiddleCenter, true);
-    OnClickShow(MakeButton(world, "OkBtn", messageBox, anchor::kCenter, {180, 64}, {0, -60},
-                           SceneStrings::Get("ok"), colors::kPrimary, 28),
-                message, false);
+    message->AddComponent<NotEnoughMSgScript>();
     message->SetActive(false);
     m.menu->NotEnoghCoinsMsg = message;
     panel->SetActive(false);

@@ -15,6 +15,10 @@
 // look around, takes 60–90 s, which keeps at least 40 % of the allowance (two stars); a
 // brisk run under 60 s keeps 60 % (three stars).
 //
+// The camera is the follow camera: chase, hood, side and driver's-seat views (the camera button
+// or C). The pointer turns toward the zone's "ArrowTarget"; an arrow bobs over the zone; the
+// arrows on the track run their stripes the way to go.
+//
 // Markers for drivers and tests: "Waypoint1" … "Waypoint5" along the track centre, "GoalPoint"
 // where the truck stands with its trailer in the zone, "FallPoint" on the gorge floor.
 
@@ -25,6 +29,8 @@
 #include "engine/render/mesh_builder.h"
 #include "game/levels/Level3Clear.h"
 #include "game/levels/VehicleDrop.h"
+#include "game/mechanics/ArrowScrollingTextures.h"
+#include "game/mechanics/WaterWavesMove.h"
 #include "scenes/builders/hud.h"
 #include "scenes/builders/mission.h"
 #include "scenes/builders/models.h"
@@ -133,7 +139,10 @@ void BuildTerrain(World& world) {
     spec.color = GroundColor;
     terrain::BuildField(world, spec);
     // The river in the gorge; the ground hides the water everywhere else.
-    terrain::Water(world, "River", {40.0f, -3.9f, 0.0f}, {120.0f, 200.0f});
+    auto* waves = terrain::Water(world, "River", {40.0f, -3.9f, 0.0f}, {120.0f, 200.0f})
+                      ->AddComponent<WaterWavesMove>();
+    waves->horizontalScrollSpeed = 0.01f;
+    waves->verticalScrollSpeed = -0.04f;  // downstream
 }
 
 void BuildMarkers(World& world) {
@@ -161,12 +170,18 @@ void BuildArrows(World& world) {
             const Vector2 p = a + d * (s / length);
             if (p.y > kGoalCentre.z - kGoalSize.z)
                 break;  // the zone has its own arrow
-            terrain::GuidanceArrow(world, "GuideArrow" + std::to_string(++n),
-                                   {p.x, Height(p.x, p.y) + 0.12f, p.y}, yaw, 0.0f, 4.2f, 0.12f);
+            GameObject* arrow = terrain::GuidanceArrow(world, "GuideArrow" + std::to_string(++n),
+                                                       {p.x, Height(p.x, p.y) + 0.12f, p.y}, yaw,
+                                                       0.0f, 4.2f, 0.12f);
+            // The stripes run along the way to go.
+            auto* stripes = arrow->transform()
+                                ->Find("Arrow")
+                                ->gameObject()
+                                ->AddComponent<ArrowScrollingTextures>();
+            stripes->horizontalScrollSpeed = 0.0f;
+            stripes->verticalScrollSpeed = 0.6f;
         }
     }
-    terrain::GuidanceArrow(world, "GoalArrow", {kGoalCentre.x, 7.5f, kGoalCentre.z}, 0.0f, 90.0f,
-                           3.5f);
 }
 
 void BuildGoal(World& world, const MissionScene& m) {
@@ -177,6 +192,10 @@ void BuildGoal(World& world, const MissionScene& m) {
     auto* clear = goal->AddComponent<Level3Clear>();
     clear->LevelCompleteBtn = confirm->gameObject();
     ui::OnClick(confirm, clear, "LevelCompleteClick");
+    // The pointer's target, and an arrow bobbing over the zone.
+    BuildGoalArrow(world, "GoalArrow", goal->transform(), {0.0f, 5.5f, 0.0f});
+    BuildGoalFlag(world, goal->transform(),
+                  {-kGoalSize.x * 0.5f - 0.8f, -2.0f, kGoalSize.z * 0.5f});
     // The zone's look: a green pad with posts at its corners, part of the goal so it goes with
     // it once confirmed.
     Material* pad =
@@ -257,6 +276,8 @@ void BuildScene02(World& world) {
     spec.failReason = SceneStrings::Get("fell_in_river");
     spec.truckStart = {0.0f, 0.0f, -12.0f};
     spec.truckYaw = 0.0f;
+    spec.description = SceneStrings::Get("description_level1");
+    spec.camera = MissionCamera::Follow;
     MissionScene m = BuildMission(world, spec);
     BuildTerrain(world);
     BuildMarkers(world);

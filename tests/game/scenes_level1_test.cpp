@@ -11,6 +11,7 @@
 #include "engine/ui/graphic.h"
 #include "game/ads/AdsCallerManager.h"
 #include "game/ads/RectangleBannerAd_aa.h"
+#include "game/cameras/PlayerFollowCamN.h"
 #include "game/levels/Level3Clear.h"
 #include "game/levels/VehicleDrop.h"
 #include "game/mission/ControlsInStart.h"
@@ -142,10 +143,11 @@ TEST_F(Level1Test, OnlyTheChosenTruckIsActiveAndTheCameraFollowsIt) {
         Step();
         for (int t = 0; t < 5; ++t)
             EXPECT_EQ(Active("Truck" + std::to_string(t)), t == chosen) << t;
-        auto* cameras = FindObjectOfType<CameraManager>();
-        ASSERT_NE(cameras, nullptr);
-        EXPECT_EQ(cameras->target.get(),
+        auto* camera = FindObjectOfType<PlayerFollowCamN>();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->target.get(),
                   Obj("Truck" + std::to_string(chosen) + "Body")->transform());
+        EXPECT_EQ(camera->markerCount(), 3) << "the chosen truck's hood, side and seat views";
     }
 }
 

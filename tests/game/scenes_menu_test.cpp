@@ -221,8 +221,11 @@ TEST_F(MenuSceneTest, ATruckIsBoughtSelectedAndDrivenInLevelOne) {
     Tap("UnLockCarBtn");
     EXPECT_TRUE(Active("NotEnoghCoinsMsg"));
     EXPECT_EQ(PlayerPrefs::GetInt("Cash"), 1000);
-    Tap("NotEnoghCoinsMsg/Box/OkBtn");
-    EXPECT_FALSE(Active("NotEnoghCoinsMsg"));
+    EXPECT_EQ(GameObject::Find("NotEnoghCoinsMsg/Box/OkBtn"), nullptr) << "it goes by itself";
+    StepSeconds(0.4f);
+    EXPECT_TRUE(Active("NotEnoghCoinsMsg"));
+    StepSeconds(0.15f);
+    EXPECT_FALSE(Active("NotEnoghCoinsMsg")) << "half a second after it showed";
 
     SceneManager::LoadScene(2);
     Step();

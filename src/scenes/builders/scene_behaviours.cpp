@@ -10,6 +10,7 @@
 #include "engine/physics/wheel_collider.h"
 #include "engine/platform/platform.h"
 #include "engine/store/player_prefs.h"
+#include "game/cameras/PlayerFollowCamN.h"
 #include "game/menu/MyMenu.h"
 #include "scenes/builders/truck.h"
 #include "vehicle/camera_manager.h"
@@ -127,6 +128,36 @@ void ActiveTruckCamera::Reflect(Reflector& r) {
     KESTREL_FIELD(bodies);
     KESTREL_FIELD(cockpitViews);
     KESTREL_FIELD(wheelViews);
+    KESTREL_FIELD(followed);
+}
+
+// ---- FollowActiveVehicle ---------------------------------------------------------------------
+
+void FollowActiveVehicle::Update() {
+    PlayerFollowCamN* camera = follow.get();
+    if (!camera)
+        return;
+    int active = -1;
+    for (std::size_t i = 0; i < vehicles.size(); ++i) {
+        if (vehicles[i] && vehicles[i]->activeInHierarchy()) {
+            active = static_cast<int>(i);
+            break;
+        }
+    }
+    if (active < 0 || active == followed || static_cast<std::size_t>(active) >= bodies.size())
+        return;
+    followed = active;
+    const auto at = static_cast<std::size_t>(active);
+    camera->PlayerDriver = at < drivers.size() ? drivers[at] : Ref<GameObject>();
+    camera->setTarget(bodies[at].get());
+}
+
+void FollowActiveVehicle::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(follow);
+    KESTREL_FIELD(vehicles);
+    KESTREL_FIELD(bodies);
+    KESTREL_FIELD(drivers);
     KESTREL_FIELD(followed);
 }
 

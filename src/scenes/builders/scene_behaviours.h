@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 
 class MyMenu;
+class PlayerFollowCamN;
 
 namespace kestrel {
 class CameraManager;
@@ -89,6 +90,27 @@ public:
     std::vector<Ref<Transform>> cockpitViews;
     std::vector<Ref<Transform>> wheelViews;
     /// Index of the truck followed now, -1 before one is active.
+    int followed = -1;
+
+    void Update() override;
+    void Reflect(Reflector& r) override;
+};
+
+/// Points the follow camera at the player vehicle that is active (the first active of
+/// `vehicles`), handing it that vehicle's body, its view markers and its driver figure.
+class FollowActiveVehicle : public Behaviour {
+    KESTREL_COMPONENT(FollowActiveVehicle)
+public:
+    FollowActiveVehicle() = default;
+    FollowActiveVehicle(const FollowActiveVehicle&) = default;
+
+    Ref<PlayerFollowCamN> follow;
+    /// Per vehicle: the object the mission activates, the body the camera follows and the
+    /// driver figure hidden in the driver's seat view (may be empty).
+    std::vector<Ref<GameObject>> vehicles;
+    std::vector<Ref<Transform>> bodies;
+    std::vector<Ref<GameObject>> drivers;
+    /// Index of the vehicle followed now, -1 before one is active.
     int followed = -1;
 
     void Update() override;

@@ -1,0 +1,5 @@
+#include "game/cameras/CockpitCamera.h"
+
+void CockpitCamera::Reflect(kestrel::Reflector& r) {
+    Behaviour::Reflect(r);
+}

@@ -1,0 +1,6 @@
+#include "game/cameras/RaceReplayManager.h"
+
+void RaceReplayManager::Reflect(kestrel::Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(playing);
+}

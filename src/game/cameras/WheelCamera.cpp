@@ -1,0 +1,5 @@
+#include "game/cameras/WheelCamera.h"
+
+void WheelCamera::Reflect(kestrel::Reflector& r) {
+    Behaviour::Reflect(r);
+}

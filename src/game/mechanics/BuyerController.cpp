@@ -1,0 +1,5 @@
+#include "game/mechanics/BuyerController.h"
+
+void BuyerController::Reflect(kestrel::Reflector& r) {
+    Behaviour::Reflect(r);
+}
