@@ -15,5 +15,7 @@ void BuildScene00(World& world);
 void BuildScene01(World& world);
 /// Level 1: the first off-road haul.
 void BuildScene02(World& world);
+/// Level 5: stone gathering with the bulldozer on the quarry road (the blade's tutorial).
+void BuildScene06(World& world);
 
 }  // namespace kestrel::scenes

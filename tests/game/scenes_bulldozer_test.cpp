@@ -32,9 +32,9 @@ protected:
         world.BeginBuild();
         terrain::FieldSpec field;
         field.name = "BulldozerTestGround";
-        field.origin = {-60.0f, -2.0f, -60.0f};
-        field.size = {120.0f, 4.0f, 120.0f};
-        field.resolution = 61;
+        field.origin = {-60.0f, -2.0f, -40.0f};
+        field.size = {120.0f, 4.0f, 160.0f};
+        field.resolution = 81;
         field.height = [](float, float) { return 0.0f; };
         field.color = [](Vector3, float) { return Color::white(); };
         terrain::BuildField(world, field);

@@ -36,7 +36,7 @@ constexpr int kWheelsPerSide = 5;
 constexpr float kRideHeight = 0.62f;
 // The lift pivot, and the blade's top edge from the pivot in LiftArm's frame.
 const Vector3 kLiftPivot{0.0f, 0.6f, -0.2f};
-const Vector3 kBladeTop{0.0f, 1.2f, 3.05f};
+const Vector3 kBladeTop{0.0f, 1.65f, 3.05f};
 constexpr float kBladeHeight = 1.3f;
 constexpr float kBladeWidth = 3.7f;
 constexpr float kBladeThickness = 0.28f;
@@ -161,7 +161,7 @@ BulldozerRig BuildBulldozerRig(World& world, const std::string& name, Vector3 po
     tc->brakeTorque = 150000.0f;
     tc->maxspeed = 12.0f;
     tc->maxReverseSpeed = 8.0f;
-    tc->maxTurnRate = 28.0f;
+    tc->maxTurnRate = 36.0f;
     rig.controller = tc;
     rig.leftTrackWheel = tc->leftWheels[kWheelsPerSide / 2].get();
     rig.rightTrackWheel = tc->rightWheels[kWheelsPerSide / 2].get();
@@ -188,7 +188,9 @@ BulldozerRig BuildBulldozerRig(World& world, const std::string& name, Vector3 po
     }
     models::Box(world, "TiltRam", at, {0.0f, 0.95f, 2.2f}, {0.16f, 0.16f, 1.7f}, m.steel,
                 {-8.0f, 0.0f, 0.0f});
-    rig.tiltJoint = models::Pivot(world, "TiltJoint", at, kBladeTop);
+    // The blade leans back a little when raised and forward a little when lowered.
+    GameObject* mount = models::Pivot(world, "TiltMount", at, kBladeTop, {-11.0f, 0.0f, 0.0f});
+    rig.tiltJoint = models::Pivot(world, "TiltJoint", mount->transform(), Vector3::zero());
     Transform* tt = rig.tiltJoint->transform();
 
     const Vector3 bladeCentre{0.0f, -kBladeHeight * 0.5f, 0.0f};
@@ -262,7 +264,7 @@ GameObject* Indicator(World& world, const std::string& name, GameObject* parent,
 GameObject* HoldButton(World& world, const std::string& name, GameObject* parent, Vector2 position,
                        const LabelTexts& label, Behaviour* target, const char* downMethod,
                        const char* upMethod) {
-    Button* b = ui::MakeButton(world, name, parent, ui::anchor::kCenter, {104, 84}, position, label,
+    Button* b = ui::MakeButton(world, name, parent, ui::anchor::kCenter, {104, 80}, position, label,
                                ui::colors::kInfo, 22);
     auto* trigger = b->gameObject()->AddComponent<EventTrigger>();
     trigger->Add(EventTriggerType::PointerDown, PersistentCall(target, downMethod));
@@ -275,9 +277,9 @@ GameObject* HoldButton(World& world, const std::string& name, GameObject* parent
 // point).
 GameObject* ButtonPanel(World& world, const std::string& name, GameObject* strip, float x,
                         const LabelTexts& title) {
-    GameObject* panel = ui::Element(world, name, strip, ui::anchor::kLeft, {150, 250}, {x, 158});
+    GameObject* panel = ui::Element(world, name, strip, ui::anchor::kLeft, {150, 226}, {x, 158});
     ui::AddImage(panel, Color(0.08f, 0.11f, 0.17f, 0.55f), ui::PanelSprite());
-    ui::Label(world, "Title", panel, ui::anchor::kTop, {150, 30}, {0, -18}, title, 18,
+    ui::Label(world, "Title", panel, ui::anchor::kTop, {150, 26}, {0, -15}, title, 18,
               ui::colors::kAccent, TextAnchor::MiddleCenter, true);
     return panel;
 }
@@ -294,31 +296,31 @@ BladeControls BuildBladeControls(World& world, GameObject* canvas, const Bulldoz
 
     c.liftPanel = ButtonPanel(world, "LiftButtons", left, 126, BladeStrings::Get("blade_lift"));
     c.LiftUpBtn =
-        HoldButton(world, "LiftUpBtn", c.liftPanel, {-18, 44}, BladeStrings::Get("blade_raise"),
+        HoldButton(world, "LiftUpBtn", c.liftPanel, {-18, 36}, BladeStrings::Get("blade_raise"),
                    rig.lift, "NewUPBtnClickDown", "NewUpBtnClickUp");
     c.LiftDownBtn =
-        HoldButton(world, "LiftDownBtn", c.liftPanel, {-18, -56}, BladeStrings::Get("blade_lower"),
+        HoldButton(world, "LiftDownBtn", c.liftPanel, {-18, -58}, BladeStrings::Get("blade_lower"),
                    rig.lift, "NewDownBtnClickDown", "NewDownBtnClickUp");
     rig.lift->ForwardImage =
-        Indicator(world, "LiftForward", c.liftPanel, {52, 44}, ui::colors::kPrimary);
+        Indicator(world, "LiftForward", c.liftPanel, {52, 36}, ui::colors::kPrimary);
     rig.lift->NeutralImage =
-        Indicator(world, "LiftNeutral", c.liftPanel, {52, -6}, ui::colors::kNeutral);
+        Indicator(world, "LiftNeutral", c.liftPanel, {52, -11}, ui::colors::kNeutral);
     rig.lift->ReverseImage =
-        Indicator(world, "LiftReverse", c.liftPanel, {52, -56}, ui::colors::kDanger);
+        Indicator(world, "LiftReverse", c.liftPanel, {52, -58}, ui::colors::kDanger);
 
     c.tiltPanel = ButtonPanel(world, "TiltButtons", right, 125, BladeStrings::Get("blade_tilt"));
     c.TiltUpBtn =
-        HoldButton(world, "TiltUpBtn", c.tiltPanel, {18, 44}, BladeStrings::Get("blade_upright"),
+        HoldButton(world, "TiltUpBtn", c.tiltPanel, {18, 36}, BladeStrings::Get("blade_upright"),
                    rig.tilt, "NewUPBtnClickDown", "NewUPBtnClickUp");
     c.TiltDownBtn =
-        HoldButton(world, "TiltDownBtn", c.tiltPanel, {18, -56}, BladeStrings::Get("blade_tip"),
+        HoldButton(world, "TiltDownBtn", c.tiltPanel, {18, -58}, BladeStrings::Get("blade_tip"),
                    rig.tilt, "NewDownBtnClickDown", "NewDownBtnClickUp");
     rig.tilt->ForwardImage =
-        Indicator(world, "TiltForward", c.tiltPanel, {-52, 44}, ui::colors::kPrimary);
+        Indicator(world, "TiltForward", c.tiltPanel, {-52, 36}, ui::colors::kPrimary);
     rig.tilt->NeutralImage =
-        Indicator(world, "TiltNeutral", c.tiltPanel, {-52, -6}, ui::colors::kNeutral);
+        Indicator(world, "TiltNeutral", c.tiltPanel, {-52, -11}, ui::colors::kNeutral);
     rig.tilt->ReverseImage =
-        Indicator(world, "TiltReverse", c.tiltPanel, {-52, -56}, ui::colors::kDanger);
+        Indicator(world, "TiltReverse", c.tiltPanel, {-52, -58}, ui::colors::kDanger);
     c.liftRect = c.liftPanel->GetComponent<RectTransform>();
     c.tiltRect = c.tiltPanel->GetComponent<RectTransform>();
 

@@ -7,7 +7,7 @@
 ///                     tagged "CatterpillarTag" (what the drop point and goals detect), a
 ///                     "DropCollider" trigger child (the fall zones), the tracks and cab
 ///         LiftJoint   the blade's lift (`CatterpillarBladeMove` goes here): turns about its
-///                     local x within the lift's q.x window, the blade 0.9 m up or down
+///                     local x within the lift's q.x window, the blade 1.2 m up or down
 ///           LiftArm   undoes the joint's rest pose: the push arms and the tilt joint
 ///             TiltJoint  the blade's tilt at its top edge (`CatterpillarBladeRotation`)
 ///               Blade       the plate: a solid box collider that pushes loose stones (the stone
@@ -20,8 +20,8 @@
 ///         CockpitView, WheelView     markers for the camera manager's views
 ///
 /// The lift's q.x window (−0.005367468 lowered … −0.004921379 raised) is only 0.05° of a plain
-/// turn about x; the lift joint therefore rests at a roll of kLiftRoll about z and −110° about
-/// x, where the same window spans 17.6° of travel, and LiftArm undoes that rest rotation, so
+/// turn about x; the lift joint therefore rests at a roll of kLiftRoll about z and −120° about
+/// x, where the same window spans 23° of travel, and LiftArm undoes that rest rotation, so
 /// what hangs below sees a plain downward swing about the pivot.
 
 #include <string>
@@ -72,8 +72,8 @@ struct BulldozerRig {
 };
 
 /// The lift joint's rest pose: roll kLiftRoll about z, then `pitch` degrees about local x.
-inline constexpr float kLiftRoll = 179.3147f;
-inline constexpr float kLiftRestPitch = -110.0f;
+inline constexpr float kLiftRoll = 179.3516f;
+inline constexpr float kLiftRestPitch = -120.0f;
 Quaternion LiftJointPose(float pitch);
 
 /// A bulldozer named `name` standing on the ground at `position`, facing `yaw` degrees, blade
