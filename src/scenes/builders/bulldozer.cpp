@@ -206,15 +206,24 @@ BulldozerRig BuildBulldozerRig(World& world, const std::string& name, Vector3 po
                 {0.08f, kBladeHeight, 0.5f}, m.paint);
     models::Box(world, "EndBitR", blt, {kBladeWidth * 0.5f, 0.0f, 0.2f},
                 {0.08f, kBladeHeight, 0.5f}, m.paint);
-    // The load on the blade, shown by the stone load in three sizes.
-    rig.veryHalf = models::Part(world, "VeryHalf", blt, models::UnitSphere(), {0.6f, -0.45f, 0.5f},
-                                {1.0f, 0.45f, 0.6f}, m.stone);
-    rig.halfFull = models::Part(world, "HalfFull", blt, models::UnitSphere(), {0.0f, -0.35f, 0.55f},
-                                {2.4f, 0.7f, 0.8f}, m.stone);
-    rig.stoneFull = models::Part(world, "StoneFull", blt, models::UnitSphere(),
-                                 {0.0f, -0.2f, 0.65f}, {3.4f, 1.1f, 1.0f}, m.stone);
-    for (GameObject* load : {rig.veryHalf, rig.halfFull, rig.stoneFull})
-        load->SetActive(false);
+    // The load on the blade, shown by the stone load in three sizes: heaps of lumps in the
+    // blade's hollow.
+    const auto load = [&](const char* name, int lumps) {
+        GameObject* l = models::Pivot(world, name, blt, {0.0f, -0.35f, 0.45f});
+        for (int i = 0; i < lumps; ++i) {
+            const float fx = static_cast<float>(i % 5) - 2.0f;
+            const float row = static_cast<float>(i / 5);
+            const float s = 0.55f - 0.06f * static_cast<float>(i % 3);
+            models::Part(world, "Lump" + std::to_string(i + 1), l->transform(),
+                         models::UnitSphere(), {fx * 0.68f, -0.05f + row * 0.38f, 0.05f * fx},
+                         {s * 1.2f, s, s}, m.stone, {0.0f, 37.0f * static_cast<float>(i), 0.0f});
+        }
+        l->SetActive(false);
+        return l;
+    };
+    rig.veryHalf = load("VeryHalf", 2);
+    rig.halfFull = load("HalfFull", 5);
+    rig.stoneFull = load("StoneFull", 9);
 
     rig.bladeTrigger = models::Pivot(world, "BladeTrigger", tt, bladeCentre);
     auto* level = rig.bladeTrigger->AddComponent<BoxCollider>();

@@ -137,8 +137,8 @@ StoneGathering BuildStoneGathering(World& world, const MissionScene& m,
     GameObject* heapPlace = models::Pivot(world, "StoneSetPosition", nullptr,
                                           drop + Vector3(0, 0.0f, 0), {0, layout.heapFootYaw, 0});
     // Shown once the blade is full: the arrow over the drop point.
-    GameObject* dropMarker =
-        terrain::GuidanceArrow(world, "StoneDropCollider", drop + Vector3(0, 6.5f, 0), 0, 90, 3.2f);
+    GameObject* dropMarker = terrain::GuidanceArrow(world, "StoneDropCollider",
+                                                    drop + Vector3(0, 11.0f, 0), 0, 90, 3.2f);
     dropMarker->tag = "ArrowTarget";
     dropMarker->SetActive(false);
     // Before the first full load: arrows over the stone lanes.
@@ -212,9 +212,11 @@ StoneGathering BuildStoneGathering(World& world, const MissionScene& m,
     pick->NotDropText = notDrop;
     pick->BladeFullMsg = fullMsg;
     pick->BladeGroundMsg = groundMsg;
-    pick->hand1 = hint("UnloadHand", lift, {140, 36}, true, false);
+    // The unload hint is the lift's Raise pointer (holding Raise takes it away); at the drop
+    // point the drop pointer and the first-visit pointer share the place by Lower.
+    pick->hand1 = g.rig.lift->Hand1;
     pick->hand2 = hint("DropHand", lift, {140, -58}, true, false);
-    pick->hand3 = hint("FirstDropHand", lift, {140, -11}, true, false);
+    pick->hand3 = hint("FirstDropHand", lift, {140, -58}, true, false);
     pick->loadImage = loadImage;
     pick->unloadImage = unloadImage;
     pick->loadFirstTimeArrows = fieldArrows;
