@@ -17,6 +17,8 @@ void BuildScene01(World& world);
 void BuildScene02(World& world);
 /// Level 5: stone gathering with the bulldozer on the quarry road (the blade's tutorial).
 void BuildScene06(World& world);
+/// Level 8: boulders pushed over the edge of the mountain road.
+void BuildScene09(World& world);
 /// Level 14: stone gathering on the upper quarry terrace, without help.
 void BuildScene15(World& world);
 
