@@ -21,5 +21,7 @@ void BuildScene06(World& world);
 void BuildScene09(World& world);
 /// Level 14: stone gathering on the upper quarry terrace, without help.
 void BuildScene15(World& world);
+/// Level 19: levelling three potholes on a city avenue with the bulldozer's blade.
+void BuildScene20(World& world);
 
 }  // namespace kestrel::scenes

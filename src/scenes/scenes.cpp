@@ -26,6 +26,7 @@ void RegisterAllScenes() {
     SceneManager::Register(6, "Level5", scenes::BuildScene06);
     SceneManager::Register(9, "Level8", scenes::BuildScene09);
     SceneManager::Register(15, "Level14", scenes::BuildScene15);
+    SceneManager::Register(20, "Level19", scenes::BuildScene20);
     SceneManager::SetUnknownSceneHandler([](int buildIndex) {
         Debug::LogWarning(scenes::NotBuiltMessage(buildIndex));
         // A completed or paused mission may have stopped the world.
