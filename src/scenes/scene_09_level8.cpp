@@ -221,7 +221,7 @@ void BuildScene09(World& world) {
     BuildTerrain(world);
     BulldozerRig rig = BuildBulldozerRig(world, "Bulldozer", {-2.0f, 0.0f, 0.0f}, 0.0f);
     FollowBulldozer(m, rig);
-    BuildBladeControls(world, m.hudCanvas, rig);
+    HintPlaceholders(world, BuildBladeControls(world, m.hudCanvas, rig), rig);
     BuildBoulders(world, m);
     BuildRavine(world);
     BuildMarkers(world);

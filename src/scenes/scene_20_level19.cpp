@@ -194,7 +194,7 @@ void BuildScene20(World& world) {
     BuildTerrain(world);
     BulldozerRig rig = BuildBulldozerRig(world, "Bulldozer", {kLaneX, 0.0f, 0.0f}, 0.0f);
     FollowBulldozer(m, rig);
-    BuildBladeControls(world, m.hudCanvas, rig);
+    HintPlaceholders(world, BuildBladeControls(world, m.hudCanvas, rig), rig);
 
     auto* level = rig.bladeTrigger->AddComponent<BladeSurfaceStaright>();
     Hole holes[3];

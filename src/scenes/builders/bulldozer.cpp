@@ -341,6 +341,16 @@ BladeControls BuildBladeControls(World& world, GameObject* canvas, const Bulldoz
     return c;
 }
 
+void HintPlaceholders(World& world, const BladeControls& controls, const BulldozerRig& rig) {
+    const auto empty = [&](const char* name, GameObject* panel) {
+        return ui::Element(world, name, panel, ui::anchor::kCenter, {0, 0});
+    };
+    rig.lift->Hand1 = empty("LiftHand1", controls.liftPanel);
+    rig.lift->Hand2 = empty("LiftHand2", controls.liftPanel);
+    rig.tilt->hand1 = empty("TiltHand1", controls.tiltPanel);
+    rig.tilt->hand2 = empty("TiltHand2", controls.tiltPanel);
+}
+
 void FollowBulldozer(const MissionScene& m, const BulldozerRig& rig) {
     if (m.cameraManager) {
         m.cameraManager->cockpitView = rig.cockpitView;

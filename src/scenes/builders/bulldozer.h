@@ -96,6 +96,10 @@ struct BladeControls {
 };
 BladeControls BuildBladeControls(World& world, GameObject* canvas, const BulldozerRig& rig);
 
+/// Empty hint pointers for the joints of a mission without hints (the joints' timers hide
+/// them).
+void HintPlaceholders(World& world, const BladeControls& controls, const BulldozerRig& rig);
+
 /// Points the mission's vehicle camera at the bulldozer (chase, cockpit and wheel views) and
 /// gives it the engine hum.
 void FollowBulldozer(const MissionScene& m, const BulldozerRig& rig);
