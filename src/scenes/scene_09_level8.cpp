@@ -64,9 +64,6 @@ Color GroundColor(Vector3 p, float slope) {
     const bool onRoad = p.x > -7.0f && p.x < 5.5f && slope < 0.2f;
     if (onRoad)
         c = Color::Lerp(asphalt, scree, 0.15f + 0.1f * n);
-    // The centre line.
-    if (std::fabs(p.x + 0.75f) < 0.12f && std::fmod(std::fabs(p.z), 6.0f) < 3.0f)
-        c = Color(0.92f, 0.88f, 0.55f, 1.0f);
     c = Color::Lerp(c, rock, SmoothStep(0.3f, 0.55f, slope));
     const float shade = 1.0f + 0.06f * terrain::Noise(p.x * 1.7f, p.z * 1.7f);
     return Color(c.r * shade, c.g * shade, c.b * shade, 1.0f);

@@ -61,8 +61,8 @@ float Height(float x, float z) {
 }
 
 Color GroundColor(Vector3 p, float slope) {
-    const Color gravel{0.60f, 0.57f, 0.52f, 1.0f};
-    const Color dust{0.70f, 0.64f, 0.56f, 1.0f};
+    const Color gravel{0.47f, 0.46f, 0.44f, 1.0f};
+    const Color dust{0.56f, 0.54f, 0.50f, 1.0f};
     const Color rock{0.48f, 0.45f, 0.42f, 1.0f};
     const Color spoil{0.47f, 0.40f, 0.32f, 1.0f};
     const float n = terrain::Noise(p.x * 0.3f, p.z * 0.3f);

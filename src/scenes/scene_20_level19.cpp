@@ -91,7 +91,7 @@ Hole BuildPothole(World& world, int k, float z) {
     volume->tag = "Hole" + n;
     Hole h;
     h.crater = models::Part(world, "Hole" + n + "Crater", nullptr, models::UnitCylinder(),
-                            {kLaneX, 0.012f, z}, {2.2f, 0.02f, 1.8f}, dark);
+                            {kLaneX, 0.02f, z}, {2.2f, 0.02f, 1.8f}, dark);
     h.staticSurface = models::Pivot(world, "Hole" + n + "Static", nullptr, {kLaneX, 0, z});
     for (int i = 0; i < 7; ++i) {
         const float a = 0.9f * static_cast<float>(i);
@@ -100,7 +100,7 @@ Hole BuildPothole(World& world, int k, float z) {
                     {0, 50.0f * static_cast<float>(i), 8.0f});
     }
     h.press = models::Part(world, "Hole" + n + "Press", nullptr, models::UnitCylinder(),
-                           {kLaneX, 0.016f, z}, {2.7f, 0.02f, 2.2f}, gravel);
+                           {kLaneX, 0.012f, z}, {2.7f, 0.02f, 2.2f}, gravel);
     return h;
 }
 
