@@ -57,7 +57,9 @@ DozerMaterials Materials() {
     m.paint = SharedMaterial("dozer_paint", {0.97f, 0.68f, 0.08f, 1.0f});
     m.dark = SharedMaterial("dozer_dark", {0.16f, 0.16f, 0.17f, 1.0f});
     m.steel = SharedMaterial("dozer_steel", {0.55f, 0.56f, 0.58f, 1.0f});
-    m.track = SharedMaterial("dozer_track", {0.20f, 0.19f, 0.18f, 1.0f});
+    // Treads along the track, so a texture scroller can run them with the tracks.
+    m.track = SharedMaterial("dozer_track", {0.55f, 0.53f, 0.50f, 1.0f}, ShaderKind::Lit,
+                             "track_treads", {1.0f, 6.0f});
     m.glass = SharedMaterial("dozer_glass", {0.45f, 0.62f, 0.72f, 0.8f}, ShaderKind::Transparent);
     m.stone = SharedMaterial("dozer_load", {0.55f, 0.51f, 0.46f, 1.0f});
     m.lamp = SharedMaterial("dozer_lamp", {1.0f, 0.95f, 0.8f, 1.0f});
