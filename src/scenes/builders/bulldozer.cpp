@@ -36,7 +36,7 @@ constexpr int kWheelsPerSide = 5;
 constexpr float kRideHeight = 0.62f;
 // The lift pivot, and the blade's top edge from the pivot in LiftArm's frame.
 const Vector3 kLiftPivot{0.0f, 0.6f, -0.2f};
-const Vector3 kBladeTop{0.0f, 1.65f, 3.05f};
+const Vector3 kBladeTop{0.0f, 1.71f, 3.05f};
 constexpr float kBladeHeight = 1.3f;
 constexpr float kBladeWidth = 3.7f;
 constexpr float kBladeThickness = 0.28f;
