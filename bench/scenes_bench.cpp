@@ -21,6 +21,7 @@
 #include "services/ads/ad_service_pump.h"
 #include "services/ads/ads.h"
 #include "services/rewind/time_rewind.h"
+#include "vehicle/car_controller.h"
 
 namespace {
 
@@ -127,6 +128,39 @@ void Level1Frame(benchmark::State& state) {
         game.world->Frame(1.0f / 60.0f);
 }
 BENCHMARK(Level1Frame)->Unit(benchmark::kMicrosecond);
+
+/// The stone-gathering mission (build index 6, 75 loose stones): the frame that builds it.
+void LoadLevel5(benchmark::State& state) {
+    Game game;
+    game.Load(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Load(1);
+        state.ResumeTiming();
+        game.Load(6);
+        if (SceneManager::activeBuildIndex() != 6)
+            state.SkipWithError("level 5 did not load");
+    }
+}
+BENCHMARK(LoadLevel5)->Name("LoadLevel5/first")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadLevel5)->Unit(benchmark::kMillisecond);
+
+/// A frame of the stone-gathering mission with its 75 loose stones: the bulldozer standing
+/// (arg 0), or turning circles on its tracks beside the stones (arg 1).
+void Level5Frame(benchmark::State& state) {
+    Game game;
+    PlayerPrefs::SetInt("ControlSelect", 4);
+    game.Load(6);
+    for (int i = 0; i < 150; ++i)
+        game.world->Frame(1.0f / 60.0f);
+    if (state.range(0) == 1) {
+        for (kestrel::CarController* car : kestrel::FindObjectsOfType<kestrel::CarController>())
+            car->externalInput = kestrel::DriveInput{0.6f, 0.0f, 1.0f, 0.0f};
+    }
+    for (auto _ : state)
+        game.world->Frame(1.0f / 60.0f);
+}
+BENCHMARK(Level5Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

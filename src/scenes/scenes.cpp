@@ -23,6 +23,10 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kSplashBuildIndex, "Splash", scenes::BuildScene00);
     SceneManager::Register(scenes::kMenuSceneBuildIndex, "Menu", scenes::BuildScene01);
     SceneManager::Register(scenes::kLevel1BuildIndex, "Level1", scenes::BuildScene02);
+    SceneManager::Register(6, "Level5", scenes::BuildScene06);
+    SceneManager::Register(9, "Level8", scenes::BuildScene09);
+    SceneManager::Register(15, "Level14", scenes::BuildScene15);
+    SceneManager::Register(20, "Level19", scenes::BuildScene20);
     SceneManager::SetUnknownSceneHandler([](int buildIndex) {
         Debug::LogWarning(scenes::NotBuiltMessage(buildIndex));
         // A completed or paused mission may have stopped the world.
