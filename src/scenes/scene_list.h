@@ -8,6 +8,7 @@ namespace kestrel::scenes {
 inline constexpr int kSplashBuildIndex = 0;
 inline constexpr int kMenuSceneBuildIndex = 1;
 inline constexpr int kLevel1BuildIndex = 2;
+inline constexpr int kLevel7BuildIndex = 8;
 
 /// The splash: the game's name while the menu is on its way.
 void BuildScene00(World& world);
@@ -15,5 +16,7 @@ void BuildScene00(World& world);
 void BuildScene01(World& world);
 /// Level 1: the first off-road haul.
 void BuildScene02(World& world);
+/// Level 7: the excavator sand tutorial on a farm.
+void BuildScene08(World& world);
 
 }  // namespace kestrel::scenes
