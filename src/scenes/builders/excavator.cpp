@@ -255,8 +255,8 @@ ExcavatorRig BuildExcavatorRig(World& world, const ExcavatorSpec& spec) {
     sensorBody->SetKinematic(true);
 
     GameObject* view = world.CreateGameObject("WorkCamera", work->transform());
-    view->transform()->SetLocalPosition({-3.6f, 5.2f, -5.0f});
-    view->transform()->SetLocalRotation(Quaternion::Euler(24.0f, 22.0f, 0.0f));
+    view->transform()->SetLocalPosition({-8.5f, 6.5f, -4.5f});
+    view->transform()->SetLocalRotation(Quaternion::Euler(26.0f, 42.0f, 0.0f));
     rig.workCamera = view->AddComponent<Camera>();
     rig.workCamera->depth = 5.0f;
     rig.workCamera->fieldOfView = 60.0f;
