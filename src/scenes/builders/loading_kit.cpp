@@ -2,13 +2,16 @@
 
 #include <string>
 
+#include "engine/render/camera.h"
 #include "game/levels/ControlChnageExcuvatorCarToSandPick.h"
 #include "game/mechanics/ExcuvatorPartMove2.h"
 #include "game/mechanics/ExcuvatorSandPart3.h"
+#include "game/mechanics/SandDropScript.h"
 #include "game/mechanics/SandDropsOnHolePoint1.h"
 #include "game/mechanics/SandDropsOnHolePoint2.h"
 #include "game/mechanics/SandDropsOnHolePoint3.h"
 #include "game/mechanics/SandPick.h"
+#include "game/mechanics/ScrollingSandTextures.h"
 #include "scenes/builders/excavator_strings.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/terrain.h"
@@ -199,6 +202,106 @@ SandRunParts BuildSandRun(World& world, const HudParts& hud, const ExcavatorRig&
     run->excavatorMove2 = dynamic_cast<ExcuvatorPartMove2*>(rig.stickJoint);
     run->exvatorMove3 = dynamic_cast<ExcuvatorSandPart3*>(rig.bucketJoint);
     return parts;
+}
+
+TrailerTipper AddTrailerTipper(World& world, const TruckRig& rig) {
+    TrailerTipper t;
+    Transform* trailer = rig.trailer->transform();
+    // The crates make way for the tipper.
+    for (const char* crate : {"CrateFront", "CrateBack", "Tarp"}) {
+        for (int i = 0; i < trailer->childCount(); ++i) {
+            GameObject* child = trailer->GetChild(i)->gameObject();
+            if (child->name == crate)
+                child->SetActive(false);
+        }
+    }
+    Material* paint = models::SharedMaterial("trailer_tipper", {0.86f, 0.62f, 0.08f, 1.0f});
+    Material* sand = Sand();
+    t.tipper = models::Pivot(world, "TrailerTipper", trailer, {0.0f, 0.8f, -2.75f});
+    Transform* p = t.tipper->transform();
+    models::Box(world, "TipperFloor", p, {0, 0.0f, 2.7f}, {2.35f, 0.12f, 5.4f}, paint);
+    for (float side : {-1.15f, 1.15f})
+        models::Box(world, "TipperSide", p, {side, 0.55f, 2.7f}, {0.1f, 1.1f, 5.4f}, paint);
+    models::Box(world, "TipperFront", p, {0, 0.65f, 5.35f}, {2.35f, 1.3f, 0.1f}, paint);
+    // The load: a slab and a cone on pivots whose x scale the tipping shrinks (from 3.877229
+    // and 1.369405); the looks under them are sized back to fit the tipper.
+    t.load = models::Pivot(world, "TrailerSand", p, {0, 0.45f, 2.7f});
+    t.load->transform()->SetLocalScale({3.877229f, 1.0f, 7.164972f});
+    models::Box(world, "SandSlab", t.load->transform(), Vector3::zero(), {0.567f, 0.8f, 0.726f},
+                sand);
+    t.cone = models::Pivot(world, "TrailerSandCone", p, {0, 0.85f, 2.7f});
+    t.cone->transform()->SetLocalScale({1.369405f, 2.083765f, 1.738412f});
+    models::Part(world, "SandCone", t.cone->transform(), models::UnitCone(), Vector3::zero(),
+                 {1.5f, 0.3f, 2.6f}, sand);
+    t.loadTarget = models::Pivot(world, "TrailerSandTarget", p, {0, 0.45f, 0.6f});
+    t.heap = models::Part(world, "TippedSand", trailer, models::UnitCone(), {0, 0.3f, -3.2f},
+                          {3.0f, 1.6f, 3.0f}, sand);
+    t.heapTarget = models::Pivot(world, "TippedSandTarget", trailer, {0, -0.65f, -5.4f});
+    return t;
+}
+
+TipZone BuildTipZone(World& world, const MissionScene& m, Vector3 centre, float yaw, Vector3 size) {
+    TipZone z;
+    int chosen = PlayerPrefs::GetInt("Truck");
+    if (chosen < 0 || chosen >= kTruckCount)
+        chosen = 0;
+    TrailerTipper tippers[kTruckCount];
+    for (int i = 0; i < kTruckCount; ++i)
+        tippers[i] = AddTrailerTipper(world, m.trucks[static_cast<std::size_t>(i)]);
+    const TrailerTipper& t = tippers[chosen];
+
+    const Quaternion facing = Quaternion::Euler(0.0f, yaw, 0.0f);
+    z.zone = terrain::TriggerVolume(world, "SandDropCollider",
+                                    centre + Vector3(0, size.y * 0.5f, 0), size);
+    z.zone->transform()->SetRotation(facing);
+    z.zone->tag = "ArrowTarget";
+    Material* pad =
+        models::SharedMaterial("tip_pad", {1.0f, 0.80f, 0.10f, 0.45f}, ShaderKind::Transparent);
+    models::Box(world, "TipPad", z.zone->transform(), {0, -size.y * 0.5f + 0.04f, 0},
+                {size.x, 0.05f, size.z}, pad);
+    z.script = z.zone->AddComponent<SandDropScript>();
+    Button* button =
+        BuildConfirmButton(world, m.hud, "SandDropBtn", ExcavatorStrings::Get("tip_load"));
+    ui::OnClick(button, z.script, "SandDropBtnClick");
+    z.SandDropBtn = button->gameObject();
+
+    // The camera that watches the tipping, from beside and behind the zone.
+    GameObject* view = world.CreateGameObject("AnimationCamera");
+    view->transform()->SetPositionAndRotation(centre + facing * Vector3(9.0f, 5.0f, -11.0f),
+                                              facing * Quaternion::Euler(18.0f, -38.0f, 0.0f));
+    z.camera = view->AddComponent<Camera>();
+    z.camera->depth = 5.0f;
+    z.camera->fieldOfView = 55.0f;
+    z.camera->farClipPlane = 300.0f;
+
+    GameObject* left = models::Part(world, "SandStatic", nullptr, models::UnitCone(), centre,
+                                    {3.0f, 1.6f, 3.0f}, Sand());
+    left->AddComponent<ScrollingSandTextures>()->scroll = false;
+    GameObject* particles =
+        models::Pivot(world, "SandDropParticles", t.tipper->transform(), {0, 0.2f, -0.3f});
+    models::Part(world, "Stream", particles->transform(), models::UnitCylinder(), {0, -0.6f, -0.2f},
+                 {1.6f, 1.2f, 0.5f}, Sand());
+
+    SandDropScript& s = *z.script;
+    const TruckRig& rig = m.trucks[static_cast<std::size_t>(chosen)];
+    s.TruckTrailer = rig.trailer;
+    s.SandDropBtn = z.SandDropBtn;
+    s.SandDropObject = t.tipper;
+    s.Sand3dModel = t.heap;
+    s.Target1 = t.heapTarget;
+    s.SandDropReduce = t.load;
+    s.SandConeReduce = t.cone;
+    s.SandDropReduceTarget = t.loadTarget;
+    s.SandDropParticles = particles;
+    s.SandPrefab = BuildSandEffect(world);
+    s.SandDropPosition = particles;
+    s.CarCamera = m.camera;
+    s.AnimationCamera = z.camera;
+    s.SandStatic = left;
+    s.SandDropCollider = z.zone;
+    // A lift of about 45 degrees over the 7.5 s the tipper rises.
+    s.speed = 6.0f;
+    return z;
 }
 
 // ---- FallingGrain ----------------------------------------------------------------------------

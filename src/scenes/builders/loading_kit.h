@@ -18,8 +18,10 @@
 #include "engine/engine.h"
 #include "scenes/builders/excavator.h"
 #include "scenes/builders/hud.h"
+#include "scenes/builders/mission.h"
 
 class ControlChnageExcuvatorCarToSandPick;
+class SandDropScript;
 class SandDropStation;
 class SandPick;
 
@@ -89,6 +91,34 @@ struct SandRunParts {
 /// switch button (built here) and the effect.
 SandRunParts BuildSandRun(World& world, const HudParts& hud, const ExcavatorRig& rig,
                           const SandPit& pit, const std::array<DropHole, 3>& holes);
+
+/// A sand tipper on a truck rig's trailer, in place of its crates: the tipper body on a pivot at
+/// the trailer's rear (turning it about x by a negative angle lifts its front), the load in it
+/// (a slab and a cone that shrink while it runs out), the heap that grows behind the trailer
+/// and the point on the ground it ends at (both move with the trailer).
+struct TrailerTipper {
+    GameObject* tipper = nullptr;
+    GameObject* load = nullptr;
+    GameObject* cone = nullptr;
+    GameObject* loadTarget = nullptr;
+    GameObject* heap = nullptr;
+    GameObject* heapTarget = nullptr;
+};
+TrailerTipper AddTrailerTipper(World& world, const TruckRig& rig);
+
+struct TipZone {
+    SandDropScript* script = nullptr;
+    GameObject* zone = nullptr;
+    GameObject* SandDropBtn = nullptr;
+    Camera* camera = nullptr;
+};
+
+/// The tipping zone of the truck's sand run: a trigger volume of `size` at `centre` (ground)
+/// turned by `yaw`, a yellow pad, the tip button, a camera watching the tipping from beside
+/// the zone, the heap left on the ground and the falling-sand effect; `SandDropScript` wired to
+/// the rig of the stored truck ("Truck", the first when out of range), whose trailer carries a
+/// tipper added here on every rig.
+TipZone BuildTipZone(World& world, const MissionScene& m, Vector3 centre, float yaw, Vector3 size);
 
 /// A grain of the falling-sand effect: falls from where it was made, spreading a little.
 class FallingGrain : public Behaviour {
