@@ -157,7 +157,8 @@ void BuildScene08(World& world) {
     ExcavatorRig rig = BuildExcavatorRig(world, x);
     FollowExcavator(m.camera->gameObject(), rig);
     ArmButtons buttons = BuildArmButtons(world, m.hud, rig, true);
-    auto* groups = rig.work->AddComponent<EcuvatorButtonsCheck>();
+    // On an object of its own that stays active, so the groups hide while driving too.
+    auto* groups = world.CreateGameObject("ArmButtonGroups")->AddComponent<EcuvatorButtonsCheck>();
     groups->GearButton1 = buttons.GearButton1;
     groups->GearButton2 = buttons.GearButton2;
     groups->GearButton3 = buttons.GearButton3;

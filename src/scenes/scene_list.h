@@ -10,6 +10,7 @@ inline constexpr int kMenuSceneBuildIndex = 1;
 inline constexpr int kLevel1BuildIndex = 2;
 inline constexpr int kLevel6BuildIndex = 7;
 inline constexpr int kLevel7BuildIndex = 8;
+inline constexpr int kLevel16BuildIndex = 17;
 inline constexpr int kLevel27BuildIndex = 28;
 
 /// The splash: the game's name while the menu is on its way.
@@ -22,6 +23,8 @@ void BuildScene02(World& world);
 void BuildScene07(World& world);
 /// Level 7: the excavator sand tutorial on a farm.
 void BuildScene08(World& world);
+/// Level 16: the dam's breaches plugged with sand in a storm.
+void BuildScene17(World& world);
 /// Level 27: sand tipped in the new city park's sandpit.
 void BuildScene28(World& world);
 

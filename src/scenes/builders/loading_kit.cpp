@@ -108,11 +108,12 @@ DropHole BuildDropHole(World& world, const HudParts& hud, const ExcavatorRig& ri
     GameObject* hole = models::Pivot(world, spec.name, nullptr, spec.hole, {0, spec.yaw, 0});
     models::Part(world, "Pothole", hole->transform(), models::UnitCylinder(), {0, 0.015f, 0},
                  {spec.size.x, 0.03f, spec.size.y}, mud);
+    const float start = spec.heapBase - spec.heapHeight - 0.4f;
     h.heap = models::Part(world, spec.name + "Heap", nullptr, models::UnitCone(),
-                          spec.hole + Vector3(0, -1.3f, 0),
-                          {spec.size.x * 0.95f, 0.55f, spec.size.y * 0.95f}, sand);
-    h.target =
-        models::Pivot(world, spec.name + "HeapTarget", nullptr, spec.hole + Vector3(0, -0.42f, 0));
+                          spec.hole + Vector3(0, start, 0),
+                          {spec.size.x * 0.95f, spec.heapHeight, spec.size.y * 0.95f}, sand);
+    h.target = models::Pivot(world, spec.name + "HeapTarget", nullptr,
+                             spec.hole + Vector3(0, spec.heapBase, 0));
 
     // The dumping zone: over the hole, where a reaching arm lowers its bucket.
     h.zone = terrain::TriggerVolume(world, spec.name + "Zone", spec.hole + Vector3(0, 1.3f, 0),

@@ -74,6 +74,10 @@ struct DropHoleSpec {
     float yaw = 0.0f;
     /// Hole size across and along the heading.
     Vector2 size{2.4f, 2.0f};
+    /// The heap's height, and where its base ends against the ground (it starts out of sight
+    /// below that by its height and a bit).
+    float heapHeight = 0.55f;
+    float heapBase = -0.42f;
 };
 
 DropHole BuildDropHole(World& world, const HudParts& hud, const ExcavatorRig& rig,
