@@ -128,6 +128,45 @@ void Level1Frame(benchmark::State& state) {
 }
 BENCHMARK(Level1Frame)->Unit(benchmark::kMicrosecond);
 
+/// The excavator and sand-tipping missions: the load of each from the menu (the frame that
+/// builds and starts it) and a headless frame while it runs (the machine at rest, its mission
+/// manager and the scene's behaviours at work).
+void LoadWorkMission(benchmark::State& state) {
+    const int buildIndex = static_cast<int>(state.range(0));
+    Game game;
+    PlayerPrefs::SetInt("cc", 1);
+    game.Load(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Load(1);
+        state.ResumeTiming();
+        game.Load(buildIndex);
+        if (SceneManager::activeBuildIndex() != buildIndex)
+            state.SkipWithError("the mission did not load");
+    }
+}
+// Each "first" run is the first load of that scene in the process (its terrain and meshes built).
+BENCHMARK(LoadWorkMission)
+    ->Name("LoadWorkMission/first")
+    ->Arg(7)
+    ->Arg(8)
+    ->Arg(17)
+    ->Arg(28)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadWorkMission)->Arg(7)->Arg(8)->Arg(17)->Arg(28)->Unit(benchmark::kMillisecond);
+
+void WorkMissionFrame(benchmark::State& state) {
+    Game game;
+    PlayerPrefs::SetInt("cc", 1);
+    game.Load(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 150; ++i)
+        game.world->Frame(1.0f / 60.0f);
+    for (auto _ : state)
+        game.world->Frame(1.0f / 60.0f);
+}
+BENCHMARK(WorkMissionFrame)->Arg(7)->Arg(8)->Arg(17)->Arg(28)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
