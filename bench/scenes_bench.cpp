@@ -151,10 +151,17 @@ BENCHMARK(LoadWorkMission)
     ->Arg(7)
     ->Arg(8)
     ->Arg(17)
+    ->Arg(24)
     ->Arg(28)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadWorkMission)->Arg(7)->Arg(8)->Arg(17)->Arg(28)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadWorkMission)
+    ->Arg(7)
+    ->Arg(8)
+    ->Arg(17)
+    ->Arg(24)
+    ->Arg(28)
+    ->Unit(benchmark::kMillisecond);
 
 void WorkMissionFrame(benchmark::State& state) {
     Game game;
@@ -165,7 +172,13 @@ void WorkMissionFrame(benchmark::State& state) {
     for (auto _ : state)
         game.world->Frame(1.0f / 60.0f);
 }
-BENCHMARK(WorkMissionFrame)->Arg(7)->Arg(8)->Arg(17)->Arg(28)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WorkMissionFrame)
+    ->Arg(7)
+    ->Arg(8)
+    ->Arg(17)
+    ->Arg(24)
+    ->Arg(28)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@ inline constexpr int kLevel1BuildIndex = 2;
 inline constexpr int kLevel6BuildIndex = 7;
 inline constexpr int kLevel7BuildIndex = 8;
 inline constexpr int kLevel16BuildIndex = 17;
+inline constexpr int kLevel23BuildIndex = 24;
 inline constexpr int kLevel27BuildIndex = 28;
 
 /// The splash: the game's name while the menu is on its way.
@@ -25,6 +26,8 @@ void BuildScene07(World& world);
 void BuildScene08(World& world);
 /// Level 16: the dam's breaches plugged with sand in a storm.
 void BuildScene17(World& world);
+/// Level 23: the market square's sinkhole filled with sand.
+void BuildScene24(World& world);
 /// Level 27: sand tipped in the new city park's sandpit.
 void BuildScene28(World& world);
 
