@@ -152,6 +152,7 @@ BENCHMARK(LoadWorkMission)
     ->Arg(8)
     ->Arg(17)
     ->Arg(24)
+    ->Arg(27)
     ->Arg(28)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
@@ -160,6 +161,7 @@ BENCHMARK(LoadWorkMission)
     ->Arg(8)
     ->Arg(17)
     ->Arg(24)
+    ->Arg(27)
     ->Arg(28)
     ->Unit(benchmark::kMillisecond);
 
@@ -177,6 +179,7 @@ BENCHMARK(WorkMissionFrame)
     ->Arg(8)
     ->Arg(17)
     ->Arg(24)
+    ->Arg(27)
     ->Arg(28)
     ->Unit(benchmark::kMicrosecond);
 

@@ -11,6 +11,7 @@
 #include "game/mechanics/SandDropsOnHolePoint2.h"
 #include "game/mechanics/SandDropsOnHolePoint3.h"
 #include "game/mechanics/SandPick.h"
+#include "game/mechanics/SandPick25.h"
 #include "game/mechanics/ScrollingSandTextures.h"
 #include "scenes/builders/excavator_strings.h"
 #include "scenes/builders/models.h"
@@ -49,33 +50,69 @@ SandPit BuildSandPit(World& world, const HudParts& hud, const ExcavatorRig& rig,
                      const SandPitSpec& spec) {
     SandPit pit;
     Material* sand = Sand();
-    // The pile: three stages of one heap, each smaller, and its volume.
-    GameObject* pile = models::Pivot(world, spec.name + "Pile", nullptr, spec.pile);
-    const Vector3 stageSizes[] = {{4.4f, 2.0f, 4.4f}, {3.4f, 1.4f, 3.4f}, {2.4f, 0.8f, 2.4f}};
-    for (int i = 0; i < 3; ++i) {
-        pit.stages[static_cast<std::size_t>(i)] =
-            models::Part(world, "StaticSandDumb" + std::to_string(i + 1), pile->transform(),
-                         models::UnitCone(), {0.0f, -0.1f, 0.0f}, stageSizes[i], sand);
-        pit.stages[static_cast<std::size_t>(i)]->SetActive(i == 0);
+    Vector3 stationAt;
+    float yaw0 = spec.poseYaws.empty() ? 0.0f : spec.poseYaws[0];
+    float stationWidth = 9.0f;
+    if (spec.spots.empty()) {
+        // One pile: three stages of one heap, each smaller, and its volume.
+        GameObject* pile = models::Pivot(world, spec.name + "Pile", nullptr, spec.pile);
+        const Vector3 stageSizes[] = {{4.4f, 2.0f, 4.4f}, {3.4f, 1.4f, 3.4f}, {2.4f, 0.8f, 2.4f}};
+        for (int i = 0; i < 3; ++i) {
+            pit.stages[static_cast<std::size_t>(i)] =
+                models::Part(world, "StaticSandDumb" + std::to_string(i + 1), pile->transform(),
+                             models::UnitCone(), {0.0f, -0.1f, 0.0f}, stageSizes[i], sand);
+            pit.stages[static_cast<std::size_t>(i)]->SetActive(i == 0);
+        }
+        models::Part(world, "PitFloor", pile->transform(), models::UnitCylinder(), {0, 0.01f, 0},
+                     {6.0f, 0.02f, 6.0f}, sand);
+        pit.pile = terrain::TriggerVolume(
+            world, spec.name + "Volume", spec.pile + Vector3(0.0f, 0.2f, 0.0f), {3.2f, 2.8f, 3.2f});
+        pit.pile->tag = "SandObj";
+        // The working poses around the pile, and the station behind the first.
+        for (std::size_t i = 0; i < spec.poseYaws.size() && i < pit.poses.size(); ++i) {
+            const float yaw = spec.poseYaws[i];
+            pit.poses[i] = Pose(world, "ExcuvatorPickPos" + std::to_string(i + 1),
+                                Ahead(spec.pile, yaw, -kPileReach, -kArmOffset), yaw);
+        }
+        stationAt = Ahead(spec.pile, yaw0, -kPileReach - 5.5f, -kArmOffset);
+    } else {
+        // Separate spots: a heap, its volume, its highlighter and a pose facing it from the
+        // south; the station south of them all.
+        yaw0 = 0.0f;
+        Material* glow = models::SharedMaterial("mud_highlight", {0.3f, 1.0f, 0.4f, 0.5f},
+                                                ShaderKind::Transparent);
+        glow->emissionColor = Color(0.2f, 0.8f, 0.3f, 1.0f);
+        Vector3 middle = Vector3::zero();
+        for (std::size_t i = 0; i < spec.spots.size() && i < pit.poses.size(); ++i) {
+            const std::string n = std::to_string(i + 1);
+            const Vector3 at = spec.spots[i];
+            GameObject* heap =
+                models::Part(world, "StaticSandDumb" + n, nullptr, models::UnitCone(),
+                             at + Vector3(0, -0.1f, 0), {3.0f, 1.5f, 3.0f}, sand);
+            pit.spots.push_back(heap);
+            GameObject* volume =
+                terrain::TriggerVolume(world, spec.name + "Volume" + n,
+                                       at + Vector3(0.0f, 0.2f, 0.0f), {3.0f, 2.8f, 3.0f});
+            volume->tag = "SandObj";
+            GameObject* light =
+                models::Part(world, "MudHighLighter" + n, nullptr, models::UnitCylinder(),
+                             at + Vector3(0, 0.03f, 0), {4.2f, 0.04f, 4.2f}, glow);
+            light->SetActive(false);
+            pit.highlighters.push_back(light);
+            pit.poses[i] = Pose(world, "ExcuvatorPickPos" + n,
+                                Ahead(at, 0.0f, -kPileReach, -kArmOffset), 0.0f);
+            middle = middle + at;
+        }
+        middle = middle / static_cast<float>(spec.spots.size());
+        stationAt = Ahead(middle, 0.0f, -kPileReach - 5.5f, -kArmOffset);
+        stationWidth = 12.0f;
     }
-    models::Part(world, "PitFloor", pile->transform(), models::UnitCylinder(), {0, 0.01f, 0},
-                 {6.0f, 0.02f, 6.0f}, sand);
-    pit.pile = terrain::TriggerVolume(world, spec.name + "Volume",
-                                      spec.pile + Vector3(0.0f, 0.2f, 0.0f), {3.2f, 2.8f, 3.2f});
-    pit.pile->tag = "SandObj";
-
-    // The working poses around the pile, and the station behind the first.
-    for (std::size_t i = 0; i < spec.poseYaws.size() && i < pit.poses.size(); ++i) {
-        const float yaw = spec.poseYaws[i];
-        pit.poses[i] = Pose(world, "ExcuvatorPickPos" + std::to_string(i + 1),
-                            Ahead(spec.pile, yaw, -kPileReach, -kArmOffset), yaw);
+    for (std::size_t i = 0; i < pit.poses.size(); ++i) {
+        if (pit.poses[i] == nullptr)
+            pit.poses[i] = pit.poses[0];
     }
-    for (std::size_t i = spec.poseYaws.size(); i < pit.poses.size(); ++i)
-        pit.poses[i] = pit.poses[0];
-    const float yaw0 = spec.poseYaws.empty() ? 0.0f : spec.poseYaws[0];
-    const Vector3 stationAt = Ahead(spec.pile, yaw0, -kPileReach - 5.5f, -kArmOffset);
-    pit.stationObject = terrain::TriggerVolume(world, spec.name + "Station",
-                                               stationAt + Vector3(0, 2.0f, 0), {9.0f, 4.0f, 4.0f});
+    pit.stationObject = terrain::TriggerVolume(
+        world, spec.name + "Station", stationAt + Vector3(0, 2.0f, 0), {stationWidth, 4.0f, 4.0f});
     pit.stationObject->tag = "ArrowTarget";
     pit.stationObject->transform()->SetRotation(Quaternion::Euler(0.0f, yaw0, 0.0f));
     pit.pickPoint = StationMarker(world, "pickPoint", pit.stationObject->transform());
@@ -94,6 +131,10 @@ SandPit BuildSandPit(World& world, const HudParts& hud, const ExcavatorRig& rig,
     s.ExcuvatorPickPos3 = pit.poses[2];
     s.ExcuvatorPickPos4 = pit.poses[3];
     s.pickPoint = pit.pickPoint;
+    Ref<GameObject>* lights[] = {&s.MudHighLighter1, &s.MudHighLighter2, &s.MudHighLighter3,
+                                 &s.MudHighLighter4};
+    for (std::size_t i = 0; i < pit.highlighters.size() && i < 4; ++i)
+        *lights[i] = pit.highlighters[i];
     return pit;
 }
 
@@ -303,6 +344,55 @@ TipZone BuildTipZone(World& world, const MissionScene& m, Vector3 centre, float 
     // A lift of about 45 degrees over the 7.5 s the tipper rises.
     s.speed = 6.0f;
     return z;
+}
+
+SandRun25Parts BuildSandRun25(World& world, const HudParts& hud, const ExcavatorRig& rig,
+                              const SandPit& pit, const std::array<DropHole, 4>& holes) {
+    SandRun25Parts parts;
+    SandPick25* run = rig.sensor->AddComponent<SandPick25>();
+    parts.run = run;
+    Button* drive =
+        BuildConfirmButton(world, hud, "SwitchToBtn", ExcavatorStrings::Get("drive_on"));
+    ui::OnClick(drive, run, "CarControlsBtnClick");
+    parts.SwitchToBtn = drive->gameObject();
+
+    run->EcuvatorHandObj = rig.bucket->gameObject();
+    run->EcuvatorSandPickFillHandSand = rig.workBucketSand;
+    run->EcuvatorCarFillHandSand = rig.driveBucketSand;
+    GameObject* heaps[4] = {};
+    for (std::size_t i = 0; i < pit.spots.size() && i < 4; ++i)
+        heaps[i] = pit.spots[i];
+    run->StaticSandDumb1 = heaps[0];
+    run->StaticSandDumb2 = heaps[1];
+    run->StaticSandDumb3 = heaps[2];
+    run->StaticSandDumb4 = heaps[3];
+    run->SwitchToBtn = parts.SwitchToBtn;
+    run->ExcuvatorCarControls = rig.drive;
+    run->ExcuvatorPickControls = rig.work;
+    run->SandDropCollider = holes[0].stationObject;
+    run->SandDropCollider2 = holes[1].stationObject;
+    run->SandDropCollider3 = holes[2].stationObject;
+    run->SandDropCollider4 = holes[3].stationObject;
+    run->SandDropPoint1AreaCollider = holes[0].zone;
+    run->SandDropPoint2AreaCollider2 = holes[1].zone;
+    run->SandDropPoint3AreaCollider3 = holes[2].zone;
+    run->SandDropPoint4AreaCollider4 = holes[3].zone;
+    run->Sand3dModel = holes[0].heap;
+    run->Sand3dModel2 = holes[1].heap;
+    run->Sand3dModel3 = holes[2].heap;
+    run->Sand4dModel4 = holes[3].heap;
+    run->SandUpTarget1 = holes[0].target;
+    run->SandUpTarget2 = holes[1].target;
+    run->SandUpTarget3 = holes[2].target;
+    run->SandUpTarget4 = holes[3].target;
+    run->SandPrefab = BuildSandEffect(world);
+    run->SandDropPosition = rig.sensor;
+    // One pit station for every return trip.
+    run->SandPickCollider = pit.stationObject;
+    run->SandPickCollider2 = pit.stationObject;
+    run->SandPickCollider3 = pit.stationObject;
+    run->SandPickCollider4 = pit.stationObject;
+    return parts;
 }
 
 // ---- FallingGrain ----------------------------------------------------------------------------

@@ -24,6 +24,7 @@ class ControlChnageExcuvatorCarToSandPick;
 class SandDropScript;
 class SandDropStation;
 class SandPick;
+class SandPick25;
 
 namespace kestrel::scenes {
 
@@ -41,6 +42,8 @@ struct SandPit {
     std::array<GameObject*, 4> poses{};
     std::array<GameObject*, 3> stages{};
     GameObject* pile = nullptr;
+    /// With separate digging spots: each spot's heap and its highlighter (inactive).
+    std::vector<GameObject*> spots, highlighters;
 };
 
 struct SandPitSpec {
@@ -49,6 +52,9 @@ struct SandPitSpec {
     Vector3 pile;
     /// Headings of the working poses (signed, within ±30°); the first also places the station.
     std::vector<float> poseYaws{0.0f, -18.0f, 18.0f};
+    /// Separate digging spots instead of one pile (ground points, one working pose facing each
+    /// from the south, the station south of them all).
+    std::vector<Vector3> spots;
 };
 
 SandPit BuildSandPit(World& world, const HudParts& hud, const ExcavatorRig& rig,
@@ -95,6 +101,15 @@ struct SandRunParts {
 /// switch button (built here) and the effect.
 SandRunParts BuildSandRun(World& world, const HudParts& hud, const ExcavatorRig& rig,
                           const SandPit& pit, const std::array<DropHole, 3>& holes);
+
+/// The four-load run (`SandPick25`) on a pit of four digging spots and four holes; the one pit
+/// station stands for all four return trips.
+struct SandRun25Parts {
+    SandPick25* run = nullptr;
+    GameObject* SwitchToBtn = nullptr;
+};
+SandRun25Parts BuildSandRun25(World& world, const HudParts& hud, const ExcavatorRig& rig,
+                              const SandPit& pit, const std::array<DropHole, 4>& holes);
 
 /// A sand tipper on a truck rig's trailer, in place of its crates: the tipper body on a pivot at
 /// the trailer's rear (turning it about x by a negative angle lifts its front), the load in it
