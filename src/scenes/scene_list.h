@@ -12,6 +12,7 @@ inline constexpr int kLevel6BuildIndex = 7;
 inline constexpr int kLevel7BuildIndex = 8;
 inline constexpr int kLevel16BuildIndex = 17;
 inline constexpr int kLevel23BuildIndex = 24;
+inline constexpr int kLevel24BuildIndex = 25;
 inline constexpr int kLevel26BuildIndex = 27;
 inline constexpr int kLevel27BuildIndex = 28;
 
@@ -29,6 +30,8 @@ void BuildScene08(World& world);
 void BuildScene17(World& world);
 /// Level 23: the market square's sinkhole filled with sand.
 void BuildScene24(World& world);
+/// Level 24: the car lifted out of the harbour.
+void BuildScene25(World& world);
 /// Level 26: the new school's four foundation trenches filled.
 void BuildScene27(World& world);
 /// Level 27: sand tipped in the new city park's sandpit.

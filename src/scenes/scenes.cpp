@@ -27,6 +27,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kLevel7BuildIndex, "Level7", scenes::BuildScene08);
     SceneManager::Register(scenes::kLevel16BuildIndex, "Level16", scenes::BuildScene17);
     SceneManager::Register(scenes::kLevel23BuildIndex, "Level23", scenes::BuildScene24);
+    SceneManager::Register(scenes::kLevel24BuildIndex, "Level24", scenes::BuildScene25);
     SceneManager::Register(scenes::kLevel26BuildIndex, "Level26", scenes::BuildScene27);
     SceneManager::Register(scenes::kLevel27BuildIndex, "Level27", scenes::BuildScene28);
     SceneManager::SetUnknownSceneHandler([](int buildIndex) {

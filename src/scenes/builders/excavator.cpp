@@ -9,12 +9,17 @@
 #include "engine/render/camera.h"
 #include "engine/ui/event_trigger.h"
 #include "game/mechanics/ExcavatorPostionManager.h"
+#include "game/mechanics/ExcuvatorHand1.h"
+#include "game/mechanics/ExcuvatorHand2.h"
+#include "game/mechanics/ExcuvatorHand3.h"
 #include "game/mechanics/ExcuvatorPart1Move.h"
 #include "game/mechanics/ExcuvatorPartMove2.h"
 #include "game/mechanics/ExcuvatorPartMove3.h"
 #include "game/mechanics/ExcuvatorSandPart1Move.h"
 #include "game/mechanics/ExcuvatorSandPart3.h"
 #include "game/mechanics/HoldJoint.h"
+#include "game/mechanics/LeverJoint.h"
+#include "game/mechanics/SliderJoint.h"
 #include "scenes/builders/excavator_strings.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/scene_behaviours.h"
@@ -263,7 +268,11 @@ ExcavatorRig BuildExcavatorRig(World& world, const ExcavatorSpec& spec) {
     rig.workCamera->nearClipPlane = 0.3f;
     rig.workCamera->farClipPlane = 300.0f;
 
-    if (spec.arm == ArmSet::SandArm) {
+    if (spec.arm == ArmSet::SliderArm) {
+        rig.boomLever = rig.boom->gameObject()->AddComponent<ExcuvatorHand1>();
+        rig.stickSlider = rig.stick->gameObject()->AddComponent<ExcuvatorHand2>();
+        rig.bucketSlider = rig.bucket->gameObject()->AddComponent<ExcuvatorHand3>();
+    } else if (spec.arm == ArmSet::SandArm) {
         rig.boomJoint = AddJoint<ExcuvatorSandPart1Move>(rig.boom);
         rig.stickJoint = AddJoint<ExcuvatorPartMove2>(rig.stick);
         rig.bucketJoint = AddJoint<ExcuvatorSandPart3>(rig.bucket);
@@ -386,10 +395,105 @@ void FollowExcavator(GameObject* missionCamera, const ExcavatorRig& rig) {
     auto* follow = missionCamera->GetComponent<ActiveTruckCamera>();
     if (follow == nullptr)
         return;
-    follow->trucks.emplace_back(rig.drive);
-    follow->bodies.emplace_back(rig.drive->transform());
-    follow->cockpitViews.emplace_back(rig.drive->transform());
-    follow->wheelViews.emplace_back(rig.drive->transform());
+    follow->trucks.insert(follow->trucks.begin(), Ref<GameObject>(rig.drive));
+    follow->bodies.insert(follow->bodies.begin(), Ref<Transform>(rig.drive->transform()));
+    follow->cockpitViews.insert(follow->cockpitViews.begin(),
+                                Ref<Transform>(rig.drive->transform()));
+    follow->wheelViews.insert(follow->wheelViews.begin(), Ref<Transform>(rig.drive->transform()));
+}
+
+ExcavatorRig AddWorkCopy(World& world, const ExcavatorRig& rig, const std::string& name,
+                         Vector3 position, Quaternion rotation) {
+    ExcavatorRig copy = rig;
+    copy.work = world.Instantiate(*rig.work, position, rotation);
+    copy.work->name = name;
+    copy.work->SetActive(false);
+    auto find = [&](const std::string& n) {
+        for (Transform* t : copy.work->GetComponentsInChildren<Transform>(true)) {
+            if (t->gameObject()->name == n)
+                return t;
+        }
+        return static_cast<Transform*>(nullptr);
+    };
+    copy.boom = find("Boom");
+    copy.stick = find("Stick");
+    copy.bucket = find("Bucket");
+    copy.sensor = find("BucketSensor")->gameObject();
+    copy.workBucketSand = find("BucketSand")->gameObject();
+    copy.workCamera = copy.work->GetComponentInChildren<Camera>(true);
+    copy.boomJoint = copy.boom->GetComponent<HoldJoint>();
+    copy.stickJoint = copy.stick->GetComponent<HoldJoint>();
+    copy.bucketJoint = copy.bucket->GetComponent<HoldJoint>();
+    copy.boomLever = copy.boom->GetComponent<LeverJoint>();
+    copy.stickSlider = copy.stick->GetComponent<SliderJoint>();
+    copy.bucketSlider = copy.bucket->GetComponent<SliderJoint>();
+    copy.workTools.clear();
+    for (const char* tool : {"BucketTool", "LogGrabTool", "ContainerGrabTool", "CarGrabTool"})
+        copy.workTools.push_back(find(tool)->gameObject());
+    return copy;
+}
+
+namespace {
+
+/// A slider of the arm on the HUD, pressing and releasing the given joint behaviours.
+Slider* ArmSlider(World& world, const std::string& name, GameObject* group, Vector2 position,
+                  const LabelTexts& label, Color color, const std::vector<Behaviour*>& joints) {
+    using namespace ui;
+    GameObject* go = Element(world, name, group, anchor::kBottomRight, {360, 70}, position);
+    AddImage(go, Color(0.08f, 0.10f, 0.14f, 0.70f), ButtonSprite());
+    auto* slider = go->AddComponent<Slider>();
+    GameObject* fill = Element(world, "Fill", go, {0, 0}, {0, 0});
+    fill->GetComponent<RectTransform>()->StretchToParent();
+    AddImage(fill, color, ButtonSprite())->raycastTarget = false;
+    slider->fillRect = fill->GetComponent<RectTransform>();
+    auto* trigger = go->AddComponent<EventTrigger>();
+    for (Behaviour* joint : joints) {
+        if (joint == nullptr)
+            continue;
+        trigger->Add(EventTriggerType::PointerDown, PersistentCall(joint, "BtnClickDown"));
+        trigger->Add(EventTriggerType::PointerUp, PersistentCall(joint, "BtnClickUp"));
+    }
+    GameObject* text = Stretched(world, "Label", go);
+    AddText(text, label.english, 22, colors::kText, TextAnchor::MiddleCenter, true)->raycastTarget =
+        false;
+    Localize(text->GetComponent<Text>(), label);
+    return slider;
+}
+
+}  // namespace
+
+ArmSliders BuildArmSliders(World& world, const HudParts& hud,
+                           const std::vector<const ExcavatorRig*>& copies) {
+    ArmSliders a;
+    a.GearButton1 = ui::Stretched(world, "GearButton1", hud.root);
+    a.GearButton2 = ui::Stretched(world, "GearButton2", hud.root);
+    a.GearButton3 = ui::Stretched(world, "GearButton3", hud.root);
+    std::vector<Behaviour*> levers, sticks, grabs;
+    for (const ExcavatorRig* c : copies) {
+        levers.push_back(c->boomLever);
+        sticks.push_back(c->stickSlider);
+        grabs.push_back(c->bucketSlider);
+    }
+    a.boomLever =
+        ArmSlider(world, "BoomLever", a.GearButton1, {-210, 290},
+                  ExcavatorStrings::Get("boom_lever"), Color(0.20f, 0.48f, 0.80f, 1.0f), levers);
+    a.stickSlider =
+        ArmSlider(world, "StickSlider", a.GearButton2, {-210, 200},
+                  ExcavatorStrings::Get("stick_slider"), Color(0.17f, 0.58f, 0.42f, 1.0f), sticks);
+    a.bucketSlider =
+        ArmSlider(world, "GrabSlider", a.GearButton3, {-210, 110},
+                  ExcavatorStrings::Get("grab_slider"), Color(0.82f, 0.50f, 0.12f, 1.0f), grabs);
+    for (const ExcavatorRig* c : copies) {
+        if (c->boomLever)
+            c->boomLever->SliderUPDown = a.boomLever;
+        if (c->stickSlider)
+            c->stickSlider->SliderUPDown2 = a.stickSlider;
+        if (c->bucketSlider)
+            c->bucketSlider->SliderUPDown2 = a.bucketSlider;
+    }
+    for (GameObject* g : {a.GearButton1, a.GearButton2, a.GearButton3})
+        g->SetActive(false);
+    return a;
 }
 
 // ---- ArmPoseMirror ---------------------------------------------------------------------------

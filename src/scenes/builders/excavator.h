@@ -28,6 +28,8 @@
 #include "scenes/builders/hud.h"
 
 class HoldJoint;
+class LeverJoint;
+class SliderJoint;
 
 namespace kestrel {
 class Camera;
@@ -42,8 +44,9 @@ inline constexpr float kExcavatorRestHeight = 0.49f;
 
 enum class ExcavatorTool : int { Bucket, LogGrab, ContainerGrab, CarGrab };
 
-/// The joint classes a mission's arm carries (the default sand arm or the container arm).
-enum class ArmSet : int { SandArm, ContainerArm };
+/// The joint classes a mission's arm carries: the default sand arm and the container arm on
+/// hold buttons, or the lever and sliders of the car lift (boom lever, stick and grab sliders).
+enum class ArmSet : int { SandArm, ContainerArm, SliderArm };
 
 struct ExcavatorRig {
     GameObject* drive = nullptr;
@@ -64,10 +67,14 @@ struct ExcavatorRig {
     Camera* workCamera = nullptr;
     /// The tools under each copy's third joint, by ExcavatorTool.
     std::vector<GameObject*> workTools, driveTools;
-    /// The work copy's joint behaviours.
+    /// The work copy's joint behaviours (hold-button arms).
     HoldJoint* boomJoint = nullptr;
     HoldJoint* stickJoint = nullptr;
     HoldJoint* bucketJoint = nullptr;
+    /// The work copy's joint behaviours (the slider arm).
+    LeverJoint* boomLever = nullptr;
+    SliderJoint* stickSlider = nullptr;
+    SliderJoint* bucketSlider = nullptr;
 };
 
 struct ExcavatorSpec {
@@ -115,8 +122,31 @@ struct ArmButtons {
 ArmButtons BuildArmButtons(World& world, const HudParts& hud, const ExcavatorRig& rig,
                            bool tutorialLayout);
 
+struct ArmSliders {
+    GameObject* GearButton1 = nullptr;
+    GameObject* GearButton2 = nullptr;
+    GameObject* GearButton3 = nullptr;
+    Slider* boomLever = nullptr;
+    Slider* stickSlider = nullptr;
+    Slider* bucketSlider = nullptr;
+};
+
+/// The slider arm's controls on the HUD: the boom's self-centring lever ("BoomLever", group 1),
+/// the stick's and the grab's position sliders ("StickSlider", "GrabSlider", groups 2 and 3),
+/// each pressing and releasing the joint behaviours of every work copy given (a scene may have
+/// several copies of the same arm). The groups start hidden.
+ArmSliders BuildArmSliders(World& world, const HudParts& hud,
+                           const std::vector<const ExcavatorRig*>& copies);
+
+/// Another work-mode copy of the rig's arm (a second working place), named `name`, inactive,
+/// at `pose`; it mirrors the drive-mode arm like the first. Its joints are returned in a rig
+/// view whose drive fields are the original's.
+ExcavatorRig AddWorkCopy(World& world, const ExcavatorRig& rig, const std::string& name,
+                         Vector3 position, Quaternion rotation);
+
 /// Has the vehicle camera follow the drive-mode excavator while it is active (the mission's
-/// truck camera follows only trucks).
+/// truck camera follows only trucks); it comes before the trucks, so a parked truck of the
+/// scene does not take the camera from it.
 void FollowExcavator(GameObject* missionCamera, const ExcavatorRig& rig);
 
 /// When its object becomes active, copies each `from` joint's local rotation to the matching
