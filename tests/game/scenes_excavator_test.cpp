@@ -3,14 +3,17 @@
 // its body; the switch to the work copy and back moves neither the machine nor its arm.
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
+#include "game/localization/GameLanguage.h"
 #include "game/mechanics/ExcuvatorSandPart1Move.h"
 #include "game/mechanics/ExcuvatorSandPart3.h"
 #include "scenes/builders/excavator.h"
+#include "scenes/builders/excavator_strings.h"
 #include "scenes_fixture.h"
 #include "vehicle/tracked_controller.h"
 
@@ -109,6 +112,33 @@ TEST_F(ExcavatorRigTest, SwitchingCopiesThePoseAcrossWithoutAJump) {
     }
     EXPECT_LT(furthest, 0.03f);
     EXPECT_LT(Quaternion::Angle(rig.drive->transform()->rotation(), facing), 0.5f);
+}
+
+TEST(ExcavatorStringsTest, EveryLabelHasSevenTextsAndAUniqueKey) {
+    std::set<std::string_view> keys;
+    for (const MenuLabel& label : scenes::ExcavatorStrings::All()) {
+        SCOPED_TRACE(std::string(label.key));
+        EXPECT_TRUE(keys.insert(label.key).second) << "duplicate key";
+        for (int l = 0; l < GameLanguage::Count; ++l)
+            EXPECT_FALSE(label.texts.In(l).empty()) << "language " << l;
+        // The scripts that cannot read as English must not have been left in English.
+        for (int l : {GameLanguage::Chinese, GameLanguage::Hindi, GameLanguage::Japanese})
+            EXPECT_NE(label.texts.In(l), label.texts.english) << "language " << l;
+    }
+}
+
+// Every work mission builds with each reference its behaviours switch in place: a run of its
+// first seconds logs no missing scene object.
+TEST_F(ExcavatorRigTest, EveryWorkMissionLoadsWithAllItsReferencesSet) {
+    PlayerPrefs::SetInt("cc", 1);
+    for (int buildIndex : {7, 8, 17, 24, 25, 27, 28}) {
+        SCOPED_TRACE(buildIndex);
+        Debug::ClearCaptured();
+        Load(buildIndex);
+        StepSeconds(3.0f);
+        EXPECT_EQ(Debug::CountContaining("referenced scene object is missing"), 0u);
+        EXPECT_EQ(Debug::CountContaining("no excavator label"), 0u);
+    }
 }
 
 }  // namespace

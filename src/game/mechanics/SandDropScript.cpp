@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "game/levels/BodyFreeze.h"
 #include "game/levels/SceneRefs.h"
+#include "game/mechanics/ArmJoint.h"
 #include "game/mission/GameManagerzz.h"
 
 using namespace kestrel;
@@ -25,7 +26,7 @@ void SandDropScript::Start() {
     SandDropBtnBool = false;
     SetCameras(true);
     SetShown(SandStatic, false, *this);
-    SetShown(ParkMsg, false, *this);
+    arm::ShowOptional(ParkMsg, false);  // scene 28 has no parking step
     SetShown(Sand3dModel, false, *this);
     SandStaticBool = true;
 }
@@ -142,7 +143,7 @@ void SandDropScript::ControlsTrue() {
                     body->SetKinematic(false);
             }
             SetShown(LevelClearCollider, true, *this);
-            SetShown(ParkMsg, true, *this);
+            arm::ShowOptional(ParkMsg, true);
         }
     }
     GameManagerzz::MobileControlCounter = 1;

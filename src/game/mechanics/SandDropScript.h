@@ -30,7 +30,8 @@ public:
     kestrel::Ref<kestrel::GameObject> SandDropReduce, SandConeReduce, SandDropReduceTarget;
     kestrel::Ref<kestrel::GameObject> SandDropParticles, SandPrefab, SandDropPosition;
     kestrel::Ref<kestrel::Camera> CarCamera, AnimationCamera;
-    /// The heap left on the ground, the drop zone, and what is shown afterwards.
+    /// The heap left on the ground, the drop zone, and what is shown afterwards (the parking
+    /// message is optional: scene 28 clears without one).
     kestrel::Ref<kestrel::GameObject> SandStatic, SandDropCollider, LevelClearCollider, ParkMsg;
 
     /// Tipper turning rate, degrees per second.
