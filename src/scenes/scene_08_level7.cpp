@@ -127,14 +127,6 @@ void BuildFarm(World& world) {
     }
 }
 
-void AddArmHelp(World& world, const MissionScene& m) {
-    GameObject* pause = m.dialogues.PauseDialogue_English;
-    if (pause == nullptr)
-        return;
-    ui::Label(world, "ArmKeysHelp", pause, ui::anchor::kBottom, {900, 40}, {0, 40},
-              ExcavatorStrings::Get("arm_keys"), 22, ui::colors::kTextDim);
-}
-
 }  // namespace
 
 void BuildScene08(World& world) {
@@ -210,7 +202,7 @@ void BuildScene08(World& world) {
     run.run->DropSandArrow = toPile;
     run.run->ButtonCheckObject = toHoles;
 
-    AddArmHelp(world, m);
+    AddArmKeysHelp(world, m.dialogues.PauseDialogue_English);
 }
 
 }  // namespace kestrel::scenes

@@ -96,6 +96,7 @@ void BuildScene27(World& world) {
     ExcavatorRig rig = BuildExcavatorRig(world, x);
     FollowExcavator(m.camera->gameObject(), rig);
     ArmButtons buttons = BuildArmButtons(world, m.hud, rig, false);
+    AddArmKeysHelp(world, m.dialogues.PauseDialogue_English);
     // On an object of its own that stays active, so the groups hide while driving too.
     auto* groups = world.CreateGameObject("ArmButtonGroups")->AddComponent<EcuvatorButtonsCheck>();
     groups->GearButton1 = buttons.GearButton1;

@@ -391,6 +391,13 @@ ArmButtons BuildArmButtons(World& world, const HudParts& hud, const ExcavatorRig
     return b;
 }
 
+void AddArmKeysHelp(World& world, GameObject* pauseDialogue) {
+    if (pauseDialogue == nullptr)
+        return;
+    ui::Label(world, "ArmKeysHelp", pauseDialogue, ui::anchor::kBottom, {760, 36}, {0, 112},
+              ExcavatorStrings::Get("arm_keys"), 22, ui::colors::kTextDim);
+}
+
 void FollowExcavator(GameObject* missionCamera, const ExcavatorRig& rig) {
     auto* follow = missionCamera->GetComponent<ActiveTruckCamera>();
     if (follow == nullptr)

@@ -144,6 +144,9 @@ ArmSliders BuildArmSliders(World& world, const HudParts& hud,
 ExcavatorRig AddWorkCopy(World& world, const ExcavatorRig& rig, const std::string& name,
                          Vector3 position, Quaternion rotation);
 
+/// The keys of the arm, as a line at the foot of the pause dialogue.
+void AddArmKeysHelp(World& world, GameObject* pauseDialogue);
+
 /// Has the vehicle camera follow the drive-mode excavator while it is active (the mission's
 /// truck camera follows only trucks); it comes before the trucks, so a parked truck of the
 /// scene does not take the camera from it.
