@@ -129,38 +129,62 @@ void Level1Frame(benchmark::State& state) {
 }
 BENCHMARK(Level1Frame)->Unit(benchmark::kMicrosecond);
 
-/// The stone-gathering mission (build index 6, 75 loose stones): the frame that builds it.
-void LoadLevel5(benchmark::State& state) {
+/// Every built mission but level 1 (which has its own figures above), by build index.
+void BuiltMissions(benchmark::internal::Benchmark* b) {
+    for (int buildIndex : {6, 7, 8, 9, 15, 17, 20, 24, 25, 27, 28})
+        b->Arg(buildIndex);
+}
+
+/// The load of a mission from the menu (the frame that builds and starts it).
+void LoadMission(benchmark::State& state) {
+    const int buildIndex = static_cast<int>(state.range(0));
     Game game;
+    PlayerPrefs::SetInt("cc", 1);
     game.Load(1);
     for (auto _ : state) {
         state.PauseTiming();
         game.Load(1);
         state.ResumeTiming();
-        game.Load(6);
-        if (SceneManager::activeBuildIndex() != 6)
-            state.SkipWithError("level 5 did not load");
+        game.Load(buildIndex);
+        if (SceneManager::activeBuildIndex() != buildIndex)
+            state.SkipWithError("the mission did not load");
     }
 }
-BENCHMARK(LoadLevel5)->Name("LoadLevel5/first")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadLevel5)->Unit(benchmark::kMillisecond);
+// Each "first" run is the first load of that scene in the process (its terrain and meshes built).
+BENCHMARK(LoadMission)
+    ->Name("LoadMission/first")
+    ->Apply(BuiltMissions)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadMission)->Apply(BuiltMissions)->Unit(benchmark::kMillisecond);
 
-/// A frame of the stone-gathering mission with its 75 loose stones: the bulldozer standing
-/// (arg 0), or turning circles on its tracks beside the stones (arg 1).
-void Level5Frame(benchmark::State& state) {
+/// A headless frame of a running mission: the machine at rest, its mission manager and the
+/// scene's behaviours at work.
+void MissionFrame(benchmark::State& state) {
+    Game game;
+    PlayerPrefs::SetInt("cc", 1);
+    game.Load(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 150; ++i)
+        game.world->Frame(1.0f / 60.0f);
+    for (auto _ : state)
+        game.world->Frame(1.0f / 60.0f);
+}
+BENCHMARK(MissionFrame)->Apply(BuiltMissions)->Unit(benchmark::kMicrosecond);
+
+/// The stone-gathering mission's 75 loose stones with the bulldozer turning circles on its
+/// tracks beside them.
+void Level5TurningFrame(benchmark::State& state) {
     Game game;
     PlayerPrefs::SetInt("ControlSelect", 4);
     game.Load(6);
     for (int i = 0; i < 150; ++i)
         game.world->Frame(1.0f / 60.0f);
-    if (state.range(0) == 1) {
-        for (kestrel::CarController* car : kestrel::FindObjectsOfType<kestrel::CarController>())
-            car->externalInput = kestrel::DriveInput{0.6f, 0.0f, 1.0f, 0.0f};
-    }
+    for (kestrel::CarController* car : kestrel::FindObjectsOfType<kestrel::CarController>())
+        car->externalInput = kestrel::DriveInput{0.6f, 0.0f, 1.0f, 0.0f};
     for (auto _ : state)
         game.world->Frame(1.0f / 60.0f);
 }
-BENCHMARK(Level5Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Level5TurningFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

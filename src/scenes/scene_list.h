@@ -8,6 +8,17 @@ namespace kestrel::scenes {
 inline constexpr int kSplashBuildIndex = 0;
 inline constexpr int kMenuSceneBuildIndex = 1;
 inline constexpr int kLevel1BuildIndex = 2;
+inline constexpr int kLevel5BuildIndex = 6;
+inline constexpr int kLevel6BuildIndex = 7;
+inline constexpr int kLevel7BuildIndex = 8;
+inline constexpr int kLevel8BuildIndex = 9;
+inline constexpr int kLevel14BuildIndex = 15;
+inline constexpr int kLevel16BuildIndex = 17;
+inline constexpr int kLevel19BuildIndex = 20;
+inline constexpr int kLevel23BuildIndex = 24;
+inline constexpr int kLevel24BuildIndex = 25;
+inline constexpr int kLevel26BuildIndex = 27;
+inline constexpr int kLevel27BuildIndex = 28;
 
 /// The splash: the game's name while the menu is on its way.
 void BuildScene00(World& world);
@@ -17,11 +28,25 @@ void BuildScene01(World& world);
 void BuildScene02(World& world);
 /// Level 5: stone gathering with the bulldozer on the quarry road (the blade's tutorial).
 void BuildScene06(World& world);
+/// Level 6: sand tipped at a hillside building site.
+void BuildScene07(World& world);
+/// Level 7: the excavator sand tutorial on a farm.
+void BuildScene08(World& world);
 /// Level 8: boulders pushed over the edge of the mountain road.
 void BuildScene09(World& world);
 /// Level 14: stone gathering on the upper quarry terrace, without help.
 void BuildScene15(World& world);
+/// Level 16: the dam's breaches plugged with sand in a storm.
+void BuildScene17(World& world);
 /// Level 19: levelling three potholes on a city avenue with the bulldozer's blade.
 void BuildScene20(World& world);
+/// Level 23: the market square's sinkhole filled with sand.
+void BuildScene24(World& world);
+/// Level 24: the car lifted out of the harbour.
+void BuildScene25(World& world);
+/// Level 26: the new school's four foundation trenches filled.
+void BuildScene27(World& world);
+/// Level 27: sand tipped in the new city park's sandpit.
+void BuildScene28(World& world);
 
 }  // namespace kestrel::scenes

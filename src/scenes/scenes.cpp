@@ -23,10 +23,17 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kSplashBuildIndex, "Splash", scenes::BuildScene00);
     SceneManager::Register(scenes::kMenuSceneBuildIndex, "Menu", scenes::BuildScene01);
     SceneManager::Register(scenes::kLevel1BuildIndex, "Level1", scenes::BuildScene02);
-    SceneManager::Register(6, "Level5", scenes::BuildScene06);
-    SceneManager::Register(9, "Level8", scenes::BuildScene09);
-    SceneManager::Register(15, "Level14", scenes::BuildScene15);
-    SceneManager::Register(20, "Level19", scenes::BuildScene20);
+    SceneManager::Register(scenes::kLevel5BuildIndex, "Level5", scenes::BuildScene06);
+    SceneManager::Register(scenes::kLevel6BuildIndex, "Level6", scenes::BuildScene07);
+    SceneManager::Register(scenes::kLevel7BuildIndex, "Level7", scenes::BuildScene08);
+    SceneManager::Register(scenes::kLevel8BuildIndex, "Level8", scenes::BuildScene09);
+    SceneManager::Register(scenes::kLevel14BuildIndex, "Level14", scenes::BuildScene15);
+    SceneManager::Register(scenes::kLevel16BuildIndex, "Level16", scenes::BuildScene17);
+    SceneManager::Register(scenes::kLevel19BuildIndex, "Level19", scenes::BuildScene20);
+    SceneManager::Register(scenes::kLevel23BuildIndex, "Level23", scenes::BuildScene24);
+    SceneManager::Register(scenes::kLevel24BuildIndex, "Level24", scenes::BuildScene25);
+    SceneManager::Register(scenes::kLevel26BuildIndex, "Level26", scenes::BuildScene27);
+    SceneManager::Register(scenes::kLevel27BuildIndex, "Level27", scenes::BuildScene28);
     SceneManager::SetUnknownSceneHandler([](int buildIndex) {
         Debug::LogWarning(scenes::NotBuiltMessage(buildIndex));
         // A completed or paused mission may have stopped the world.
