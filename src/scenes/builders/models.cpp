@@ -52,7 +52,6 @@ GameObject* Part(World& world, std::string name, Transform* parent, const char* 
     go->AddComponent<MeshFilter>(mesh);
     auto* renderer = go->AddComponent<MeshRenderer>();
     renderer->SetSharedMaterial(material);
-    renderer->castShadows = false;
     return go;
 }
 
