@@ -1,5 +1,8 @@
 #include "scenes/builders/models.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "engine/render/mesh.h"
@@ -41,6 +44,133 @@ const char* UnitArrow() {
     MeshLibrary::GetOrCreate("unit_arrow",
                              [] { return MeshBuilder::Arrow(1.0f, 0.28f, 0.7f, 0.45f); });
     return "unit_arrow";
+}
+
+namespace {
+
+// Deterministic noise for shapes, in -1..1.
+float Jitter(int a, int b) {
+    std::uint32_t h =
+        static_cast<std::uint32_t>(a) * 374761393u + static_cast<std::uint32_t>(b) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xffffu) / 32767.5f - 1.0f;
+}
+
+/// Adds `part` to `into` in one submesh: moved, scaled, coloured, its normals recomputed from
+/// its faces so each face is flat (the low-poly look, lit evenly across the face).
+void AddFaceted(Mesh& into, const Mesh& part, Vector3 offset, Vector3 scale, Color color) {
+    for (std::size_t t = 0; t + 2 < part.triangles.size(); t += 3) {
+        Vector3 p[3];
+        for (int k = 0; k < 3; ++k) {
+            const Vector3 v = part.vertices[static_cast<std::size_t>(part.triangles[t + k])];
+            p[k] = Vector3(v.x * scale.x, v.y * scale.y, v.z * scale.z) + offset;
+        }
+        // Clockwise from the front in a left-handed frame: the normal is (b - a) × (c - a).
+        Vector3 n = Vector3::Cross(p[1] - p[0], p[2] - p[0]);
+        const float len = n.magnitude();
+        if (len < 1e-9f)
+            continue;
+        n = n / len;
+        for (int k = 0; k < 3; ++k) {
+            into.triangles.push_back(static_cast<int>(into.vertices.size()));
+            into.vertices.push_back(p[k]);
+            into.normals.push_back(n);
+            into.uv.push_back(Vector2::zero());
+            into.colors.push_back(color);
+        }
+    }
+}
+
+Color Shade(Color c, float k) {
+    return Color(c.r * k, c.g * k, c.b * k, 1.0f);
+}
+
+}  // namespace
+
+const char* Conifer(int variant) {
+    static const char* const names[] = {"model_conifer_0", "model_conifer_1", "model_conifer_2"};
+    const int v = ((variant % 3) + 3) % 3;
+    MeshLibrary::GetOrCreate(names[v], [v] {
+        Mesh m;
+        m.name = names[v];
+        const Color bark{0.40f, 0.28f, 0.18f, 1.0f};
+        const Color needles[] = {
+            {0.16f, 0.38f, 0.18f, 1.0f}, {0.20f, 0.44f, 0.20f, 1.0f}, {0.13f, 0.33f, 0.17f, 1.0f}};
+        AddFaceted(m, MeshBuilder::Cylinder(0.5f, 1.0f, 7), {0, 0.16f, 0}, {0.09f, 0.32f, 0.09f},
+                   bark);
+        // Three tiers, each narrower and higher, a little turned against the one below.
+        const float lean = 0.015f * static_cast<float>(v - 1);
+        for (int tier = 0; tier < 3; ++tier) {
+            const float k = 1.0f - 0.26f * static_cast<float>(tier);
+            const float base = 0.2f + 0.23f * static_cast<float>(tier);
+            Mesh cone = MeshBuilder::Cone(0.5f, 1.0f, 8 - tier);
+            AddFaceted(m, cone, {lean * tier, base, 0.0f},
+                       {0.62f * k, 0.42f * k + 0.05f, 0.62f * k},
+                       Shade(needles[v], 0.9f + 0.1f * static_cast<float>(tier)));
+        }
+        m.RecalculateBounds();
+        return m;
+    });
+    return names[v];
+}
+
+const char* Broadleaf(int variant) {
+    static const char* const names[] = {"model_broadleaf_0", "model_broadleaf_1",
+                                        "model_broadleaf_2"};
+    const int v = ((variant % 3) + 3) % 3;
+    MeshLibrary::GetOrCreate(names[v], [v] {
+        Mesh m;
+        m.name = names[v];
+        const Color bark{0.36f, 0.27f, 0.19f, 1.0f};
+        const Color leaves[] = {
+            {0.27f, 0.50f, 0.20f, 1.0f}, {0.33f, 0.52f, 0.18f, 1.0f}, {0.24f, 0.45f, 0.22f, 1.0f}};
+        AddFaceted(m, MeshBuilder::Cylinder(0.5f, 1.0f, 7), {0, 0.25f, 0}, {0.1f, 0.5f, 0.1f},
+                   bark);
+        const Mesh clump = MeshBuilder::Sphere(0.5f, 8, 5);
+        for (int i = 0; i < 5; ++i) {
+            const float a = static_cast<float>(i) * 2.4f + static_cast<float>(v);
+            const float r = i == 0 ? 0.0f : 0.17f;
+            const float size = (i == 0 ? 0.55f : 0.38f) * (1.0f + 0.1f * Jitter(v, i));
+            AddFaceted(
+                m, clump,
+                {std::cos(a) * r, i == 0 ? 0.68f : 0.58f + 0.06f * Jitter(i, v), std::sin(a) * r},
+                {size, size * 0.85f, size}, Shade(leaves[v], 0.88f + 0.06f * i));
+        }
+        m.RecalculateBounds();
+        return m;
+    });
+    return names[v];
+}
+
+const char* RockMesh(int variant) {
+    static const char* const names[] = {"model_rock_0", "model_rock_1", "model_rock_2",
+                                        "model_rock_3"};
+    const int v = ((variant % 4) + 4) % 4;
+    MeshLibrary::GetOrCreate(names[v], [v] {
+        // A coarse sphere pushed in and out by noise over its directions, flat underneath.
+        Mesh sphere = MeshBuilder::Sphere(0.5f, 9, 6);
+        for (Vector3& p : sphere.vertices) {
+            const int qx = static_cast<int>(std::lround(p.x * 8.0f));
+            const int qy = static_cast<int>(std::lround(p.y * 8.0f));
+            const int qz = static_cast<int>(std::lround(p.z * 8.0f));
+            const float k = 1.0f + 0.22f * Jitter(qx * 31 + qz + v * 101, qy);
+            p = p * k;
+            p.y = std::max(p.y, -0.32f);
+        }
+        Mesh m;
+        m.name = names[v];
+        const float grey = 0.42f + 0.04f * static_cast<float>(v);
+        AddFaceted(m, sphere, Vector3::zero(), Vector3::one(),
+                   {grey, grey * 0.97f, grey * 0.92f, 1.0f});
+        m.RecalculateBounds();
+        return m;
+    });
+    return names[v];
+}
+
+Material* VertexColourMaterial() {
+    return SharedMaterial("model_vertex_colour", Color::white());
 }
 
 GameObject* Part(World& world, std::string name, Transform* parent, const char* mesh,

@@ -22,6 +22,17 @@ const char* UnitSphere();
 const char* UnitCone();
 const char* UnitArrow();
 
+/// Meshes in one piece and one draw, coloured per vertex (draw them with a white material):
+/// a conifer (trunk and three tiers of needles) and a broadleaf tree (trunk and a crown of
+/// clumps), both 1 unit tall from the ground at y = 0, and a faceted rock of about unit size
+/// centred on the origin; `variant` (any number) picks one of a few shapes and shades.
+const char* Conifer(int variant);
+const char* Broadleaf(int variant);
+const char* RockMesh(int variant);
+
+/// A white lit material for the vertex-coloured meshes above ("model_vertex_colour").
+Material* VertexColourMaterial();
+
 /// A mesh part: `mesh` scaled to `size`, centred at `position` in the parent's frame and
 /// turned by `euler` (degrees).
 GameObject* Part(World& world, std::string name, Transform* parent, const char* mesh,

@@ -287,13 +287,18 @@ GameObject* TriggerVolume(World& world, const std::string& name, Vector3 center,
 }
 
 GameObject* Tree(World& world, const std::string& name, Vector3 groundPoint, float size) {
-    Material* trunk = models::SharedMaterial("scenery_trunk", {0.42f, 0.30f, 0.20f, 1.0f});
-    Material* leaves = models::SharedMaterial("scenery_leaves", {0.20f, 0.45f, 0.20f, 1.0f});
-    GameObject* root = models::Pivot(world, name, nullptr, groundPoint);
-    models::Part(world, "Trunk", root->transform(), models::UnitCylinder(), {0, 0.9f * size, 0},
-                 {0.35f * size, 1.8f * size, 0.35f * size}, trunk);
-    models::Part(world, "Crown", root->transform(), models::UnitCone(), {0, 1.2f * size, 0},
-                 {2.2f * size, 3.6f * size, 2.2f * size}, leaves);
+    // Mostly conifers, a broadleaf tree now and then, the shape and shade picked by the place.
+    const int pick = static_cast<int>(std::floor(groundPoint.x * 0.37f) * 7.0f +
+                                      std::floor(groundPoint.z * 0.29f) * 13.0f);
+    const bool broadleaf = ((pick % 5) + 5) % 5 == 0;
+    GameObject* root =
+        models::Pivot(world, name, nullptr, groundPoint,
+                      {0.0f, static_cast<float>(((pick * 47) % 360 + 360) % 360), 0});
+    const float height = broadleaf ? 4.6f * size : 5.4f * size;
+    models::Part(world, "Look", root->transform(),
+                 broadleaf ? models::Broadleaf(pick) : models::Conifer(pick), Vector3::zero(),
+                 {height * (broadleaf ? 0.9f : 0.75f), height, height * (broadleaf ? 0.9f : 0.75f)},
+                 models::VertexColourMaterial());
     // Solid at the trunk and the crown's core: a vehicle stops against it, the camera sees it.
     auto* solid = root->AddComponent<CapsuleCollider>();
     solid->radius = 0.3f * size;
@@ -303,11 +308,12 @@ GameObject* Tree(World& world, const std::string& name, Vector3 groundPoint, flo
 }
 
 GameObject* Rock(World& world, const std::string& name, Vector3 groundPoint, Vector3 size) {
-    Material* stone = models::SharedMaterial("scenery_rock", {0.52f, 0.50f, 0.48f, 1.0f});
-    GameObject* rock = models::Part(world, name, nullptr, models::UnitSphere(), groundPoint, size,
-                                    stone, {0.0f, groundPoint.x * 7.0f, 0.0f});
-    // A box in the (unit-diameter, scaled) sphere: its faces inside the look and only its corners
-    // a little outside, so a vehicle meets the rock about where the rock is seen.
+    const int pick = static_cast<int>(std::floor(groundPoint.x * 1.3f + groundPoint.z * 0.7f));
+    GameObject* rock =
+        models::Part(world, name, nullptr, models::RockMesh(pick), groundPoint, size,
+                     models::VertexColourMaterial(), {0.0f, groundPoint.x * 7.0f, 0.0f});
+    // A box in the (unit-sized, scaled) rock: its faces inside the look and only its corners a
+    // little outside, so a vehicle meets the rock about where the rock is seen.
     rock->AddComponent<BoxCollider>()->size = {0.65f, 0.7f, 0.65f};
     return rock;
 }
