@@ -131,13 +131,28 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvST;
+uniform float uGloss;
+uniform vec3 uSkyReflect;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vGloss;
+out float vReflect;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vUv = aUv * uUvST.xy + uUvST.zw;
     vColor = aColor;
-    Light(world.xyz, normalize(uNormalMatrix * aNormal));
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    Light(world.xyz, n);
+    vGloss = vec3(0.0);
+    vReflect = 0.0;
+    if (uGloss > 0.0) {
+        // Blinn highlight and a Fresnel share of the sky, per vertex.
+        vec3 v = normalize(uCamPos - world.xyz);
+        vec3 h = normalize(v + uSunDir);
+        float power = mix(8.0, 96.0, uGloss);
+        vGloss = uSunColor * (uGloss * pow(max(dot(n, h), 0.0), power));
+        vReflect = uGloss * (0.08 + 0.6 * pow(1.0 - max(dot(n, v), 0.0), 4.0));
+    }
     gl_Position = uViewProj * world;
 }
 )";
@@ -145,14 +160,27 @@ void main() {
 const char* kMeshFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vGloss;
+in float vReflect;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform vec3 uEmission;
 uniform int uLit;
+uniform float uGloss;
+uniform vec3 uSkyReflect;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor * texture(uTex, vUv);
-    vec3 rgb = (uLit == 1 ? LitColor(base.rgb) : base.rgb) + uEmission;
+    vec3 rgb;
+    if (uLit == 1) {
+        float shadow = SunShadow();
+        rgb = base.rgb * (vAmbient + vSun * shadow);
+        if (uGloss > 0.0)
+            rgb = mix(rgb, uSkyReflect, vReflect) + vGloss * shadow;
+    } else {
+        rgb = base.rgb;
+    }
+    rgb += uEmission;
     fragColor = vec4(mix(vFogColor, rgb, vFog), base.a);
 }
 )";
@@ -366,6 +394,9 @@ constexpr GLint kUnitLook = 2;
 
 // How far behind the shadowed view (towards the sun) casters still throw shadows into it.
 constexpr float kShadowCasterReach = 80.0f;
+// A caster whose half-size is below this share of its distance from the camera (a fence post
+// 40 m away) is left out of the shadow map.
+constexpr float kSmallestShadowCaster = 0.006f;
 
 enum LookTextureKind { kLookGround, kLookClouds, kLookWaves };
 
@@ -527,6 +558,19 @@ struct SceneRenderer::Lights {
     std::array<float, 3 * kMaxPointLights> pointColor{};
 };
 
+void SceneRenderer::DrawUniforms::Find(GlProgram& program) {
+    model = program.Uniform("uModel");
+    normal = program.Uniform("uNormalMatrix");
+    color = program.Uniform("uColor");
+    uvST = program.Uniform("uUvST");
+    lit = program.Uniform("uLit");
+    emission = program.Uniform("uEmission");
+    deep = program.Uniform("uDeep");
+    flow = program.Uniform("uFlow");
+    depthMap = program.Uniform("uDepthMap");
+    gloss = program.Uniform("uGloss");
+}
+
 SceneRenderer::SceneRenderer() = default;
 SceneRenderer::~SceneRenderer() = default;
 
@@ -544,6 +588,9 @@ bool SceneRenderer::Init() {
         return false;
     if (!skyProgram_.Build("sky", kSkyVertex, kSkyFragment))
         return false;
+    meshUniforms_.Find(meshProgram_);
+    terrainUniforms_.Find(terrainProgram_);
+    waterUniforms_.Find(waterProgram_);
     emptyVao_.reset(NewGlVertexArray());
     whiteTexture_.reset(NewGlTexture());
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -918,7 +965,13 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
         GameObject* object = renderer->gameObject();
         const MeshFilter* filter = object->GetComponent<MeshFilter>();
         const Mesh* mesh = filter ? filter->mesh() : nullptr;
-        if (!mesh || BoxOutside(planes, renderer->bounds()))
+        if (!mesh)
+            continue;
+        // Outside the sun's view, or too small for its shadow to show at its distance.
+        const Bounds box = renderer->bounds();
+        if (BoxOutside(planes, box) ||
+            box.extents.magnitude() <
+                Vector3::Distance(box.center, eye->position()) * kSmallestShadowCaster)
             continue;
         const std::vector<Material*> materials = renderer->sharedMaterials();
         const GpuMesh* gpu = MeshFor(*mesh);
@@ -1155,6 +1208,12 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
     }
     SetLightUniforms(meshProgram_, lights, eye, farPlane, shadows);
     glUniformMatrix4fv(meshProgram_.Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
+    {
+        // Glossy surfaces reflect the sky between its horizon and its zenith.
+        const SkyColours sky = SkyColoursNow();
+        const Color reflect = Color::Lerp(sky.horizon, sky.zenith, 0.5f);
+        glUniform3f(meshProgram_.Uniform("uSkyReflect"), reflect.r, reflect.g, reflect.b);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -1211,30 +1270,28 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
             glActiveTexture(GL_TEXTURE0 + kUnitLook);
             glBindTexture(GL_TEXTURE_2D, LookTexture(groundDetail_, kLookGround));
             glActiveTexture(GL_TEXTURE0 + kUnitMain);
-            glUniformMatrix4fv(terrainProgram_.Uniform("uModel"), 1, GL_FALSE, item.model.m);
-            glUniformMatrix3fv(terrainProgram_.Uniform("uNormalMatrix"), 1, GL_FALSE,
-                               normal.data());
-            glUniform4f(terrainProgram_.Uniform("uColor"), m.color.r, m.color.g, m.color.b, 1.0f);
+            glUniformMatrix4fv(terrainUniforms_.model, 1, GL_FALSE, item.model.m);
+            glUniformMatrix3fv(terrainUniforms_.normal, 1, GL_FALSE, normal.data());
+            glUniform4f(terrainUniforms_.color, m.color.r, m.color.g, m.color.b, 1.0f);
         } else if (m.shader == ShaderKind::Water) {
             useProgram(waterProgram_);
             glActiveTexture(GL_TEXTURE0 + kUnitLook);
             glBindTexture(GL_TEXTURE_2D, LookTexture(waves_, kLookWaves));
             glActiveTexture(GL_TEXTURE0 + kUnitMain);
-            glUniformMatrix4fv(waterProgram_.Uniform("uModel"), 1, GL_FALSE, item.model.m);
-            glUniform4f(waterProgram_.Uniform("uColor"), m.color.r, m.color.g, m.color.b,
-                        m.color.a);
+            glUniformMatrix4fv(waterUniforms_.model, 1, GL_FALSE, item.model.m);
+            glUniform4f(waterUniforms_.color, m.color.r, m.color.g, m.color.b, m.color.a);
             // The deep colour is the emission slot's colour (black: a darker shade of the
             // shallow one); the flow follows the texture offset's scroll speed.
             const Color deep =
                 m.emissionColor.maxColorComponent() > 0.0f
                     ? m.emissionColor
                     : Color(m.color.r * 0.25f, m.color.g * 0.45f, m.color.b * 0.55f, 1.0f);
-            glUniform3f(waterProgram_.Uniform("uDeep"), deep.r, deep.g, deep.b);
-            glUniform2f(waterProgram_.Uniform("uFlow"), m.mainTextureScale.x * 0.012f,
+            glUniform3f(waterUniforms_.deep, deep.r, deep.g, deep.b);
+            glUniform2f(waterUniforms_.flow, m.mainTextureScale.x * 0.012f,
                         m.mainTextureScale.y * 0.02f);
             const GLuint depthMap =
                 m.mainTexture.empty() ? 0 : TextureFor(FindTexture(m.mainTexture));
-            glUniform1i(waterProgram_.Uniform("uDepthMap"), depthMap != 0 ? 1 : 0);
+            glUniform1i(waterUniforms_.depthMap, depthMap != 0 ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, depthMap != 0 ? depthMap : whiteTexture_.get());
             boundTexture = depthMap != 0 ? depthMap : whiteTexture_.get();
         } else {
@@ -1248,13 +1305,14 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
                 glBindTexture(GL_TEXTURE_2D, texture);
                 boundTexture = texture;
             }
-            glUniformMatrix4fv(meshProgram_.Uniform("uModel"), 1, GL_FALSE, item.model.m);
-            glUniformMatrix3fv(meshProgram_.Uniform("uNormalMatrix"), 1, GL_FALSE, normal.data());
-            glUniform4f(meshProgram_.Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-            glUniform4f(meshProgram_.Uniform("uUvST"), m.mainTextureScale.x, m.mainTextureScale.y,
+            glUniformMatrix4fv(meshUniforms_.model, 1, GL_FALSE, item.model.m);
+            glUniformMatrix3fv(meshUniforms_.normal, 1, GL_FALSE, normal.data());
+            glUniform4f(meshUniforms_.color, m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform4f(meshUniforms_.uvST, m.mainTextureScale.x, m.mainTextureScale.y,
                         m.mainTextureOffset.x, m.mainTextureOffset.y);
-            glUniform1i(meshProgram_.Uniform("uLit"), m.shader == ShaderKind::Unlit ? 0 : 1);
-            glUniform3f(meshProgram_.Uniform("uEmission"), m.emissionColor.r, m.emissionColor.g,
+            glUniform1i(meshUniforms_.lit, m.shader == ShaderKind::Unlit ? 0 : 1);
+            glUniform1f(meshUniforms_.gloss, std::clamp(m.smoothness, 0.0f, 1.0f));
+            glUniform3f(meshUniforms_.emission, m.emissionColor.r, m.emissionColor.g,
                         m.emissionColor.b);
         }
         glDrawElements(GL_TRIANGLES, item.range.indexCount, GL_UNSIGNED_INT,

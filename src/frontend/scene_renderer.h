@@ -85,7 +85,17 @@ private:
     GLuint LookTexture(GlTexture& texture, int which);
     void EvictUnused();
 
+    // Locations of the uniforms set per draw, looked up once.
+    struct DrawUniforms {
+        GLint model = -1, normal = -1, color = -1, uvST = -1, lit = -1, emission = -1;
+        GLint deep = -1, flow = -1, depthMap = -1, gloss = -1;
+        void Find(GlProgram& program);
+    };
+
     GlProgram meshProgram_;
+    DrawUniforms meshUniforms_;
+    DrawUniforms terrainUniforms_;
+    DrawUniforms waterUniforms_;
     GlProgram terrainProgram_;
     GlProgram waterProgram_;
     GlProgram shadowProgram_;

@@ -54,6 +54,9 @@ public:
     Vector2 mainTextureScale = Vector2::one();
     /// Extra emitted colour added after lighting (black = none).
     Color emissionColor = Color::black();
+    /// 0 matte to 1 glossy (lit materials): the sun's highlight and, at grazing angles, the
+    /// sky's reflection (glass, paint, steel).
+    float smoothness = 0.0f;
 
     /// Named-property access for the usual property names: "_Color", "_EmissionColor" and
     /// "_MainTex" (texture, offset, scale). Other names log a warning and change nothing.

@@ -127,8 +127,8 @@ const char* Broadleaf(int variant) {
             {0.27f, 0.50f, 0.20f, 1.0f}, {0.33f, 0.52f, 0.18f, 1.0f}, {0.24f, 0.45f, 0.22f, 1.0f}};
         AddFaceted(m, MeshBuilder::Cylinder(0.5f, 1.0f, 7), {0, 0.25f, 0}, {0.1f, 0.5f, 0.1f},
                    bark);
-        const Mesh clump = MeshBuilder::Sphere(0.5f, 8, 5);
-        for (int i = 0; i < 5; ++i) {
+        const Mesh clump = MeshBuilder::Sphere(0.5f, 7, 4);
+        for (int i = 0; i < 4; ++i) {
             const float a = static_cast<float>(i) * 2.4f + static_cast<float>(v);
             const float r = i == 0 ? 0.0f : 0.17f;
             const float size = (i == 0 ? 0.55f : 0.38f) * (1.0f + 0.1f * Jitter(v, i));
@@ -167,6 +167,46 @@ const char* RockMesh(int variant) {
         return m;
     });
     return names[v];
+}
+
+Material* SetSmoothness(Material* material, float smoothness) {
+    if (material)
+        material->smoothness = smoothness;
+    return material;
+}
+
+void Mirrors(World& world, Transform* parent, Vector3 outer, float scale, Material* housing,
+             Material* glass) {
+    for (float side : {1.0f, -1.0f}) {
+        const std::string n = side > 0.0f ? "R" : "L";
+        const Vector3 head{outer.x * side, outer.y, outer.z};
+        // The arm from the cab's side out to the head.
+        Box(world, "MirrorArm" + n, parent,
+            {head.x - side * 0.12f * scale, head.y - 0.25f * scale, head.z},
+            Vector3(0.28f, 0.05f, 0.05f) * scale, housing);
+        Box(world, "Mirror" + n, parent, head, Vector3(0.08f, 0.42f, 0.2f) * scale, housing);
+        Box(world, "MirrorGlass" + n, parent, {head.x, head.y, head.z - 0.105f * scale},
+            Vector3(0.06f, 0.36f, 0.02f) * scale, glass);
+    }
+}
+
+GameObject* Wheel(World& world, std::string name, Transform* parent, Vector3 position,
+                  float diameter, float width, bool outerOnRight, Material* tyre, Material* rim,
+                  Material* hub) {
+    GameObject* pivot = Pivot(world, std::move(name), parent, position);
+    Transform* t = pivot->transform();
+    const float side = outerOnRight ? 1.0f : -1.0f;
+    CylinderX(world, "Tyre", t, Vector3::zero(), diameter, width, tyre);
+    CylinderX(world, "Tread", t, Vector3::zero(), diameter * 1.02f, width * 0.7f, tyre);
+    CylinderX(world, "Rim", t, {side * width * 0.08f, 0, 0}, diameter * 0.6f, width * 1.04f, rim);
+    CylinderX(world, "Hub", t, {side * width * 0.12f, 0, 0}, diameter * 0.22f, width * 1.1f, hub);
+    for (int i = 0; i < 5; ++i) {
+        const float a = static_cast<float>(i) * 1.2566f;
+        Box(world, "Nut", t,
+            {side * width * 0.56f, std::cos(a) * diameter * 0.17f, std::sin(a) * diameter * 0.17f},
+            Vector3(0.04f, 0.05f, 0.05f) * (diameter / 1.0f), hub);
+    }
+    return pivot;
 }
 
 Material* VertexColourMaterial() {
