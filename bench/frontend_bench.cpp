@@ -337,7 +337,15 @@ void BM_Level1Frame(benchmark::State& state) {
         auto rewind = TimeRewind::Install(*world);
         RegisterAllScenes();
         SceneManager::LoadScene(2);
-        // Loads and settles the truck on its wheels.
+        // The frame that builds the level, and its first drawing (uploads, look textures).
+        const auto loadStart = std::chrono::steady_clock::now();
+        world->Frame(1.0f / 60.0f);
+        fe.Render(*world, 0.0);
+        fe.WaitForGpu();
+        const double firstFrameMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart)
+                .count();
+        // Settles the truck on its wheels.
         for (int i = 0; i < 30; ++i) {
             world->Frame(1.0f / 60.0f);
             fe.Render(*world, 0.0);
@@ -359,6 +367,7 @@ void BM_Level1Frame(benchmark::State& state) {
             state.counters["median_ms"] = median;
             state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
             state.counters["median_fps"] = 1000.0 / median;
+            state.counters["first_frame_ms"] = firstFrameMs;
             state.counters["draw_calls"] = fe.stats().drawCalls;
             state.counters["scene_width"] = fe.stats().sceneWidth;
             state.counters["shadow_casters"] = fe.stats().shadowCasters;
@@ -374,6 +383,64 @@ void BM_Level1Frame(benchmark::State& state) {
     PlayerPrefs::Close();
     Platform::Set(nullptr);
 }
+// Start-up to the menu in the window, after the splash: the frame that builds the menu and
+// its first drawing (the menu's meshes, textures and look textures uploaded), once in a fresh
+// front-end. Goal ≤ 20 ms.
+void BM_MenuAfterSplash(benchmark::State& state) {
+    Debug::SetEcho(false);
+    auto display = frontend::VirtualDisplay::Start(1280, 720);
+    if (!display) {
+        state.SkipWithError("Xvfb could not start");
+        return;
+    }
+    InstallFakePlatform();
+    Ads::InstallStandIn();
+    PlayerPrefs::OpenInMemory();
+    PlayerPrefs::SetInt("PolicyCheckDB", 1);
+    PlayerPrefs::SetInt("FTime", 1);
+    PlayerPrefs::SetString("PlayDate", "01/01/2024 11:00:00");
+    QualitySettings::SetQualityLevel(2);
+    frontend::Frontend fe;
+    frontend::FrontendOptions options;
+    options.audio = false;
+    options.vsync = false;
+    options.resizable = false;
+    options.languageIndex = [] { return 0; };
+    if (!fe.Open(options)) {
+        state.SkipWithError("the front-end could not open");
+        return;
+    }
+    auto world = std::make_unique<World>();
+    {
+        auto pump = AdServicePump::Install(*world);
+        auto physics = PhysicsWorld::Install(*world);
+        auto rewind = TimeRewind::Install(*world);
+        RegisterAllScenes();
+        SceneManager::LoadScene(0);
+        world->Frame(1.0f / 60.0f);
+        fe.Render(*world, 0.0);
+        fe.WaitForGpu();
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            SceneManager::LoadScene(1);
+            world->Frame(1.0f / 60.0f);
+            fe.Render(*world, 0.0);
+            fe.WaitForGpu();
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        fe.Close();
+        world->Clear();
+        rewind.reset();
+        physics.reset();
+        pump.reset();
+    }
+    world.reset();
+    PlayerPrefs::Close();
+    Platform::Set(nullptr);
+}
+BENCHMARK(BM_MenuAfterSplash)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_Level1Frame)
     ->ArgName("quality")
     ->Arg(0)

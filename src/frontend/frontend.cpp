@@ -301,6 +301,8 @@ bool Frontend::Open(const FrontendOptions& options) {
         return false;
     }
 
+    f.scene->Prepare(SceneQualityFor(QualitySettings::GetQualityLevel()));
+
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

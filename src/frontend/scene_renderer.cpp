@@ -867,6 +867,54 @@ void SceneRenderer::DrawSky(const Matrix4x4& inverseViewProjection, const Lights
     glDepthMask(GL_TRUE);
 }
 
+bool SceneRenderer::EnsureShadowMap(int size) {
+    if (shadowMapSize_ == size)
+        return true;
+    if (shadowsUnsupported_)
+        return false;
+    shadowMap_.reset(NewGlTexture());
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    GLuint fb[1];
+    glGenFramebuffers(1, fb);
+    shadowFramebuffer_.reset(fb[0]);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.get(), 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Debug::LogWarning("[render] no shadow map on this driver; drawn without shadows");
+        shadowMap_.reset();
+        shadowFramebuffer_.reset();
+        shadowMapSize_ = 0;
+        shadowsUnsupported_ = true;
+        return false;
+    }
+    shadowMapSize_ = size;
+    return true;
+}
+
+void SceneRenderer::Prepare(const SceneQuality& quality) {
+    LookTexture(groundDetail_, kLookGround);
+    LookTexture(clouds_, kLookClouds);
+    LookTexture(waves_, kLookWaves);
+    if (quality.shadowMapSize > 0) {
+        GLint previous = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+        EnsureShadowMap(quality.shadowMapSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    }
+}
+
 bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& lights) {
     const int size = quality_.shadowMapSize;
     if (size <= 0 || !lights.sunCasts || quality_.shadowDistance <= 0.0f)
@@ -874,38 +922,9 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
     // The frame buffer the camera draws into, bound again afterwards.
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-    if (shadowMapSize_ != size) {
-        shadowMap_.reset(NewGlTexture());
-        glBindTexture(GL_TEXTURE_2D, shadowMap_.get());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-        const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        GLuint fb[1];
-        glGenFramebuffers(1, fb);
-        shadowFramebuffer_.reset(fb[0]);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.get());
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.get(),
-                               0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!EnsureShadowMap(size)) {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-        if (!complete) {
-            Debug::LogWarning("[render] no shadow map on this driver; drawn without shadows");
-            shadowMap_.reset();
-            shadowFramebuffer_.reset();
-            quality_.shadowMapSize = 0;
-            shadowMapSize_ = 0;
-            return false;
-        }
-        shadowMapSize_ = size;
+        return false;
     }
 
     // A sphere around the part of the view that gets shadows: its size does not change as the

@@ -58,6 +58,9 @@ public:
     bool Init();
     /// The quality level's shadows and detail, used from the next Draw.
     void SetQuality(const SceneQuality& quality) { quality_ = quality; }
+    /// Makes the look textures and the shadow map of `quality` now (at start-up, behind the
+    /// splash), so the first frame of a scene does not.
+    void Prepare(const SceneQuality& quality);
     /// Draws every camera of `world` into the bound framebuffer of this size (pixels).
     void Draw(World& world, int width, int height);
     /// Releases every GPU resource the caches hold (the library was cleared, or shutdown).
@@ -80,6 +83,9 @@ private:
     void DrawSky(const Matrix4x4& inverseViewProjection, const Lights& lights);
     /// Draws the shadow map for `camera`'s view; false when there is nothing to shadow.
     bool DrawShadowMap(Camera& camera, float aspect, const Lights& lights);
+    /// Makes the shadow map and its frame buffer `size` texels a side; false when the driver
+    /// cannot (shadows are then off).
+    bool EnsureShadowMap(int size);
     void SetLightUniforms(GlProgram& program, const Lights& lights, const Vector3& eye,
                           float farPlane, bool withShadows);
     GLuint LookTexture(GlTexture& texture, int which);
@@ -108,6 +114,7 @@ private:
     GlFramebuffer shadowFramebuffer_;
     GlTexture noShadow_;
     int shadowMapSize_ = 0;
+    bool shadowsUnsupported_ = false;
     Matrix4x4 shadowMatrix_;
     float shadowTexel_ = 0.0f;
     float shadowWorldTexel_ = 0.0f;
