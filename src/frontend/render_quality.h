@@ -29,16 +29,16 @@ struct SceneQuality {
 /// settings panel's three choices; start-up picks 2 on devices with enough memory, else 0);
 /// the engine's higher levels draw as 2. Low draws 0.6 of the window (about a third of the
 /// pixels) without shadows or close detail; medium 0.85 (about three quarters) with a 1024
-/// shadow map over 60 m, one filtered read; high every pixel with 4 samples at the edges (on a
+/// shadow map over 45 m, one filtered read; high every pixel with 4 samples at the edges (on a
 /// GPU; a software renderer gets no multisampling, see IsSoftwareRenderer), a 2048 shadow map
-/// over 90 m and four filtered reads for a softer edge.
+/// over 70 m and four filtered reads for a softer edge.
 inline constexpr std::array<SceneQuality, kQualityLevelCount> kSceneQualityByLevel = {{
     {0.60f, 0, 0, 0.0f, 0, false},     // 0
-    {0.85f, 0, 1024, 60.0f, 1, true},  // 1
-    {1.00f, 4, 2048, 90.0f, 4, true},  // 2
-    {1.00f, 4, 2048, 90.0f, 4, true},  // 3
-    {1.00f, 4, 2048, 90.0f, 4, true},  // 4
-    {1.00f, 4, 2048, 90.0f, 4, true},  // 5
+    {0.85f, 0, 1024, 45.0f, 1, true},  // 1
+    {1.00f, 4, 2048, 70.0f, 4, true},  // 2
+    {1.00f, 4, 2048, 70.0f, 4, true},  // 3
+    {1.00f, 4, 2048, 70.0f, 4, true},  // 4
+    {1.00f, 4, 2048, 70.0f, 4, true},  // 5
 }};
 
 // A multisample resolve cannot scale, so multisampled rows draw at the window's size.

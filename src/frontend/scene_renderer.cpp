@@ -30,9 +30,12 @@ constexpr int kMaxPointLights = 4;
 // worked out per vertex (the meshes are low-poly with flat faces, where this looks the same as
 // per pixel, and it keeps the software renderer fast); the sun is per vertex too but its
 // shadow is looked up per pixel. The fog's colour brightens towards the sun as the sky does.
-/// A program's source: the version line, the shared lighting code, then its own.
-std::string WithLight(const char* light, const char* body) {
-    return std::string("#version 330 core\n") + light + body;
+/// A program's source: the version line, whether it reads the sun's shadow map, the shared
+/// lighting code, then its own. Without shadows the shadow code is compiled out, which the
+/// software renderer would otherwise pay for per pixel.
+std::string WithLight(const char* light, const char* body, bool shadows) {
+    return std::string("#version 330 core\n#define SHADOWS ") + (shadows ? "1" : "0") + "\n" +
+           light + body;
 }
 
 const char* kLightVertex = R"(
@@ -55,8 +58,10 @@ out vec3 vAmbient;
 out vec3 vSun;
 out float vFog;
 out vec3 vFogColor;
+#if SHADOWS
 out vec3 vShadowPos;
 out float vShadowWeight;
+#endif
 out float vDistance;
 void Light(vec3 world, vec3 n) {
     vec3 ambient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
@@ -83,12 +88,14 @@ void Light(vec3 world, vec3 n) {
     }
     vFog = f;
     vFogColor = uFogColor + uSunGlow * pow(max(dot(toPoint / max(d, 1e-4), uSunDir), 0.0), 8.0);
+#if SHADOWS
     // Moved off the surface along its normal (more where the sun grazes it) against acne.
     vec3 lifted = world + n * uShadowFade.z * (1.5 - abs(facing));
     vShadowPos = (uShadowMatrix * vec4(lifted, 1.0)).xyz;
     vShadowWeight = uShadowFade.y > 0.0 && facing > 0.0
                         ? 1.0 - clamp((d - uShadowFade.x) / (uShadowFade.y - uShadowFade.x), 0.0, 1.0)
                         : 0.0;
+#endif
 }
 )";
 
@@ -97,13 +104,20 @@ in vec3 vAmbient;
 in vec3 vSun;
 in float vFog;
 in vec3 vFogColor;
+#if SHADOWS
 in vec3 vShadowPos;
 in float vShadowWeight;
+#endif
 in float vDistance;
+#if SHADOWS
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowTaps;
 uniform float uShadowTexel;
+#endif
 float SunShadow() {
+#if !SHADOWS
+    return 1.0;
+#else
     if (uShadowTaps == 0 || vShadowWeight <= 0.0)
         return 1.0;
     float s;
@@ -117,6 +131,7 @@ float SunShadow() {
         s = texture(uShadowMap, vShadowPos);
     }
     return mix(1.0, s, vShadowWeight);
+#endif
 }
 vec3 LitColor(vec3 albedo) {
     return albedo * (vAmbient + vSun * SunShadow());
@@ -174,9 +189,7 @@ void main() {
     vec3 rgb;
     if (uLit == 1) {
         float shadow = SunShadow();
-        rgb = base.rgb * (vAmbient + vSun * shadow);
-        if (uGloss > 0.0)
-            rgb = mix(rgb, uSkyReflect, vReflect) + vGloss * shadow;
+        rgb = mix(base.rgb * (vAmbient + vSun * shadow), uSkyReflect, vReflect) + vGloss * shadow;
     } else {
         rgb = base.rgb;
     }
@@ -357,8 +370,11 @@ void main() {
     float sun = max(dot(dir, uSunDir), 0.0);
     vec3 c;
     if (dir.y >= 0.0) {
-        c = mix(uHorizon, uZenith, pow(dir.y, 0.55));
-        c += uSunGlow * pow(sun, 8.0) + uSunColor * (0.35 * pow(sun, 64.0));
+        c = mix(uHorizon, uZenith, sqrt(dir.y));
+        float s2 = sun * sun;
+        float s8 = s2 * s2 * s2 * s2;
+        float s64 = s8 * s8 * s8 * s8 * s8 * s8 * s8 * s8;
+        c += uSunGlow * s8 + uSunColor * (0.35 * s64);
         c = mix(c, vec3(1.0, 0.98, 0.9) * 1.3, smoothstep(0.9992, 0.9996, sun));
         if (uCloudCover > 0.0) {
             vec2 uv = dir.xz / (dir.y + 0.12) * 0.09 + vec2(uTime * 0.0016, uTime * 0.0009);
@@ -369,7 +385,7 @@ void main() {
             float cover = smoothstep(1.0 - uCloudCover, 1.2 - uCloudCover * 0.6, density);
             cover *= smoothstep(0.0, 0.22, dir.y);
             vec3 cloud = mix(vec3(0.74, 0.77, 0.82), vec3(1.02, 1.0, 0.97),
-                             clamp(1.3 - density * 0.9 + pow(sun, 6.0) * 0.4, 0.0, 1.0));
+                             clamp(1.3 - density * 0.9 + s8 * 0.4, 0.0, 1.0));
             c = mix(c, cloud, cover * 0.92);
         }
     } else {
@@ -395,8 +411,8 @@ constexpr GLint kUnitLook = 2;
 // How far behind the shadowed view (towards the sun) casters still throw shadows into it.
 constexpr float kShadowCasterReach = 80.0f;
 // A caster whose half-size is below this share of its distance from the camera (a fence post
-// 40 m away) is left out of the shadow map.
-constexpr float kSmallestShadowCaster = 0.006f;
+// 25 m away) is left out of the shadow map.
+constexpr float kSmallestShadowCaster = 0.01f;
 
 enum LookTextureKind { kLookGround, kLookClouds, kLookWaves };
 
@@ -546,6 +562,7 @@ struct SceneRenderer::DrawItem {
     Matrix4x4 model;
     float distance;
     bool transparent;
+    bool receivesShadows;
 };
 
 /// The sun (pointing towards it) and the point lights nearest the drawing camera.
@@ -569,28 +586,36 @@ void SceneRenderer::DrawUniforms::Find(GlProgram& program) {
     flow = program.Uniform("uFlow");
     depthMap = program.Uniform("uDepthMap");
     gloss = program.Uniform("uGloss");
+    shadowTaps = program.Uniform("uShadowTaps");
 }
 
 SceneRenderer::SceneRenderer() = default;
 SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::Init() {
-    if (!meshProgram_.Build("mesh", WithLight(kLightVertex, kMeshVertex).c_str(),
-                            WithLight(kLightFragment, kMeshFragment).c_str()))
-        return false;
-    if (!terrainProgram_.Build("terrain", WithLight(kLightVertex, kTerrainVertex).c_str(),
-                               WithLight(kLightFragment, kTerrainFragment).c_str()))
-        return false;
-    if (!waterProgram_.Build("water", WithLight(kLightVertex, kWaterVertex).c_str(),
-                             WithLight(kLightFragment, kWaterFragment).c_str()))
-        return false;
+    for (int v = 0; v < 2; ++v) {
+        const bool shadows = v == 1;
+        const std::string suffix = shadows ? " (shadows)" : "";
+        if (!meshPrograms_[v].Build("mesh" + suffix,
+                                    WithLight(kLightVertex, kMeshVertex, shadows).c_str(),
+                                    WithLight(kLightFragment, kMeshFragment, shadows).c_str()))
+            return false;
+        if (!terrainPrograms_[v].Build(
+                "terrain" + suffix, WithLight(kLightVertex, kTerrainVertex, shadows).c_str(),
+                WithLight(kLightFragment, kTerrainFragment, shadows).c_str()))
+            return false;
+        if (!waterPrograms_[v].Build("water" + suffix,
+                                     WithLight(kLightVertex, kWaterVertex, shadows).c_str(),
+                                     WithLight(kLightFragment, kWaterFragment, shadows).c_str()))
+            return false;
+        meshUniforms_[v].Find(meshPrograms_[v]);
+        terrainUniforms_[v].Find(terrainPrograms_[v]);
+        waterUniforms_[v].Find(waterPrograms_[v]);
+    }
     if (!shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment))
         return false;
     if (!skyProgram_.Build("sky", kSkyVertex, kSkyFragment))
         return false;
-    meshUniforms_.Find(meshProgram_);
-    terrainUniforms_.Find(terrainProgram_);
-    waterUniforms_.Find(waterProgram_);
     emptyVao_.reset(NewGlVertexArray());
     whiteTexture_.reset(NewGlTexture());
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -1135,6 +1160,13 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
         ++lights.pointCount;
     }
     const bool shadows = withShadows && DrawShadowMap(camera, aspect, lights);
+    const int variant = shadows ? 1 : 0;
+    GlProgram& meshProgram = meshPrograms_[variant];
+    GlProgram& terrainProgram = terrainPrograms_[variant];
+    GlProgram& waterProgram = waterPrograms_[variant];
+    const DrawUniforms& meshUniforms = meshUniforms_[variant];
+    const DrawUniforms& terrainUniforms = terrainUniforms_[variant];
+    const DrawUniforms& waterUniforms = waterUniforms_[variant];
 
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
@@ -1195,7 +1227,8 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
                     }
                     d = Vector3::Distance(world.center, eye);
                 }
-                items_.push_back({gpu, piece.range, m, model, d, transparent});
+                items_.push_back(
+                    {gpu, piece.range, m, model, d, transparent, renderer->receiveShadows});
             }
         }
     }
@@ -1210,28 +1243,28 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
     glActiveTexture(GL_TEXTURE0 + kUnitShadow);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_.get() : noShadow_.get());
     glActiveTexture(GL_TEXTURE0 + kUnitMain);
-    SetLightUniforms(terrainProgram_, lights, eye, farPlane, shadows);
-    glUniformMatrix4fv(terrainProgram_.Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
-    glUniform1i(terrainProgram_.Uniform("uDetail"), kUnitLook);
-    glUniform1f(terrainProgram_.Uniform("uDetailNear"), quality_.detail ? 28.0f : 0.0f);
-    SetLightUniforms(waterProgram_, lights, eye, farPlane, shadows);
-    glUniformMatrix4fv(waterProgram_.Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
-    glUniform1i(waterProgram_.Uniform("uWaves"), kUnitLook);
-    glUniform1f(waterProgram_.Uniform("uTime"), Time::time());
-    glUniform1i(waterProgram_.Uniform("uDetailWaves"), quality_.detail ? 1 : 0);
+    SetLightUniforms(terrainProgram, lights, eye, farPlane, shadows);
+    glUniformMatrix4fv(terrainProgram.Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
+    glUniform1i(terrainProgram.Uniform("uDetail"), kUnitLook);
+    glUniform1f(terrainProgram.Uniform("uDetailNear"), quality_.detail ? 28.0f : 0.0f);
+    SetLightUniforms(waterProgram, lights, eye, farPlane, shadows);
+    glUniformMatrix4fv(waterProgram.Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
+    glUniform1i(waterProgram.Uniform("uWaves"), kUnitLook);
+    glUniform1f(waterProgram.Uniform("uTime"), Time::time());
+    glUniform1i(waterProgram.Uniform("uDetailWaves"), quality_.detail ? 1 : 0);
     {
         const SkyColours sky = SkyColoursNow();
-        glUniform3f(waterProgram_.Uniform("uSkyZenith"), sky.zenith.r, sky.zenith.g, sky.zenith.b);
-        glUniform3f(waterProgram_.Uniform("uSkyHorizon"), sky.horizon.r, sky.horizon.g,
+        glUniform3f(waterProgram.Uniform("uSkyZenith"), sky.zenith.r, sky.zenith.g, sky.zenith.b);
+        glUniform3f(waterProgram.Uniform("uSkyHorizon"), sky.horizon.r, sky.horizon.g,
                     sky.horizon.b);
     }
-    SetLightUniforms(meshProgram_, lights, eye, farPlane, shadows);
-    glUniformMatrix4fv(meshProgram_.Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
+    SetLightUniforms(meshProgram, lights, eye, farPlane, shadows);
+    glUniformMatrix4fv(meshProgram.Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
     {
         // Glossy surfaces reflect the sky between its horizon and its zenith.
         const SkyColours sky = SkyColoursNow();
         const Color reflect = Color::Lerp(sky.horizon, sky.zenith, 0.5f);
-        glUniform3f(meshProgram_.Uniform("uSkyReflect"), reflect.r, reflect.g, reflect.b);
+        glUniform3f(meshProgram.Uniform("uSkyReflect"), reflect.r, reflect.g, reflect.b);
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -1244,7 +1277,7 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
     static const Material kDefaultMaterial("Default", ShaderKind::Lit);
     const GpuMesh* boundMesh = nullptr;
     GLuint boundTexture = ~0u;
-    GlProgram* program = &meshProgram_;
+    GlProgram* program = &meshProgram;
     bool blending = false;
     bool skyDrawn = camera.clearFlags != CameraClearFlags::Skybox;
     auto drawSky = [&] {
@@ -1261,7 +1294,7 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
             program = &p;
         }
     };
-    meshProgram_.Use();
+    meshProgram.Use();
     for (const DrawItem& item : items_) {
         if (item.range.indexCount <= 0)
             continue;
@@ -1284,37 +1317,46 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
             boundMesh = item.mesh;
         }
         const auto normal = NormalMatrix(item.model);
+        // A renderer that receives no shadows: its program reads none for this draw.
+        auto receive = [&](const DrawUniforms& u) {
+            if (!shadows)
+                return;
+            glUniform1i(u.shadowTaps, item.receivesShadows ? quality_.shadowTaps : 0);
+        };
         if (m.shader == ShaderKind::Terrain) {
-            useProgram(terrainProgram_);
+            useProgram(terrainProgram);
+            receive(terrainUniforms);
             glActiveTexture(GL_TEXTURE0 + kUnitLook);
             glBindTexture(GL_TEXTURE_2D, LookTexture(groundDetail_, kLookGround));
             glActiveTexture(GL_TEXTURE0 + kUnitMain);
-            glUniformMatrix4fv(terrainUniforms_.model, 1, GL_FALSE, item.model.m);
-            glUniformMatrix3fv(terrainUniforms_.normal, 1, GL_FALSE, normal.data());
-            glUniform4f(terrainUniforms_.color, m.color.r, m.color.g, m.color.b, 1.0f);
+            glUniformMatrix4fv(terrainUniforms.model, 1, GL_FALSE, item.model.m);
+            glUniformMatrix3fv(terrainUniforms.normal, 1, GL_FALSE, normal.data());
+            glUniform4f(terrainUniforms.color, m.color.r, m.color.g, m.color.b, 1.0f);
         } else if (m.shader == ShaderKind::Water) {
-            useProgram(waterProgram_);
+            useProgram(waterProgram);
+            receive(waterUniforms);
             glActiveTexture(GL_TEXTURE0 + kUnitLook);
             glBindTexture(GL_TEXTURE_2D, LookTexture(waves_, kLookWaves));
             glActiveTexture(GL_TEXTURE0 + kUnitMain);
-            glUniformMatrix4fv(waterUniforms_.model, 1, GL_FALSE, item.model.m);
-            glUniform4f(waterUniforms_.color, m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniformMatrix4fv(waterUniforms.model, 1, GL_FALSE, item.model.m);
+            glUniform4f(waterUniforms.color, m.color.r, m.color.g, m.color.b, m.color.a);
             // The deep colour is the emission slot's colour (black: a darker shade of the
             // shallow one); the flow follows the texture offset's scroll speed.
             const Color deep =
                 m.emissionColor.maxColorComponent() > 0.0f
                     ? m.emissionColor
                     : Color(m.color.r * 0.25f, m.color.g * 0.45f, m.color.b * 0.55f, 1.0f);
-            glUniform3f(waterUniforms_.deep, deep.r, deep.g, deep.b);
-            glUniform2f(waterUniforms_.flow, m.mainTextureScale.x * 0.012f,
+            glUniform3f(waterUniforms.deep, deep.r, deep.g, deep.b);
+            glUniform2f(waterUniforms.flow, m.mainTextureScale.x * 0.012f,
                         m.mainTextureScale.y * 0.02f);
             const GLuint depthMap =
                 m.mainTexture.empty() ? 0 : TextureFor(FindTexture(m.mainTexture));
-            glUniform1i(waterUniforms_.depthMap, depthMap != 0 ? 1 : 0);
+            glUniform1i(waterUniforms.depthMap, depthMap != 0 ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, depthMap != 0 ? depthMap : whiteTexture_.get());
             boundTexture = depthMap != 0 ? depthMap : whiteTexture_.get();
         } else {
-            useProgram(meshProgram_);
+            useProgram(meshProgram);
+            receive(meshUniforms);
             GLuint texture = whiteTexture_.get();
             if (!m.mainTexture.empty()) {
                 if (const GLuint t = TextureFor(FindTexture(m.mainTexture)))
@@ -1324,14 +1366,14 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
                 glBindTexture(GL_TEXTURE_2D, texture);
                 boundTexture = texture;
             }
-            glUniformMatrix4fv(meshUniforms_.model, 1, GL_FALSE, item.model.m);
-            glUniformMatrix3fv(meshUniforms_.normal, 1, GL_FALSE, normal.data());
-            glUniform4f(meshUniforms_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-            glUniform4f(meshUniforms_.uvST, m.mainTextureScale.x, m.mainTextureScale.y,
+            glUniformMatrix4fv(meshUniforms.model, 1, GL_FALSE, item.model.m);
+            glUniformMatrix3fv(meshUniforms.normal, 1, GL_FALSE, normal.data());
+            glUniform4f(meshUniforms.color, m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform4f(meshUniforms.uvST, m.mainTextureScale.x, m.mainTextureScale.y,
                         m.mainTextureOffset.x, m.mainTextureOffset.y);
-            glUniform1i(meshUniforms_.lit, m.shader == ShaderKind::Unlit ? 0 : 1);
-            glUniform1f(meshUniforms_.gloss, std::clamp(m.smoothness, 0.0f, 1.0f));
-            glUniform3f(meshUniforms_.emission, m.emissionColor.r, m.emissionColor.g,
+            glUniform1i(meshUniforms.lit, m.shader == ShaderKind::Unlit ? 0 : 1);
+            glUniform1f(meshUniforms.gloss, std::clamp(m.smoothness, 0.0f, 1.0f));
+            glUniform3f(meshUniforms.emission, m.emissionColor.r, m.emissionColor.g,
                         m.emissionColor.b);
         }
         glDrawElements(GL_TRIANGLES, item.range.indexCount, GL_UNSIGNED_INT,

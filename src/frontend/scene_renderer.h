@@ -94,16 +94,17 @@ private:
     // Locations of the uniforms set per draw, looked up once.
     struct DrawUniforms {
         GLint model = -1, normal = -1, color = -1, uvST = -1, lit = -1, emission = -1;
-        GLint deep = -1, flow = -1, depthMap = -1, gloss = -1;
+        GLint deep = -1, flow = -1, depthMap = -1, gloss = -1, shadowTaps = -1;
         void Find(GlProgram& program);
     };
 
-    GlProgram meshProgram_;
-    DrawUniforms meshUniforms_;
-    DrawUniforms terrainUniforms_;
-    DrawUniforms waterUniforms_;
-    GlProgram terrainProgram_;
-    GlProgram waterProgram_;
+    // Each lit program without (0) and with (1) the sun's shadows.
+    GlProgram meshPrograms_[2];
+    GlProgram terrainPrograms_[2];
+    GlProgram waterPrograms_[2];
+    DrawUniforms meshUniforms_[2];
+    DrawUniforms terrainUniforms_[2];
+    DrawUniforms waterUniforms_[2];
     GlProgram shadowProgram_;
     GlProgram skyProgram_;
     SceneQuality quality_;
