@@ -304,7 +304,7 @@ void main() {
     float cosV = max(dot(n, v), 0.0);
     float fresnel = 0.03 + 0.97 * pow(1.0 - cosV, 5.0);
     vec3 r = reflect(-v, n);
-    vec3 sky = mix(uSkyHorizon, uSkyZenith, clamp(r.y * 1.5, 0.0, 1.0));
+    vec3 sky = mix(uSkyHorizon, uSkyZenith, clamp(r.y * 3.0 + 0.3, 0.0, 1.0));
     float depth = vDepth;
     if (uDepthMap == 1)
         depth += texture(uTex, vUv).r * 4.5 - 0.5;

@@ -79,8 +79,8 @@ struct WaterSpec {
     std::function<float(float x, float z)> floor;
     float depth = 3.0f;
     /// Shallow and deep colours; the shallow colour's alpha is how see-through it is.
-    Color shallow{0.16f, 0.40f, 0.42f, 0.6f};
-    Color deep{0.02f, 0.11f, 0.17f, 1.0f};
+    Color shallow{0.14f, 0.38f, 0.46f, 0.6f};
+    Color deep{0.02f, 0.10f, 0.20f, 1.0f};
     /// Which way and how fast the ripples drift (about 1 for a river, 0.3 for still water).
     Vector2 flow{0.4f, 1.0f};
     /// Surface cells per side at most (the depth is known at the cell corners).
