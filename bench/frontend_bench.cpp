@@ -4,9 +4,13 @@
 // off; the camera orbits so culling and the draw order change from frame to frame.
 //
 // Run at each quality level the game uses (the argument: 0 low, 1 medium, 2 high), which sets
-// the 3D view's resolution and multisampling. Reports the median and 99th-percentile frame time
-// (counters median_ms, p99_ms, median_fps) and the scene buffer's size and samples.
-// Goal: median ≥ 60 fps on llvmpipe.
+// the 3D view's resolution, multisampling, shadows and detail. Reports the median and
+// 99th-percentile frame time (counters median_ms, p99_ms, median_fps), the scene buffer's size
+// and samples, the shadow casters and the GPU memory held (gpu_mb).
+//
+// BM_Level1Frame draws the game's own level 1 (scene 2, built as the game builds it, the truck
+// standing at the start under the chase camera, the mission HUD over it), the physics running.
+// Goals on llvmpipe, machine idle: low ≥ 90 fps, medium ≥ 60, high ≥ 40 (median).
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +22,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/fake_platform.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
@@ -28,9 +34,14 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/renderer.h"
+#include "engine/store/player_prefs.h"
 #include "engine/ui/ui.h"
 #include "frontend/frontend.h"
 #include "frontend/virtual_display.h"
+#include "scenes/scenes.h"
+#include "services/ads/ad_service_pump.h"
+#include "services/ads/ads.h"
+#include "services/rewind/time_rewind.h"
 
 namespace {
 
@@ -283,11 +294,160 @@ void BM_MissionFrame(benchmark::State& state) {
         state.counters["scene_width"] = fe.stats().sceneWidth;
         state.counters["scene_height"] = fe.stats().sceneHeight;
         state.counters["samples"] = fe.stats().sceneSamples;
+        state.counters["shadow_casters"] = fe.stats().shadowCasters;
+        state.counters["gpu_mb"] = static_cast<double>(fe.stats().gpuBytes) / (1024.0 * 1024.0);
     }
     fe.Close();
     world.Clear();
     Platform::Set(nullptr);
 }
+
+void BM_Level1Frame(benchmark::State& state) {
+    Debug::SetEcho(false);
+    auto display = frontend::VirtualDisplay::Start(1280, 720);
+    if (!display) {
+        state.SkipWithError("Xvfb could not start");
+        return;
+    }
+    InstallFakePlatform();
+    Ads::InstallStandIn();
+    PlayerPrefs::OpenInMemory();
+    // A returning player who chose the steering wheel: the level opens without notices.
+    PlayerPrefs::SetInt("PolicyCheckDB", 1);
+    PlayerPrefs::SetInt("FTime", 1);
+    PlayerPrefs::SetInt("cc", 1);
+    const int level = static_cast<int>(state.range(0));
+    QualitySettings::SetQualityLevel(level);
+    const char* const labels[] = {"low", "medium", "high"};
+    state.SetLabel(labels[std::clamp(level, 0, 2)]);
+    frontend::Frontend fe;
+    frontend::FrontendOptions options;
+    options.audio = false;
+    options.vsync = false;
+    options.resizable = false;
+    options.languageIndex = [] { return 0; };
+    if (!fe.Open(options)) {
+        state.SkipWithError("the front-end could not open");
+        return;
+    }
+    auto world = std::make_unique<World>();
+    {
+        auto pump = AdServicePump::Install(*world);
+        auto physics = PhysicsWorld::Install(*world);
+        auto rewind = TimeRewind::Install(*world);
+        RegisterAllScenes();
+        SceneManager::LoadScene(2);
+        // The frame that builds the level, and its first drawing (uploads, look textures).
+        const auto loadStart = std::chrono::steady_clock::now();
+        world->Frame(1.0f / 60.0f);
+        fe.Render(*world, 0.0);
+        fe.WaitForGpu();
+        const double firstFrameMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart)
+                .count();
+        // Settles the truck on its wheels.
+        for (int i = 0; i < 30; ++i) {
+            world->Frame(1.0f / 60.0f);
+            fe.Render(*world, 0.0);
+        }
+        fe.WaitForGpu();
+        std::vector<double> times;
+        int frame = 0;
+        for (auto _ : state) {
+            world->Frame(1.0f / 60.0f);
+            const auto start = std::chrono::steady_clock::now();
+            fe.Render(*world, ++frame / 60.0);
+            fe.WaitForGpu();
+            const auto end = std::chrono::steady_clock::now();
+            times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        }
+        std::sort(times.begin(), times.end());
+        if (!times.empty()) {
+            const double median = times[times.size() / 2];
+            state.counters["median_ms"] = median;
+            state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+            state.counters["median_fps"] = 1000.0 / median;
+            state.counters["first_frame_ms"] = firstFrameMs;
+            state.counters["draw_calls"] = fe.stats().drawCalls;
+            state.counters["scene_width"] = fe.stats().sceneWidth;
+            state.counters["shadow_casters"] = fe.stats().shadowCasters;
+            state.counters["gpu_mb"] = static_cast<double>(fe.stats().gpuBytes) / (1024.0 * 1024.0);
+        }
+        fe.Close();
+        world->Clear();
+        rewind.reset();
+        physics.reset();
+        pump.reset();
+    }
+    world.reset();
+    PlayerPrefs::Close();
+    Platform::Set(nullptr);
+}
+// Start-up to the menu in the window, after the splash: the frame that builds the menu and
+// its first drawing (the menu's meshes, textures and look textures uploaded), once in a fresh
+// front-end. Goal ≤ 20 ms.
+void BM_MenuAfterSplash(benchmark::State& state) {
+    Debug::SetEcho(false);
+    auto display = frontend::VirtualDisplay::Start(1280, 720);
+    if (!display) {
+        state.SkipWithError("Xvfb could not start");
+        return;
+    }
+    InstallFakePlatform();
+    Ads::InstallStandIn();
+    PlayerPrefs::OpenInMemory();
+    PlayerPrefs::SetInt("PolicyCheckDB", 1);
+    PlayerPrefs::SetInt("FTime", 1);
+    PlayerPrefs::SetString("PlayDate", "01/01/2024 11:00:00");
+    QualitySettings::SetQualityLevel(2);
+    frontend::Frontend fe;
+    frontend::FrontendOptions options;
+    options.audio = false;
+    options.vsync = false;
+    options.resizable = false;
+    options.languageIndex = [] { return 0; };
+    if (!fe.Open(options)) {
+        state.SkipWithError("the front-end could not open");
+        return;
+    }
+    auto world = std::make_unique<World>();
+    {
+        auto pump = AdServicePump::Install(*world);
+        auto physics = PhysicsWorld::Install(*world);
+        auto rewind = TimeRewind::Install(*world);
+        RegisterAllScenes();
+        SceneManager::LoadScene(0);
+        world->Frame(1.0f / 60.0f);
+        fe.Render(*world, 0.0);
+        fe.WaitForGpu();
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            SceneManager::LoadScene(1);
+            world->Frame(1.0f / 60.0f);
+            fe.Render(*world, 0.0);
+            fe.WaitForGpu();
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        fe.Close();
+        world->Clear();
+        rewind.reset();
+        physics.reset();
+        pump.reset();
+    }
+    world.reset();
+    PlayerPrefs::Close();
+    Platform::Set(nullptr);
+}
+BENCHMARK(BM_MenuAfterSplash)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_Level1Frame)
+    ->ArgName("quality")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MissionFrame)
     ->ArgName("quality")
     ->Arg(0)

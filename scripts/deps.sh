@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
   desktop-file-utils appstream librsvg2-bin help2man
+  libtinygltf-dev
 )
 
 missing=()

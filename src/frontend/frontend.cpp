@@ -105,6 +105,12 @@ struct RenderTarget {
     }
 };
 
+/// Bytes of a target's colour and depth buffers (4 each per sample).
+std::size_t TargetBytes(const RenderTarget& target) {
+    return static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height) * 8 *
+           static_cast<std::size_t>(std::max(target.samples, 1));
+}
+
 }  // namespace
 
 struct Frontend::Impl {
@@ -295,6 +301,8 @@ bool Frontend::Open(const FrontendOptions& options) {
         Close();
         return false;
     }
+
+    f.scene->Prepare(SceneQualityFor(QualitySettings::GetQualityLevel()));
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -508,6 +516,7 @@ void Frontend::Render(World& world, double uiSeconds) {
     if (!isOpen() || !f.EnsureTargets(QualitySettings::GetQualityLevel()))
         return;
     const SceneBufferSize scene = f.sceneSize;
+    f.scene->SetQuality(SceneQualityFor(QualitySettings::GetQualityLevel()));
     glBindFramebuffer(GL_FRAMEBUFFER, f.sceneSeparate ? f.sceneTarget.framebuffer.get()
                                                       : f.frame.framebuffer.get());
     glViewport(0, 0, scene.width, scene.height);
@@ -536,6 +545,10 @@ void Frontend::Render(World& world, double uiSeconds) {
     f.stats.sceneWidth = scene.width;
     f.stats.sceneHeight = scene.height;
     f.stats.sceneSamples = scene.samples;
+    const RenderStats& rs = f.scene->stats();
+    f.stats.shadowCasters = rs.shadowCasters;
+    f.stats.gpuBytes = rs.meshBytes + rs.textureBytes + rs.shadowBytes + f.ui->gpuBytes() +
+                       TargetBytes(f.frame) + TargetBytes(f.sceneTarget);
 
     if (f.screenshotPending) {
         f.screenshotPending = false;

@@ -96,6 +96,11 @@ struct FrontendStats {
     int sceneSamples = 0;
     /// How often a scene buffer of its own was made (the level or the window size changed).
     int sceneBufferBuilds = 0;
+    /// Objects drawn into the sun's shadow map in the last frame (0 without shadows).
+    int shadowCasters = 0;
+    /// GPU memory held after the last frame, bytes: the scene's meshes, textures and shadow
+    /// map, the UI's textures and glyph atlas, and the frame and scene buffers.
+    std::size_t gpuBytes = 0;
 };
 
 class Frontend {

@@ -15,27 +15,38 @@ struct SceneQuality {
     float scale = 1.0f;
     /// Multisampling samples per pixel; 0 for none.
     int samples = 0;
+    /// The sun's shadow map, texels per side; 0 draws no shadows.
+    int shadowMapSize = 0;
+    /// How far from the camera shadows reach, world units (they fade out before it).
+    float shadowDistance = 0.0f;
+    /// Filtered shadow-map reads per pixel for the soft edge (each read compares 2×2 texels).
+    int shadowTaps = 0;
+    /// Fine ground detail near the camera, moving water normals and clouds.
+    bool detail = false;
 };
 
 /// One row per engine level. The game uses levels 0 to 2 as its low, medium and high (the
 /// settings panel's three choices; start-up picks 2 on devices with enough memory, else 0);
 /// the engine's higher levels draw as 2. Low draws 0.6 of the window (about a third of the
-/// pixels), medium 0.85 (about three quarters), high every pixel with 4 samples at the edges
-/// (on a GPU; a software renderer gets no multisampling, see IsSoftwareRenderer).
+/// pixels) without shadows or close detail; medium 0.85 (about three quarters) with a 1024
+/// shadow map over 45 m, one filtered read; high every pixel with 4 samples at the edges (on a
+/// GPU; a software renderer gets no multisampling, see IsSoftwareRenderer), a 2048 shadow map
+/// over 70 m and four filtered reads for a softer edge.
 inline constexpr std::array<SceneQuality, kQualityLevelCount> kSceneQualityByLevel = {{
-    {0.60f, 0},  // 0
-    {0.85f, 0},  // 1
-    {1.00f, 4},  // 2
-    {1.00f, 4},  // 3
-    {1.00f, 4},  // 4
-    {1.00f, 4},  // 5
+    {0.60f, 0, 0, 0.0f, 0, false},     // 0
+    {0.85f, 0, 1024, 45.0f, 1, true},  // 1
+    {1.00f, 4, 2048, 70.0f, 4, true},  // 2
+    {1.00f, 4, 2048, 70.0f, 4, true},  // 3
+    {1.00f, 4, 2048, 70.0f, 4, true},  // 4
+    {1.00f, 4, 2048, 70.0f, 4, true},  // 5
 }};
 
 // A multisample resolve cannot scale, so multisampled rows draw at the window's size.
 static_assert([] {
     for (const SceneQuality& q : kSceneQualityByLevel) {
         if (q.scale <= 0.0f || q.scale > 1.0f || q.samples < 0 ||
-            (q.samples > 0 && q.scale != 1.0f))
+            (q.samples > 0 && q.scale != 1.0f) || q.shadowMapSize < 0 ||
+            (q.shadowMapSize > 0 && (q.shadowDistance <= 0.0f || q.shadowTaps < 1)))
             return false;
     }
     return true;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -14,6 +16,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "frontend/look_textures.h"
 
 namespace kestrel::frontend {
 
@@ -23,82 +26,320 @@ namespace {
 constexpr std::uint64_t kEvictAfterFrames = 600;
 constexpr int kMaxPointLights = 4;
 
-// Lighting and fog are worked out per vertex: the meshes are low-poly with flat faces, where
-// this looks the same as per pixel, and it keeps the software renderer fast.
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+// Shared by the lit programs. Light from the sky and ground, the point lights and the fog are
+// worked out per vertex (the meshes are low-poly with flat faces, where this looks the same as
+// per pixel, and it keeps the software renderer fast); the sun is per vertex too but its
+// shadow is looked up per pixel. The fog's colour brightens towards the sun as the sky does.
+/// A program's source: the version line, whether it reads the sun's shadow map, the shared
+/// lighting code, then its own. Without shadows the shadow code is compiled out, which the
+/// software renderer would otherwise pay for per pixel.
+std::string WithLight(const char* light, const char* body, bool shadows) {
+    return std::string("#version 330 core\n#define SHADOWS ") + (shadows ? "1" : "0") + "\n" +
+           light + body;
+}
+
+const char* kLightVertex = R"(
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-uniform vec4 uUvST;
-uniform int uLit;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform vec3 uAmbient;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
 uniform int uPointCount;
 uniform vec4 uPointPosRange[4];
 uniform vec3 uPointColor[4];
 uniform vec3 uCamPos;
 uniform int uFogMode;
 uniform vec3 uFogParams;
+uniform vec3 uFogColor;
+uniform vec3 uSunGlow;
+uniform mat4 uShadowMatrix;
+uniform vec3 uShadowFade;
+out vec3 vAmbient;
+out vec3 vSun;
+out float vFog;
+out vec3 vFogColor;
+#if SHADOWS
+out vec3 vShadowPos;
+out float vShadowWeight;
+#endif
+out float vDistance;
+void Light(vec3 world, vec3 n) {
+    vec3 ambient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 toLight = uPointPosRange[i].xyz - world;
+        float d = length(toLight);
+        float fall = clamp(1.0 - d / uPointPosRange[i].w, 0.0, 1.0);
+        ambient += uPointColor[i] * fall * fall * max(dot(n, toLight / max(d, 1e-4)), 0.0);
+    }
+    vAmbient = ambient;
+    float facing = dot(n, uSunDir);
+    vSun = uSunColor * max(facing, 0.0);
+    vec3 toPoint = world - uCamPos;
+    float d = length(toPoint);
+    vDistance = d;
+    float f = 1.0;
+    if (uFogMode == 1) {
+        f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
+    } else if (uFogMode == 2) {
+        f = exp(-uFogParams.z * d);
+    } else if (uFogMode == 3) {
+        float k = uFogParams.z * d;
+        f = exp(-k * k);
+    }
+    vFog = f;
+    vFogColor = uFogColor + uSunGlow * pow(max(dot(toPoint / max(d, 1e-4), uSunDir), 0.0), 8.0);
+#if SHADOWS
+    // Moved off the surface along its normal (more where the sun grazes it) against acne.
+    vec3 lifted = world + n * uShadowFade.z * (1.5 - abs(facing));
+    vShadowPos = (uShadowMatrix * vec4(lifted, 1.0)).xyz;
+    vShadowWeight = uShadowFade.y > 0.0 && facing > 0.0
+                        ? 1.0 - clamp((d - uShadowFade.x) / (uShadowFade.y - uShadowFade.x), 0.0, 1.0)
+                        : 0.0;
+#endif
+}
+)";
+
+const char* kLightFragment = R"(
+in vec3 vAmbient;
+in vec3 vSun;
+in float vFog;
+in vec3 vFogColor;
+#if SHADOWS
+in vec3 vShadowPos;
+in float vShadowWeight;
+#endif
+in float vDistance;
+#if SHADOWS
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowTaps;
+uniform float uShadowTexel;
+#endif
+float SunShadow() {
+#if !SHADOWS
+    return 1.0;
+#else
+    if (uShadowTaps == 0 || vShadowWeight <= 0.0)
+        return 1.0;
+    float s;
+    if (uShadowTaps >= 4) {
+        float t = uShadowTexel * 0.9;
+        s = 0.25 * (texture(uShadowMap, vShadowPos + vec3(-t, -t * 0.4, 0.0)) +
+                    texture(uShadowMap, vShadowPos + vec3(t, t * 0.4, 0.0)) +
+                    texture(uShadowMap, vShadowPos + vec3(-t * 0.4, t, 0.0)) +
+                    texture(uShadowMap, vShadowPos + vec3(t * 0.4, -t, 0.0)));
+    } else {
+        s = texture(uShadowMap, vShadowPos);
+    }
+    return mix(1.0, s, vShadowWeight);
+#endif
+}
+vec3 LitColor(vec3 albedo) {
+    return albedo * (vAmbient + vSun * SunShadow());
+}
+)";
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvST;
+uniform float uGloss;
+uniform vec3 uSkyReflect;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vLight;
-out float vFog;
+out vec3 vGloss;
+out float vReflect;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vUv = aUv * uUvST.xy + uUvST.zw;
     vColor = aColor;
-    vec3 light = vec3(1.0);
-    if (uLit == 1) {
-        vec3 n = normalize(uNormalMatrix * aNormal);
-        light = uAmbient + uSunColor * max(dot(n, uSunDir), 0.0);
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 toLight = uPointPosRange[i].xyz - world.xyz;
-            float d = length(toLight);
-            float fall = clamp(1.0 - d / uPointPosRange[i].w, 0.0, 1.0);
-            light += uPointColor[i] * fall * fall * max(dot(n, toLight / max(d, 1e-4)), 0.0);
-        }
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    Light(world.xyz, n);
+    vGloss = vec3(0.0);
+    vReflect = 0.0;
+    if (uGloss > 0.0) {
+        // Blinn highlight and a Fresnel share of the sky, per vertex.
+        vec3 v = normalize(uCamPos - world.xyz);
+        vec3 h = normalize(v + uSunDir);
+        float power = mix(8.0, 96.0, uGloss);
+        vGloss = uSunColor * (uGloss * pow(max(dot(n, h), 0.0), power));
+        vReflect = uGloss * (0.08 + 0.6 * pow(1.0 - max(dot(n, v), 0.0), 4.0));
     }
-    vLight = light;
-    float f = 1.0;
-    if (uFogMode != 0) {
-        float d = length(world.xyz - uCamPos);
-        if (uFogMode == 1) {
-            f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
-        } else if (uFogMode == 2) {
-            f = exp(-uFogParams.z * d);
-        } else {
-            float k = uFogParams.z * d;
-            f = exp(-k * k);
-        }
-    }
-    vFog = f;
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
+const char* kMeshFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vLight;
-in float vFog;
+in vec3 vGloss;
+in float vReflect;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform vec3 uEmission;
-uniform vec3 uFogColor;
+uniform int uLit;
+uniform float uGloss;
+uniform vec3 uSkyReflect;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor * texture(uTex, vUv);
-    vec3 rgb = base.rgb * vLight + uEmission;
-    fragColor = vec4(mix(uFogColor, rgb, vFog), base.a);
+    vec3 rgb;
+    if (uLit == 1) {
+        float shadow = SunShadow();
+        rgb = mix(base.rgb * (vAmbient + vSun * shadow), uSkyReflect, vReflect) + vGloss * shadow;
+    } else {
+        rgb = base.rgb;
+    }
+    rgb += uEmission;
+    fragColor = vec4(mix(vFogColor, rgb, vFog), base.a);
 }
 )";
 
-// A full-screen triangle; the fragment finds its view ray and shades a sky gradient.
+// The ground: the vertex colour (the builder's) made grass, dirt, rock, sand or asphalt by the
+// detail pattern of each material, blended by the mesh's weights; a second, finer read of the
+// same patterns near the camera.
+const char* kTerrainVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aWeights;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+out vec4 vColor;
+out vec4 vWeights;
+out vec2 vGround;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vColor = aColor;
+    vWeights = aWeights;
+    vGround = world.xz;
+    Light(world.xyz, normalize(uNormalMatrix * aNormal));
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kTerrainFragment = R"(
+in vec4 vColor;
+in vec4 vWeights;
+in vec2 vGround;
+uniform vec4 uColor;
+uniform sampler2D uDetail;
+uniform float uDetailNear;
+out vec4 fragColor;
+float Pattern(vec4 d, float grass) {
+    // Asphalt: the sand's grain, flattened.
+    return grass * d.r + vWeights.x * d.g + vWeights.y * d.b + vWeights.z * d.a +
+           vWeights.w * (0.5 + (d.a - 0.5) * 0.45);
+}
+void main() {
+    float grass = max(1.0 - dot(vWeights, vec4(1.0)), 0.0);
+    float pattern = Pattern(texture(uDetail, vGround * 0.21), grass);
+    if (uDetailNear > 0.0 && vDistance < uDetailNear) {
+        float near = 1.0 - vDistance / uDetailNear;
+        float fine = Pattern(texture(uDetail, vGround * 1.37 + 0.31), grass);
+        pattern += (fine - 0.5) * 0.8 * near;
+    }
+    vec3 albedo = uColor.rgb * vColor.rgb * (0.45 + 1.1 * pattern);
+    fragColor = vec4(mix(vFogColor, LitColor(albedo), vFog), 1.0);
+}
+)";
+
+// Water: a gently heaving surface whose ripples scroll with the flow; its colour deepens and it
+// grows less see-through with the depth over the floor, and fades out (with a little foam) at
+// the shore; the sky is reflected by the Fresnel term, the sun glints.
+const char* kWaterVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+layout(location = 4) in vec4 aWeights;
+uniform mat4 uModel;
+uniform float uTime;
+uniform int uDepthMap;
+out vec3 vWorld;
+out float vDepth;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    // With a depth map: how much the surface rose since it was built; else the depth itself.
+    vDepth = uDepthMap == 1 ? world.y - aWeights.y : world.y - aWeights.x;
+    vUv = aUv;
+    float heave = clamp(vDepth * 2.0, 0.0, 1.0);
+    world.y += heave * 0.05 * (sin(world.x * 0.61 + uTime * 1.3) + sin(world.z * 0.47 - uTime * 1.1));
+    vWorld = world.xyz;
+    Light(world.xyz, vec3(0.0, 1.0, 0.0));
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kWaterFragment = R"(
+in vec3 vWorld;
+in float vDepth;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uWaves;
+uniform sampler2D uTex;
+uniform int uDepthMap;
+uniform float uTime;
+uniform vec2 uFlow;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uDeep;
+uniform int uDetailWaves;
+uniform vec3 uCamPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec2 uv = vWorld.xz * 0.09;
+    vec3 a = texture(uWaves, uv + uFlow * uTime).xyz;
+    vec2 ripple = a.xy - 0.5;
+    if (uDetailWaves == 1) {
+        vec3 b = texture(uWaves, uv * 2.3 + vec2(0.37, 0.11) - uFlow.yx * (uTime * 1.4)).xyz;
+        ripple += b.xy - 0.5;
+    }
+    vec3 n = normalize(vec3(ripple.x * 1.6, 1.0, ripple.y * 1.6));
+    vec3 v = normalize(uCamPos - vWorld);
+    float cosV = max(dot(n, v), 0.0);
+    float fresnel = 0.03 + 0.97 * pow(1.0 - cosV, 5.0);
+    vec3 r = reflect(-v, n);
+    vec3 sky = mix(uSkyHorizon, uSkyZenith, clamp(r.y * 3.0 + 0.3, 0.0, 1.0));
+    float depth = vDepth;
+    if (uDepthMap == 1)
+        depth += texture(uTex, vUv).r * 4.5 - 0.5;
+    depth = max(depth, 0.0);
+    float deep = 1.0 - exp(-depth * 0.55);
+    float shadow = SunShadow();
+    vec3 body = mix(uColor.rgb, uDeep, deep) * (vAmbient + vSun * shadow * 0.7);
+    vec3 rgb = mix(body, sky * 0.75, fresnel * 0.6);
+    rgb += uSunColor * pow(max(dot(r, uSunDir), 0.0), 90.0) * 1.6 * shadow;
+    float shore = 1.0 - clamp(depth / 0.6, 0.0, 1.0);
+    float foam = shore * smoothstep(0.5, 0.7, a.z + shore * 0.25);
+    rgb = mix(rgb, vec3(0.92, 0.95, 0.96) * (vAmbient + vSun), foam * 0.7);
+    float alpha = clamp(uColor.a * (0.55 + 0.45 * deep) + fresnel * 0.3 + foam * 0.4, 0.0, 0.96);
+    alpha *= clamp(depth / 0.2, 0.0, 1.0);
+    fragColor = vec4(mix(vFogColor, rgb, vFog), alpha);
+}
+)";
+
+// Depth only, from the sun.
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uLightModel;
+void main() {
+    gl_Position = uLightModel * vec4(aPos, 1.0);
+}
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {
+}
+)";
+
+// A full-screen triangle; the fragment finds its view ray and shades the sky: a gradient from
+// the horizon (the fog colour) to the zenith, the sun's glow and disc, and clouds moving on a
+// plane high above, thinning towards the horizon.
 const char* kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
@@ -114,13 +355,42 @@ uniform mat4 uInvViewProj;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSunGlow;
+uniform sampler2D uClouds;
+uniform float uCloudCover;
+uniform float uTime;
+uniform int uCloudDetail;
 out vec4 fragColor;
 void main() {
     vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
     vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6))
-                          : mix(uHorizon, uGround, clamp(-dir.y * 4.0, 0.0, 1.0));
+    float sun = max(dot(dir, uSunDir), 0.0);
+    vec3 c;
+    if (dir.y >= 0.0) {
+        c = mix(uHorizon, uZenith, sqrt(dir.y));
+        float s2 = sun * sun;
+        float s8 = s2 * s2 * s2 * s2;
+        float s64 = s8 * s8 * s8 * s8 * s8 * s8 * s8 * s8;
+        c += uSunGlow * s8 + uSunColor * (0.35 * s64);
+        c = mix(c, vec3(1.0, 0.98, 0.9) * 1.3, smoothstep(0.9992, 0.9996, sun));
+        if (uCloudCover > 0.0) {
+            vec2 uv = dir.xz / (dir.y + 0.12) * 0.09 + vec2(uTime * 0.0016, uTime * 0.0009);
+            vec2 n = texture(uClouds, uv).rg;
+            float density = n.r;
+            if (uCloudDetail == 1)
+                density += (texture(uClouds, uv * 3.1 + 0.5).g - 0.5) * 0.35;
+            float cover = smoothstep(1.0 - uCloudCover, 1.2 - uCloudCover * 0.6, density);
+            cover *= smoothstep(0.0, 0.22, dir.y);
+            vec3 cloud = mix(vec3(0.74, 0.77, 0.82), vec3(1.02, 1.0, 0.97),
+                             clamp(1.3 - density * 0.9 + s8 * 0.4, 0.0, 1.0));
+            c = mix(c, cloud, cover * 0.92);
+        }
+    } else {
+        c = mix(uHorizon, uGround, clamp(-dir.y * 4.0, 0.0, 1.0));
+    }
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -130,7 +400,26 @@ struct Vertex {
     float normal[3];
     float uv[2];
     float color[4];
+    float weights[4];
 };
+
+// Texture units: the material's texture, the shadow map, the look textures.
+constexpr GLint kUnitMain = 0;
+constexpr GLint kUnitShadow = 1;
+constexpr GLint kUnitLook = 2;
+
+// How far behind the shadowed view (towards the sun) casters still throw shadows into it.
+constexpr float kShadowCasterReach = 80.0f;
+// A caster whose half-size is below this share of its distance from the camera (a fence post
+// 25 m away) is left out of the shadow map.
+constexpr float kSmallestShadowCaster = 0.01f;
+
+enum LookTextureKind { kLookGround, kLookClouds, kLookWaves };
+
+/// Bytes of an RGBA8 texture with its mip levels.
+std::size_t MippedBytes(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 * 4 / 3;
+}
 
 std::array<float, 9> NormalMatrix(const Matrix4x4& model) {
     const Matrix4x4 n = model.inverse().transpose();
@@ -257,11 +546,13 @@ struct SceneRenderer::GpuMesh {
     GlBuffer ibo;
     std::vector<std::vector<MeshPiece>> submeshes;
     std::uint64_t lastUsed = 0;
+    std::size_t bytes = 0;
 };
 
 struct SceneRenderer::GpuTexture {
     GlTexture texture;
     std::uint64_t lastUsed = 0;
+    std::size_t bytes = 0;
 };
 
 struct SceneRenderer::DrawItem {
@@ -271,13 +562,57 @@ struct SceneRenderer::DrawItem {
     Matrix4x4 model;
     float distance;
     bool transparent;
+    bool receivesShadows;
 };
+
+/// The sun (pointing towards it) and the point lights nearest the drawing camera.
+struct SceneRenderer::Lights {
+    Vector3 sunDir{0.3f, 0.8f, 0.5f};
+    Vector3 sunColor{0.0f, 0.0f, 0.0f};
+    bool sunCasts = false;
+    int pointCount = 0;
+    std::array<float, 4 * kMaxPointLights> pointPosRange{};
+    std::array<float, 3 * kMaxPointLights> pointColor{};
+};
+
+void SceneRenderer::DrawUniforms::Find(GlProgram& program) {
+    model = program.Uniform("uModel");
+    normal = program.Uniform("uNormalMatrix");
+    color = program.Uniform("uColor");
+    uvST = program.Uniform("uUvST");
+    lit = program.Uniform("uLit");
+    emission = program.Uniform("uEmission");
+    deep = program.Uniform("uDeep");
+    flow = program.Uniform("uFlow");
+    depthMap = program.Uniform("uDepthMap");
+    gloss = program.Uniform("uGloss");
+    shadowTaps = program.Uniform("uShadowTaps");
+}
 
 SceneRenderer::SceneRenderer() = default;
 SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::Init() {
-    if (!meshProgram_.Build("mesh", kMeshVertex, kMeshFragment))
+    for (int v = 0; v < 2; ++v) {
+        const bool shadows = v == 1;
+        const std::string suffix = shadows ? " (shadows)" : "";
+        if (!meshPrograms_[v].Build("mesh" + suffix,
+                                    WithLight(kLightVertex, kMeshVertex, shadows).c_str(),
+                                    WithLight(kLightFragment, kMeshFragment, shadows).c_str()))
+            return false;
+        if (!terrainPrograms_[v].Build(
+                "terrain" + suffix, WithLight(kLightVertex, kTerrainVertex, shadows).c_str(),
+                WithLight(kLightFragment, kTerrainFragment, shadows).c_str()))
+            return false;
+        if (!waterPrograms_[v].Build("water" + suffix,
+                                     WithLight(kLightVertex, kWaterVertex, shadows).c_str(),
+                                     WithLight(kLightFragment, kWaterFragment, shadows).c_str()))
+            return false;
+        meshUniforms_[v].Find(meshPrograms_[v]);
+        terrainUniforms_[v].Find(terrainPrograms_[v]);
+        waterUniforms_[v].Find(waterPrograms_[v]);
+    }
+    if (!shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment))
         return false;
     if (!skyProgram_.Build("sky", kSkyVertex, kSkyFragment))
         return false;
@@ -288,6 +623,17 @@ bool SceneRenderer::Init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // A lit 1×1 shadow map for draws without shadows (the sampler must see a depth texture).
+    noShadow_.reset(NewGlTexture());
+    glBindTexture(GL_TEXTURE_2D, noShadow_.get());
+    const float far = 1.0f;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 &far);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
     return true;
 }
 
@@ -299,7 +645,8 @@ void SceneRenderer::DropCaches() {
 SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const Mesh& mesh) {
     auto it = meshes_.find(mesh.id());
     if (it != meshes_.end()) {
-        it->second->lastUsed = frame_;
+        if (it->second)
+            it->second->lastUsed = frame_;
         return it->second.get();
     }
     if (!mesh.IsValid() || mesh.vertices.empty() || mesh.triangles.empty()) {
@@ -333,6 +680,11 @@ SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const Mesh& mesh) {
         v.color[1] = c.g;
         v.color[2] = c.b;
         v.color[3] = c.a;
+        const Vector4 w = i < source->weights.size() ? source->weights[i] : Vector4{};
+        v.weights[0] = w.x;
+        v.weights[1] = w.y;
+        v.weights[2] = w.z;
+        v.weights[3] = w.w;
     }
     std::vector<GLuint> indices(source->triangles.begin(), source->triangles.end());
     std::vector<std::vector<MeshPiece>> pieces;
@@ -351,19 +703,18 @@ SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const Mesh& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->ibo.get());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
                  indices.data(), GL_STATIC_DRAW);
+    gpu->bytes = vertices.size() * sizeof(Vertex) + indices.size() * sizeof(GLuint);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, color)));
+    auto attribute = [stride](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, offsetof(Vertex, position));
+    attribute(1, 3, offsetof(Vertex, normal));
+    attribute(2, 2, offsetof(Vertex, uv));
+    attribute(3, 4, offsetof(Vertex, color));
+    attribute(4, 4, offsetof(Vertex, weights));
     glBindVertexArray(0);
     gpu->submeshes = std::move(pieces);
     gpu->lastUsed = frame_;
@@ -392,11 +743,13 @@ GLuint SceneRenderer::TextureFor(const Texture2D* texture) {
     if (texture->filter == TextureFilter::Point) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gpu->bytes = MippedBytes(texture->width, texture->height) * 3 / 4;
     } else {
         glGenerateMipmap(GL_TEXTURE_2D);
         // Bilinear within the nearest mip level: half the texture reads of trilinear.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gpu->bytes = MippedBytes(texture->width, texture->height);
     }
     gpu->lastUsed = frame_;
     const GLuint name = gpu->texture.get();
@@ -410,6 +763,25 @@ const Texture2D* SceneRenderer::FindTexture(const std::string& name) {
         Debug::LogWarning("[render] no texture \"" + name + "\"; drawn without it");
     }
     return texture;
+}
+
+GLuint SceneRenderer::LookTexture(GlTexture& texture, int which) {
+    if (texture)
+        return texture.get();
+    const LookPixels pixels = which == kLookGround   ? GroundDetailPixels(256)
+                              : which == kLookClouds ? CloudPixels(128)
+                                                     : WaterPixels(128);
+    texture.reset(NewGlTexture());
+    glBindTexture(GL_TEXTURE_2D, texture.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.size, pixels.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return texture.get();
 }
 
 void SceneRenderer::EvictUnused() {
@@ -429,25 +801,88 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     stats_ = {};
     if (width <= 0 || height <= 0)
         return;
+    // Shadows go to the first perspective camera filling at least a quarter of the view (the
+    // main view, not an inset).
+    bool shadowsGiven = false;
     for (Camera* camera : Camera::allCameras()) {
-        DrawCamera(*camera, width, height);
+        const Rect r = camera->rect;
+        const float area = std::clamp(r.width, 0.0f, 1.0f) * std::clamp(r.height, 0.0f, 1.0f);
+        const bool shadows = !shadowsGiven && !camera->orthographic && area >= 0.25f;
+        shadowsGiven = shadowsGiven || shadows;
+        DrawCamera(*camera, width, height, shadows);
         ++stats_.cameras;
     }
     EvictUnused();
     stats_.cachedMeshes = meshes_.size();
     stats_.cachedTextures = textures_.size();
+    for (const auto& [id, mesh] : meshes_) {
+        if (mesh)
+            stats_.meshBytes += mesh->bytes;
+    }
+    for (const auto& [id, texture] : textures_)
+        stats_.textureBytes += texture->bytes;
+    stats_.textureBytes += (groundDetail_ ? MippedBytes(256, 256) : 0) +
+                           (clouds_ ? MippedBytes(128, 128) : 0) +
+                           (waves_ ? MippedBytes(128, 128) : 0);
+    stats_.shadowBytes =
+        static_cast<std::size_t>(shadowMapSize_) * static_cast<std::size_t>(shadowMapSize_) * 4;
 }
 
-void SceneRenderer::DrawSky(const Matrix4x4& inverseViewProjection) {
+namespace {
+
+/// The sky's colours from the scene settings: the horizon is the fog colour (so distant ground
+/// fades into the sky), the zenith a deeper shade of the sky colour.
+struct SkyColours {
+    Color zenith, horizon, ground;
+};
+
+SkyColours SkyColoursNow() {
+    const Color sky = RenderSettings::skyColor;
+    SkyColours c;
+    c.horizon =
+        RenderSettings::fog ? RenderSettings::fogColor : Color::Lerp(sky, Color::white(), 0.35f);
+    c.zenith = Color(sky.r * 0.62f, sky.g * 0.78f, std::min(sky.b * 1.02f, 1.0f), 1.0f);
+    c.ground = Color::Lerp(c.horizon, Color{0.35f, 0.33f, 0.30f, 1.0f}, 0.6f);
+    return c;
+}
+
+/// The hemisphere's light from above and below.
+void AmbientColours(Vector3& sky, Vector3& ground) {
+    const Color base = RenderSettings::ambientSkyColor.a > 0.0f ? RenderSettings::ambientSkyColor
+                                                                : RenderSettings::ambientLight;
+    const Color tint = RenderSettings::skyColor;
+    sky = Vector3(base.r * (0.8f + 0.3f * tint.r), base.g * (0.8f + 0.3f * tint.g),
+                  base.b * (0.8f + 0.3f * tint.b));
+    if (RenderSettings::ambientGroundColor.a > 0.0f) {
+        ground = Rgb(RenderSettings::ambientGroundColor);
+    } else {
+        const Color a = RenderSettings::ambientLight;
+        ground = Vector3(a.r * 0.62f, a.g * 0.55f, a.b * 0.45f);
+    }
+}
+
+}  // namespace
+
+void SceneRenderer::DrawSky(const Matrix4x4& inverseViewProjection, const Lights& lights) {
     skyProgram_.Use();
     glUniformMatrix4fv(skyProgram_.Uniform("uInvViewProj"), 1, GL_FALSE, inverseViewProjection.m);
-    const Color sky = RenderSettings::skyColor;
-    const Color horizon =
-        RenderSettings::fog ? RenderSettings::fogColor : Color::Lerp(sky, Color::white(), 0.45f);
-    const Color ground = Color::Lerp(horizon, Color{0.35f, 0.33f, 0.30f, 1.0f}, 0.6f);
-    glUniform3f(skyProgram_.Uniform("uZenith"), sky.r * 0.85f, sky.g * 0.9f, sky.b);
-    glUniform3f(skyProgram_.Uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
-    glUniform3f(skyProgram_.Uniform("uGround"), ground.r, ground.g, ground.b);
+    const SkyColours c = SkyColoursNow();
+    glUniform3f(skyProgram_.Uniform("uZenith"), c.zenith.r, c.zenith.g, c.zenith.b);
+    glUniform3f(skyProgram_.Uniform("uHorizon"), c.horizon.r, c.horizon.g, c.horizon.b);
+    glUniform3f(skyProgram_.Uniform("uGround"), c.ground.r, c.ground.g, c.ground.b);
+    glUniform3f(skyProgram_.Uniform("uSunDir"), lights.sunDir.x, lights.sunDir.y, lights.sunDir.z);
+    glUniform3f(skyProgram_.Uniform("uSunColor"), lights.sunColor.x, lights.sunColor.y,
+                lights.sunColor.z);
+    const Vector3 glow = lights.sunColor * 0.22f;
+    glUniform3f(skyProgram_.Uniform("uSunGlow"), glow.x, glow.y, glow.z);
+    glUniform1f(skyProgram_.Uniform("uCloudCover"),
+                std::clamp(RenderSettings::cloudCover, 0.0f, 1.0f));
+    glUniform1f(skyProgram_.Uniform("uTime"), Time::time());
+    glUniform1i(skyProgram_.Uniform("uCloudDetail"), quality_.detail ? 1 : 0);
+    glUniform1i(skyProgram_.Uniform("uClouds"), kUnitLook);
+    glActiveTexture(GL_TEXTURE0 + kUnitLook);
+    glBindTexture(GL_TEXTURE_2D, LookTexture(clouds_, kLookClouds));
+    glActiveTexture(GL_TEXTURE0 + kUnitMain);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -457,7 +892,210 @@ void SceneRenderer::DrawSky(const Matrix4x4& inverseViewProjection) {
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawCamera(Camera& camera, int width, int height) {
+bool SceneRenderer::EnsureShadowMap(int size) {
+    if (shadowMapSize_ == size)
+        return true;
+    if (shadowsUnsupported_)
+        return false;
+    shadowMap_.reset(NewGlTexture());
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    GLuint fb[1];
+    glGenFramebuffers(1, fb);
+    shadowFramebuffer_.reset(fb[0]);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.get(), 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Debug::LogWarning("[render] no shadow map on this driver; drawn without shadows");
+        shadowMap_.reset();
+        shadowFramebuffer_.reset();
+        shadowMapSize_ = 0;
+        shadowsUnsupported_ = true;
+        return false;
+    }
+    shadowMapSize_ = size;
+    return true;
+}
+
+void SceneRenderer::Prepare(const SceneQuality& quality) {
+    LookTexture(groundDetail_, kLookGround);
+    LookTexture(clouds_, kLookClouds);
+    LookTexture(waves_, kLookWaves);
+    if (quality.shadowMapSize > 0) {
+        GLint previous = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+        EnsureShadowMap(quality.shadowMapSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    }
+}
+
+bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& lights) {
+    const int size = quality_.shadowMapSize;
+    if (size <= 0 || !lights.sunCasts || quality_.shadowDistance <= 0.0f)
+        return false;
+    // The frame buffer the camera draws into, bound again afterwards.
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    if (!EnsureShadowMap(size)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        return false;
+    }
+
+    // A sphere around the part of the view that gets shadows: its size does not change as the
+    // camera turns, and its centre moves in whole texels, so shadow edges do not crawl.
+    const float nearPlane = std::max(camera.nearClipPlane, 0.01f);
+    const float farPlane = std::min(quality_.shadowDistance, camera.farClipPlane);
+    const float tanY = std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float tanX = tanY * aspect;
+    const Transform* eye = camera.transform();
+    Vector3 corners[8];
+    Vector3 centre = Vector3::zero();
+    for (int i = 0; i < 8; ++i) {
+        const float z = (i & 4) ? farPlane : nearPlane;
+        const Vector3 local{((i & 1) ? tanX : -tanX) * z, ((i & 2) ? tanY : -tanY) * z, z};
+        corners[i] = eye->TransformPoint(local);
+        centre += corners[i] / 8.0f;
+    }
+    float radius = 0.0f;
+    for (const Vector3& c : corners)
+        radius = std::max(radius, Vector3::Distance(c, centre));
+    radius = std::ceil(radius);
+    const Vector3 along = -lights.sunDir;
+    const Vector3 up = std::fabs(along.y) > 0.99f ? Vector3::forward() : Vector3::up();
+    const Matrix4x4 lightView =
+        Matrix4x4::WorldToCameraFromTRS(Vector3::zero(), Quaternion::LookRotation(along, up));
+    Vector3 lc = lightView.MultiplyPoint3x4(centre);
+    const float texel = 2.0f * radius / static_cast<float>(size);
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    const Matrix4x4 lightProjection =
+        Matrix4x4::Ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
+                         lc.z - radius - kShadowCasterReach, lc.z + radius);
+    const Matrix4x4 lightViewProjection = lightProjection * lightView;
+    const Matrix4x4 toTexture =
+        Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
+    shadowMatrix_ = toTexture * lightViewProjection;
+    shadowTexel_ = 1.0f / static_cast<float>(size);
+    shadowWorldTexel_ = texel;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.get());
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    shadowProgram_.Use();
+    const GLint uLightModel = shadowProgram_.Uniform("uLightModel");
+    const auto planes = FrustumPlanes(lightViewProjection);
+    for (Renderer* renderer : Renderer::allRenderers()) {
+        if (!renderer->castShadows)
+            continue;
+        GameObject* object = renderer->gameObject();
+        const MeshFilter* filter = object->GetComponent<MeshFilter>();
+        const Mesh* mesh = filter ? filter->mesh() : nullptr;
+        if (!mesh)
+            continue;
+        // Outside the sun's view, or too small for its shadow to show at its distance.
+        const Bounds box = renderer->bounds();
+        if (BoxOutside(planes, box) ||
+            box.extents.magnitude() <
+                Vector3::Distance(box.center, eye->position()) * kSmallestShadowCaster)
+            continue;
+        const std::vector<Material*> materials = renderer->sharedMaterials();
+        const GpuMesh* gpu = MeshFor(*mesh);
+        if (!gpu)
+            continue;
+        const Matrix4x4 model = object->transform()->localToWorldMatrix();
+        const Matrix4x4 lightModel = lightViewProjection * model;
+        bool bound = false;
+        for (std::size_t s = 0; s < gpu->submeshes.size(); ++s) {
+            const Material* m = s < materials.size() ? materials[s] : nullptr;
+            // See-through, unlit (markers, arrows) and water cast no shadow.
+            if (m && (m->shader != ShaderKind::Lit && m->shader != ShaderKind::Terrain))
+                continue;
+            if (m && m->color.a < 0.999f)
+                continue;
+            for (const MeshPiece& piece : gpu->submeshes[s]) {
+                if (piece.range.indexCount <= 0)
+                    continue;
+                if (piece.culledAlone &&
+                    BoxOutside(planes, TransformBounds(model, piece.localBounds)))
+                    continue;
+                if (!bound) {
+                    glBindVertexArray(gpu->vao.get());
+                    glUniformMatrix4fv(uLightModel, 1, GL_FALSE, lightModel.m);
+                    bound = true;
+                    ++stats_.shadowCasters;
+                }
+                glDrawElements(
+                    GL_TRIANGLES, piece.range.indexCount, GL_UNSIGNED_INT,
+                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(piece.range.indexStart) *
+                                            sizeof(GLuint)));
+            }
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return true;
+}
+
+void SceneRenderer::SetLightUniforms(GlProgram& program, const Lights& lights, const Vector3& eye,
+                                     float farPlane, bool withShadows) {
+    program.Use();
+    glUniform3f(program.Uniform("uSunDir"), lights.sunDir.x, lights.sunDir.y, lights.sunDir.z);
+    glUniform3f(program.Uniform("uSunColor"), lights.sunColor.x, lights.sunColor.y,
+                lights.sunColor.z);
+    Vector3 ambSky, ambGround;
+    AmbientColours(ambSky, ambGround);
+    glUniform3f(program.Uniform("uAmbSky"), ambSky.x, ambSky.y, ambSky.z);
+    glUniform3f(program.Uniform("uAmbGround"), ambGround.x, ambGround.y, ambGround.z);
+    glUniform1i(program.Uniform("uPointCount"), lights.pointCount);
+    glUniform4fv(program.Uniform("uPointPosRange"), kMaxPointLights, lights.pointPosRange.data());
+    glUniform3fv(program.Uniform("uPointColor"), kMaxPointLights, lights.pointColor.data());
+    glUniform3f(program.Uniform("uCamPos"), eye.x, eye.y, eye.z);
+    int fogMode = 0;
+    float fogStart = RenderSettings::fogStartDistance;
+    float fogEnd = RenderSettings::fogEndDistance;
+    if (RenderSettings::fog) {
+        fogMode = 1 + static_cast<int>(RenderSettings::fogMode);
+        if (RenderSettings::fogMode == FogMode::Linear && (fogEnd <= 0.0f || fogEnd > farPlane)) {
+            fogEnd = farPlane;
+        }
+        fogStart = std::min(fogStart, fogEnd * 0.99f);
+    }
+    glUniform1i(program.Uniform("uFogMode"), fogMode);
+    glUniform3f(program.Uniform("uFogParams"), fogStart, fogEnd, RenderSettings::fogDensity);
+    const Color fogColor = RenderSettings::fogColor;
+    glUniform3f(program.Uniform("uFogColor"), fogColor.r, fogColor.g, fogColor.b);
+    const Vector3 glow = RenderSettings::fog ? lights.sunColor * 0.22f : Vector3::zero();
+    glUniform3f(program.Uniform("uSunGlow"), glow.x, glow.y, glow.z);
+    glUniformMatrix4fv(program.Uniform("uShadowMatrix"), 1, GL_FALSE, shadowMatrix_.m);
+    const float reach = withShadows ? std::min(quality_.shadowDistance, farPlane) : 0.0f;
+    glUniform3f(program.Uniform("uShadowFade"), reach * 0.8f, reach, shadowWorldTexel_ * 1.2f);
+    glUniform1i(program.Uniform("uShadowTaps"), withShadows ? quality_.shadowTaps : 0);
+    glUniform1f(program.Uniform("uShadowTexel"), shadowTexel_);
+    glUniform1i(program.Uniform("uShadowMap"), kUnitShadow);
+    glUniform1i(program.Uniform("uTex"), kUnitMain);
+}
+
+void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withShadows) {
     const Rect r = camera.rect;
     const float x0 = std::clamp(r.x, 0.0f, 1.0f), y0 = std::clamp(r.y, 0.0f, 1.0f);
     const float x1 = std::clamp(r.x + r.width, 0.0f, 1.0f);
@@ -468,9 +1106,6 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height) {
     const int vh = static_cast<int>(std::lround(y1 * height)) - vy;
     if (vw <= 0 || vh <= 0)
         return;
-    glViewport(vx, vy, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
 
     const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
     const Matrix4x4 view = camera.worldToCameraMatrix();
@@ -483,7 +1118,59 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height) {
                                farPlane)
             : Matrix4x4::Perspective(camera.fieldOfView, aspect, nearPlane, farPlane);
     const Matrix4x4 viewProjection = projection * view;
+    const Vector3 eye = camera.transform()->position();
 
+    // Lights: the first directional light is the sun; the point lights nearest the camera.
+    Lights lights;
+    bool haveSun = false;
+    struct Near {
+        float distance;
+        const Light* light;
+    };
+    std::vector<Near> points;
+    for (Light* light : Light::allLights()) {
+        if (light->type == LightType::Directional) {
+            if (!haveSun) {
+                lights.sunDir = -light->transform()->forward();
+                lights.sunColor = Rgb(light->color) * light->intensity;
+                lights.sunCasts = light->shadows != LightShadows::None && light->intensity > 0.0f;
+                haveSun = true;
+            }
+        } else if (light->type == LightType::Point) {
+            const float d = Vector3::Distance(light->transform()->position(), eye);
+            if (d - light->range < farPlane)
+                points.push_back({d, light});
+        }
+    }
+    std::sort(points.begin(), points.end(),
+              [](const Near& a, const Near& b) { return a.distance < b.distance; });
+    for (const Near& n : points) {
+        if (lights.pointCount == kMaxPointLights)
+            break;
+        const Vector3 p = n.light->transform()->position();
+        const Vector3 c = Rgb(n.light->color) * n.light->intensity;
+        const auto k = static_cast<std::size_t>(lights.pointCount);
+        lights.pointPosRange[k * 4] = p.x;
+        lights.pointPosRange[k * 4 + 1] = p.y;
+        lights.pointPosRange[k * 4 + 2] = p.z;
+        lights.pointPosRange[k * 4 + 3] = std::max(n.light->range, 0.01f);
+        lights.pointColor[k * 3] = c.x;
+        lights.pointColor[k * 3 + 1] = c.y;
+        lights.pointColor[k * 3 + 2] = c.z;
+        ++lights.pointCount;
+    }
+    const bool shadows = withShadows && DrawShadowMap(camera, aspect, lights);
+    const int variant = shadows ? 1 : 0;
+    GlProgram& meshProgram = meshPrograms_[variant];
+    GlProgram& terrainProgram = terrainPrograms_[variant];
+    GlProgram& waterProgram = waterPrograms_[variant];
+    const DrawUniforms& meshUniforms = meshUniforms_[variant];
+    const DrawUniforms& terrainUniforms = terrainUniforms_[variant];
+    const DrawUniforms& waterUniforms = waterUniforms_[variant];
+
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
@@ -505,7 +1192,6 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height) {
 
     // Collect what this camera sees.
     const auto planes = FrustumPlanes(viewProjection);
-    const Vector3 eye = camera.transform()->position();
     items_.clear();
     for (Renderer* renderer : Renderer::allRenderers()) {
         GameObject* object = renderer->gameObject();
@@ -529,7 +1215,8 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height) {
         for (std::size_t s = 0; s < gpu->submeshes.size(); ++s) {
             const Material* m = s < materials.size() ? materials[s] : nullptr;
             const bool transparent =
-                m && (m->shader == ShaderKind::Transparent || m->color.a < 0.999f);
+                m && (m->shader == ShaderKind::Transparent || m->shader == ShaderKind::Water ||
+                      (m->color.a < 0.999f && m->shader != ShaderKind::Terrain));
             for (const MeshPiece& piece : gpu->submeshes[s]) {
                 float d = distance;
                 if (piece.culledAlone) {
@@ -540,7 +1227,8 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height) {
                     }
                     d = Vector3::Distance(world.center, eye);
                 }
-                items_.push_back({gpu, piece.range, m, model, d, transparent});
+                items_.push_back(
+                    {gpu, piece.range, m, model, d, transparent, renderer->receiveShadows});
             }
         }
     }
@@ -552,75 +1240,32 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height) {
         return a.transparent ? a.distance > b.distance : a.distance < b.distance;
     });
 
-    // Lights.
-    Vector3 sunDir{0.3f, 0.8f, 0.5f};
-    Vector3 sunColor{0.0f, 0.0f, 0.0f};
-    std::array<float, 4 * kMaxPointLights> pointPosRange{};
-    std::array<float, 3 * kMaxPointLights> pointColor{};
-    int pointCount = 0;
-    bool haveSun = false;
-    struct Near {
-        float distance;
-        const Light* light;
-    };
-    std::vector<Near> points;
-    for (Light* light : Light::allLights()) {
-        if (light->type == LightType::Directional) {
-            if (!haveSun) {
-                sunDir = -light->transform()->forward();
-                sunColor = Rgb(light->color) * light->intensity;
-                haveSun = true;
-            }
-        } else if (light->type == LightType::Point) {
-            const float d = Vector3::Distance(light->transform()->position(), eye);
-            if (d - light->range < farPlane)
-                points.push_back({d, light});
-        }
+    glActiveTexture(GL_TEXTURE0 + kUnitShadow);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_.get() : noShadow_.get());
+    glActiveTexture(GL_TEXTURE0 + kUnitMain);
+    SetLightUniforms(terrainProgram, lights, eye, farPlane, shadows);
+    glUniformMatrix4fv(terrainProgram.Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
+    glUniform1i(terrainProgram.Uniform("uDetail"), kUnitLook);
+    glUniform1f(terrainProgram.Uniform("uDetailNear"), quality_.detail ? 28.0f : 0.0f);
+    SetLightUniforms(waterProgram, lights, eye, farPlane, shadows);
+    glUniformMatrix4fv(waterProgram.Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
+    glUniform1i(waterProgram.Uniform("uWaves"), kUnitLook);
+    glUniform1f(waterProgram.Uniform("uTime"), Time::time());
+    glUniform1i(waterProgram.Uniform("uDetailWaves"), quality_.detail ? 1 : 0);
+    {
+        const SkyColours sky = SkyColoursNow();
+        glUniform3f(waterProgram.Uniform("uSkyZenith"), sky.zenith.r, sky.zenith.g, sky.zenith.b);
+        glUniform3f(waterProgram.Uniform("uSkyHorizon"), sky.horizon.r, sky.horizon.g,
+                    sky.horizon.b);
     }
-    std::sort(points.begin(), points.end(),
-              [](const Near& a, const Near& b) { return a.distance < b.distance; });
-    for (const Near& n : points) {
-        if (pointCount == kMaxPointLights)
-            break;
-        const Vector3 p = n.light->transform()->position();
-        const Vector3 c = Rgb(n.light->color) * n.light->intensity;
-        const auto k = static_cast<std::size_t>(pointCount);
-        pointPosRange[k * 4] = p.x;
-        pointPosRange[k * 4 + 1] = p.y;
-        pointPosRange[k * 4 + 2] = p.z;
-        pointPosRange[k * 4 + 3] = std::max(n.light->range, 0.01f);
-        pointColor[k * 3] = c.x;
-        pointColor[k * 3 + 1] = c.y;
-        pointColor[k * 3 + 2] = c.z;
-        ++pointCount;
+    SetLightUniforms(meshProgram, lights, eye, farPlane, shadows);
+    glUniformMatrix4fv(meshProgram.Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
+    {
+        // Glossy surfaces reflect the sky between its horizon and its zenith.
+        const SkyColours sky = SkyColoursNow();
+        const Color reflect = Color::Lerp(sky.horizon, sky.zenith, 0.5f);
+        glUniform3f(meshProgram.Uniform("uSkyReflect"), reflect.r, reflect.g, reflect.b);
     }
-
-    meshProgram_.Use();
-    glUniformMatrix4fv(meshProgram_.Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
-    glUniform3f(meshProgram_.Uniform("uSunDir"), sunDir.x, sunDir.y, sunDir.z);
-    glUniform3f(meshProgram_.Uniform("uSunColor"), sunColor.x, sunColor.y, sunColor.z);
-    const Color ambient = RenderSettings::ambientLight;
-    glUniform3f(meshProgram_.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
-    glUniform1i(meshProgram_.Uniform("uPointCount"), pointCount);
-    glUniform4fv(meshProgram_.Uniform("uPointPosRange"), kMaxPointLights, pointPosRange.data());
-    glUniform3fv(meshProgram_.Uniform("uPointColor"), kMaxPointLights, pointColor.data());
-    glUniform3f(meshProgram_.Uniform("uCamPos"), eye.x, eye.y, eye.z);
-    int fogMode = 0;
-    float fogStart = RenderSettings::fogStartDistance;
-    float fogEnd = RenderSettings::fogEndDistance;
-    if (RenderSettings::fog) {
-        fogMode = 1 + static_cast<int>(RenderSettings::fogMode);
-        if (RenderSettings::fogMode == FogMode::Linear && (fogEnd <= 0.0f || fogEnd > farPlane)) {
-            fogEnd = farPlane;
-        }
-        fogStart = std::min(fogStart, fogEnd * 0.99f);
-    }
-    glUniform1i(meshProgram_.Uniform("uFogMode"), fogMode);
-    glUniform3f(meshProgram_.Uniform("uFogParams"), fogStart, fogEnd, RenderSettings::fogDensity);
-    const Color fogColor = RenderSettings::fogColor;
-    glUniform3f(meshProgram_.Uniform("uFogColor"), fogColor.r, fogColor.g, fogColor.b);
-    glUniform1i(meshProgram_.Uniform("uTex"), 0);
-    glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -630,24 +1275,26 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height) {
     glDisable(GL_BLEND);
 
     static const Material kDefaultMaterial("Default", ShaderKind::Lit);
-    const GLint uModel = meshProgram_.Uniform("uModel");
-    const GLint uNormal = meshProgram_.Uniform("uNormalMatrix");
-    const GLint uColor = meshProgram_.Uniform("uColor");
-    const GLint uUvST = meshProgram_.Uniform("uUvST");
-    const GLint uLit = meshProgram_.Uniform("uLit");
-    const GLint uEmission = meshProgram_.Uniform("uEmission");
     const GpuMesh* boundMesh = nullptr;
     GLuint boundTexture = ~0u;
+    GlProgram* program = &meshProgram;
     bool blending = false;
     bool skyDrawn = camera.clearFlags != CameraClearFlags::Skybox;
     auto drawSky = [&] {
-        DrawSky(viewProjection.inverse());
+        DrawSky(viewProjection.inverse(), lights);
         skyDrawn = true;
-        meshProgram_.Use();
+        program = nullptr;
         glEnable(GL_CULL_FACE);
         glBindVertexArray(0);
         boundMesh = nullptr;
     };
+    auto useProgram = [&](GlProgram& p) {
+        if (program != &p) {
+            p.Use();
+            program = &p;
+        }
+    };
+    meshProgram.Use();
     for (const DrawItem& item : items_) {
         if (item.range.indexCount <= 0)
             continue;
@@ -669,23 +1316,66 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height) {
             glBindVertexArray(item.mesh->vao.get());
             boundMesh = item.mesh;
         }
-        GLuint texture = whiteTexture_.get();
-        if (!m.mainTexture.empty()) {
-            if (const GLuint t = TextureFor(FindTexture(m.mainTexture)))
-                texture = t;
-        }
-        if (texture != boundTexture) {
-            glBindTexture(GL_TEXTURE_2D, texture);
-            boundTexture = texture;
-        }
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, item.model.m);
         const auto normal = NormalMatrix(item.model);
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, normal.data());
-        glUniform4f(uColor, m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform4f(uUvST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                    m.mainTextureOffset.y);
-        glUniform1i(uLit, m.shader == ShaderKind::Unlit ? 0 : 1);
-        glUniform3f(uEmission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+        // A renderer that receives no shadows: its program reads none for this draw.
+        auto receive = [&](const DrawUniforms& u) {
+            if (!shadows)
+                return;
+            glUniform1i(u.shadowTaps, item.receivesShadows ? quality_.shadowTaps : 0);
+        };
+        if (m.shader == ShaderKind::Terrain) {
+            useProgram(terrainProgram);
+            receive(terrainUniforms);
+            glActiveTexture(GL_TEXTURE0 + kUnitLook);
+            glBindTexture(GL_TEXTURE_2D, LookTexture(groundDetail_, kLookGround));
+            glActiveTexture(GL_TEXTURE0 + kUnitMain);
+            glUniformMatrix4fv(terrainUniforms.model, 1, GL_FALSE, item.model.m);
+            glUniformMatrix3fv(terrainUniforms.normal, 1, GL_FALSE, normal.data());
+            glUniform4f(terrainUniforms.color, m.color.r, m.color.g, m.color.b, 1.0f);
+        } else if (m.shader == ShaderKind::Water) {
+            useProgram(waterProgram);
+            receive(waterUniforms);
+            glActiveTexture(GL_TEXTURE0 + kUnitLook);
+            glBindTexture(GL_TEXTURE_2D, LookTexture(waves_, kLookWaves));
+            glActiveTexture(GL_TEXTURE0 + kUnitMain);
+            glUniformMatrix4fv(waterUniforms.model, 1, GL_FALSE, item.model.m);
+            glUniform4f(waterUniforms.color, m.color.r, m.color.g, m.color.b, m.color.a);
+            // The deep colour is the emission slot's colour (black: a darker shade of the
+            // shallow one); the flow follows the texture offset's scroll speed.
+            const Color deep =
+                m.emissionColor.maxColorComponent() > 0.0f
+                    ? m.emissionColor
+                    : Color(m.color.r * 0.25f, m.color.g * 0.45f, m.color.b * 0.55f, 1.0f);
+            glUniform3f(waterUniforms.deep, deep.r, deep.g, deep.b);
+            glUniform2f(waterUniforms.flow, m.mainTextureScale.x * 0.012f,
+                        m.mainTextureScale.y * 0.02f);
+            const GLuint depthMap =
+                m.mainTexture.empty() ? 0 : TextureFor(FindTexture(m.mainTexture));
+            glUniform1i(waterUniforms.depthMap, depthMap != 0 ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, depthMap != 0 ? depthMap : whiteTexture_.get());
+            boundTexture = depthMap != 0 ? depthMap : whiteTexture_.get();
+        } else {
+            useProgram(meshProgram);
+            receive(meshUniforms);
+            GLuint texture = whiteTexture_.get();
+            if (!m.mainTexture.empty()) {
+                if (const GLuint t = TextureFor(FindTexture(m.mainTexture)))
+                    texture = t;
+            }
+            if (texture != boundTexture) {
+                glBindTexture(GL_TEXTURE_2D, texture);
+                boundTexture = texture;
+            }
+            glUniformMatrix4fv(meshUniforms.model, 1, GL_FALSE, item.model.m);
+            glUniformMatrix3fv(meshUniforms.normal, 1, GL_FALSE, normal.data());
+            glUniform4f(meshUniforms.color, m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform4f(meshUniforms.uvST, m.mainTextureScale.x, m.mainTextureScale.y,
+                        m.mainTextureOffset.x, m.mainTextureOffset.y);
+            glUniform1i(meshUniforms.lit, m.shader == ShaderKind::Unlit ? 0 : 1);
+            glUniform1f(meshUniforms.gloss, std::clamp(m.smoothness, 0.0f, 1.0f));
+            glUniform3f(meshUniforms.emission, m.emissionColor.r, m.emissionColor.g,
+                        m.emissionColor.b);
+        }
         glDrawElements(GL_TRIANGLES, item.range.indexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.range.indexStart) *
                                                sizeof(GLuint)));

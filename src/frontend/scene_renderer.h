@@ -1,6 +1,13 @@
 #pragma once
 /// Draws the 3D view of a world: every enabled camera by depth, mesh renderers with their
-/// materials, the sun and a few point lights, fog and the sky. Front-end internal (GL).
+/// materials (lit, unlit, see-through, blended ground, water), the sun with its shadows fitted
+/// to the view, light from the sky and the ground, a few point lights, fog matched to the sky,
+/// and the sky with the sun and clouds. Front-end internal (GL).
+///
+/// Per frame: the sun's shadow map is drawn from the shadow casters around the part of the
+/// main camera's view the quality level gives shadows to (render_quality.h), then each camera
+/// draws its opaque objects near to far, the sky behind them, then the see-through objects
+/// and water far to near.
 ///
 /// GPU caches: meshes by Mesh::id() and textures by Texture2D::id, both immutable assets that
 /// outlive scenes, so a reloaded scene draws at once from the cache. Entries that have not been
@@ -14,7 +21,9 @@
 #include <vector>
 
 #include "engine/math/matrix4x4.h"
+#include "engine/math/vector3.h"
 #include "frontend/gl_program.h"
+#include "frontend/render_quality.h"
 
 namespace kestrel {
 class World;
@@ -31,6 +40,13 @@ struct RenderStats {
     int culled = 0;
     std::size_t cachedMeshes = 0;
     std::size_t cachedTextures = 0;
+    /// Objects drawn into the sun's shadow map this frame (0 with shadows off).
+    int shadowCasters = 0;
+    /// GPU memory the renderer holds: cached mesh buffers, textures (with their mip levels)
+    /// and the shadow map, bytes.
+    std::size_t meshBytes = 0;
+    std::size_t textureBytes = 0;
+    std::size_t shadowBytes = 0;
 };
 
 class SceneRenderer {
@@ -40,6 +56,11 @@ public:
 
     /// Builds the shaders; false (logged) when the GL context cannot run them.
     bool Init();
+    /// The quality level's shadows and detail, used from the next Draw.
+    void SetQuality(const SceneQuality& quality) { quality_ = quality; }
+    /// Makes the look textures and the shadow map of `quality` now (at start-up, behind the
+    /// splash), so the first frame of a scene does not.
+    void Prepare(const SceneQuality& quality);
     /// Draws every camera of `world` into the bound framebuffer of this size (pixels).
     void Draw(World& world, int width, int height);
     /// Releases every GPU resource the caches hold (the library was cleared, or shutdown).
@@ -55,14 +76,52 @@ private:
     struct GpuMesh;
     struct GpuTexture;
     struct DrawItem;
+    struct Lights;
 
     GpuMesh* MeshFor(const Mesh& mesh);
-    void DrawCamera(Camera& camera, int width, int height);
-    void DrawSky(const Matrix4x4& inverseViewProjection);
+    void DrawCamera(Camera& camera, int width, int height, bool withShadows);
+    void DrawSky(const Matrix4x4& inverseViewProjection, const Lights& lights);
+    /// Draws the shadow map for `camera`'s view; false when there is nothing to shadow.
+    bool DrawShadowMap(Camera& camera, float aspect, const Lights& lights);
+    /// Makes the shadow map and its frame buffer `size` texels a side; false when the driver
+    /// cannot (shadows are then off).
+    bool EnsureShadowMap(int size);
+    void SetLightUniforms(GlProgram& program, const Lights& lights, const Vector3& eye,
+                          float farPlane, bool withShadows);
+    GLuint LookTexture(GlTexture& texture, int which);
     void EvictUnused();
 
-    GlProgram meshProgram_;
+    // Locations of the uniforms set per draw, looked up once.
+    struct DrawUniforms {
+        GLint model = -1, normal = -1, color = -1, uvST = -1, lit = -1, emission = -1;
+        GLint deep = -1, flow = -1, depthMap = -1, gloss = -1, shadowTaps = -1;
+        void Find(GlProgram& program);
+    };
+
+    // Each lit program without (0) and with (1) the sun's shadows.
+    GlProgram meshPrograms_[2];
+    GlProgram terrainPrograms_[2];
+    GlProgram waterPrograms_[2];
+    DrawUniforms meshUniforms_[2];
+    DrawUniforms terrainUniforms_[2];
+    DrawUniforms waterUniforms_[2];
+    GlProgram shadowProgram_;
     GlProgram skyProgram_;
+    SceneQuality quality_;
+    // The sun's shadow map: a depth texture compared on reads (filtered 2×2), its frame buffer,
+    // and world to shadow-map texture coordinates; a 1×1 stand-in is bound when there are no
+    // shadows.
+    GlTexture shadowMap_;
+    GlFramebuffer shadowFramebuffer_;
+    GlTexture noShadow_;
+    int shadowMapSize_ = 0;
+    bool shadowsUnsupported_ = false;
+    Matrix4x4 shadowMatrix_;
+    float shadowTexel_ = 0.0f;
+    float shadowWorldTexel_ = 0.0f;
+    GlTexture groundDetail_;
+    GlTexture clouds_;
+    GlTexture waves_;
     GlVertexArray emptyVao_;
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes_;
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuTexture>> textures_;

@@ -159,6 +159,11 @@ struct UiRenderer::Vertex {
     float fillCenter[2];
 };
 
+std::size_t UiRenderer::gpuBytes() const {
+    return static_cast<std::size_t>(atlas_.size()) * static_cast<std::size_t>(atlas_.size()) +
+           vertices_.capacity() * sizeof(Vertex);
+}
+
 struct UiRenderer::CachedLayout {
     TextLayout layout;
     std::uint64_t lastUsed = 0;

@@ -42,6 +42,9 @@ public:
               const AdLayerLayout* ads = nullptr);
 
     int drawCalls() const { return drawCalls_; }
+    /// GPU memory of the glyph atlas (one byte a texel) and the vertex buffer, bytes; UI
+    /// textures are the scene renderer's and counted there.
+    std::size_t gpuBytes() const;
     FontSet* fonts() const { return regular_.get(); }
 
 private:

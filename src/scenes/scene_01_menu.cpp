@@ -41,6 +41,7 @@
 #include "game/menu/TruckRotation.h"
 #include "scenes/builders/dialogues.h"
 #include "scenes/builders/garage.h"
+#include "scenes/builders/icons.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/scene_behaviours.h"
 #include "scenes/builders/scene_strings.h"
@@ -84,21 +85,14 @@ void TitleBar(World& world, GameObject* panel, const LabelTexts& title) {
           TextAnchor::MiddleCenter, true);
 }
 
-/// A padlock mark: a dark veil with a yellow padlock drawn from a ring and a body.
+/// A padlock mark: a dark veil with a yellow padlock icon.
 GameObject* LockMark(World& world, const std::string& name, GameObject* parent, Vector2 at,
                      Vector2 size, Vector2 position, bool blocksPointer) {
     GameObject* lock = Element(world, name, parent, at, size, position);
     AddImage(lock, Color(0.02f, 0.03f, 0.05f, 0.62f), ButtonSprite())->raycastTarget =
         blocksPointer;
     const float s = std::min(size.x, size.y) / 128.0f;
-    GameObject* ring =
-        Element(world, "Shackle", lock, anchor::kCenter, {40 * s, 46 * s}, {0, 14 * s});
-    Image* ringImage = AddTileImage(ring, FrameSprite());
-    ringImage->color = colors::kAccent;
-    ringImage->raycastTarget = false;
-    GameObject* body =
-        Element(world, "Body", lock, anchor::kCenter, {56 * s, 42 * s}, {0, -10 * s});
-    AddImage(body, colors::kAccent, ButtonSprite())->raycastTarget = false;
+    icons::Add(world, lock, icons::kLock, {72 * s, 72 * s}, {0, 4 * s}, colors::kAccent);
     return lock;
 }
 

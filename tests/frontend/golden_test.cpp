@@ -25,6 +25,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/ui/ui.h"
 #include "frontend/ad_overlay.h"
 #include "frontend/frontend.h"
@@ -570,6 +571,31 @@ TEST_F(GoldenTest, BannerStripsOverTheUiAtTheirAnchors) {
     EXPECT_EQ(PixelAt(4.0f, 25.0f), Rgb(bottom->color));
     EXPECT_EQ(PixelAt(kWidth - 4.0f, kHeight - 25.0f), Rgb(bottom->color));
     ExpectMatchesGolden("ad_banners");
+}
+
+// Every UI icon, large on a tile and small in a bright tint, so a shape drawn wrong or missing
+// (a name without a drawing leaves the tile empty) shows.
+TEST_F(GoldenTest, IconsOnTilesAtTwoSizes) {
+    world_.MakeCurrent();
+    GameObject* cam = world_.CreateGameObject("Camera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(0.16f, 0.18f, 0.22f, 1.0f);
+    GameObject* canvasObject = world_.CreateGameObject("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    canvasObject->AddComponent<Canvas>();
+    Transform* root = canvasObject->transform();
+    for (std::size_t i = 0; i < kIconNames.size(); ++i) {
+        const float x = -540.0f + 150.0f * static_cast<float>(i % 8);
+        const float y = 200.0f - 260.0f * static_cast<float>(i / 8);
+        AddImage(UiElement(world_, "Tile", root, {0.5f, 0.5f}, {130, 130}, {x, y}),
+                 Color(0.25f, 0.45f, 0.75f, 1.0f), Sprite::RoundedRect("tile", 16));
+        AddImage(UiElement(world_, "Icon", root, {0.5f, 0.5f}, {96, 96}, {x, y}), Color::white(),
+                 Sprite::FromTexture(kIconNames[i], kIconNames[i]));
+        AddImage(UiElement(world_, "Small", root, {0.5f, 0.5f}, {40, 40}, {x, y - 100.0f}),
+                 Color(1.0f, 0.8f, 0.15f, 1.0f), Sprite::FromTexture(kIconNames[i], kIconNames[i]));
+    }
+    ExpectMatchesGolden("icons");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/platform/fake_platform.h"
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_builder.h"
@@ -206,6 +207,90 @@ TEST_F(SceneQualityWindowTest, TheSceneBufferIsMadeAgainOnlyWhenTheLevelChanges)
     frontend_.Render(world_, 0.0);
     frontend_.Render(world_, 0.0);
     EXPECT_EQ(frontend_.stats().sceneBufferBuilds, afterFirst + 1);
+}
+
+}  // namespace
+}  // namespace kestrel::frontend
+
+namespace kestrel::frontend {
+namespace {
+
+// The quality levels' shadows: a box over lit ground in a low sun throws a shadow on the ground
+// at medium and high, none at low; a point in the open stays as bright at every level.
+class SceneShadowWindowTest : public OnVirtualDisplay<640, 360> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(HaveDisplay()) << kNoDisplay;
+        Platform::Set(std::make_unique<FakePlatform>());
+        ASSERT_TRUE(frontend_.Open(WindowOptions()));
+        world_.MakeCurrent();
+        RenderSettings::Reset();
+        GameObject* cam = world_.CreateGameObject("Main Camera");
+        // On the shadow's side, looking back at the box.
+        cam->transform()->SetPosition({0.0f, 14.0f, 14.0f});
+        cam->transform()->LookAt(Vector3{0.0f, 0.0f, 1.0f});
+        camera_ = cam->AddComponent<Camera>();
+        camera_->clearFlags = CameraClearFlags::SolidColor;
+        GameObject* sun = world_.CreateGameObject("Sun");
+        sun->transform()->SetEulerAngles({60.0f, 0.0f, 0.0f});  // shadows fall towards +z
+        sun->AddComponent<Light>();
+        Material* white = MaterialLibrary::GetOrCreate(
+            "shadow_white", [] { return Material("shadow_white", ShaderKind::Lit); });
+        white->color = Color(0.5f, 0.5f, 0.5f, 1.0f);  // lit, but short of white
+        MeshLibrary::GetOrCreate("shadow_ground", [] { return MeshBuilder::Plane(40, 40, 4); });
+        MeshLibrary::GetOrCreate("shadow_box", [] { return MeshBuilder::Box({2, 2, 2}); });
+        GameObject* ground = world_.CreateGameObject("Ground");
+        ground->AddComponent<MeshFilter>("shadow_ground");
+        ground->AddComponent<MeshRenderer>()->SetSharedMaterial(white);
+        GameObject* box = world_.CreateGameObject("Box");
+        box->transform()->SetPosition({0.0f, 3.0f, 0.0f});
+        box->AddComponent<MeshFilter>("shadow_box");
+        box->AddComponent<MeshRenderer>()->SetSharedMaterial(white);
+    }
+    void TearDown() override {
+        frontend_.Close();
+        world_.Clear();
+        Platform::Set(nullptr);
+        RenderSettings::Reset();
+    }
+
+    /// Brightness (r + g + b) of the frame where the world point shows.
+    int BrightnessAt(const RgbaImage& frame, Vector3 world) {
+        const Vector3 v = camera_->WorldToViewportPoint(world);
+        const int x = static_cast<int>(v.x * static_cast<float>(frame.width));
+        const int y = static_cast<int>((1.0f - v.y) * static_cast<float>(frame.height));
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+                               static_cast<std::size_t>(x)) *
+                              4;
+        return frame.rgba[i] + frame.rgba[i + 1] + frame.rgba[i + 2];
+    }
+
+    World world_;
+    Frontend frontend_;
+    Camera* camera_ = nullptr;
+};
+
+TEST_F(SceneShadowWindowTest, MediumAndHighDrawTheSunsShadowLowDoesNot) {
+    // The box's shadow lands about 1.7 m beyond it (its centre 3 m up, the sun 60° high).
+    const Vector3 shaded{0.0f, 0.0f, 1.8f};
+    const Vector3 open{6.0f, 0.0f, 1.8f};
+    for (int level : {0, 1, 2}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        QualitySettings::SetQualityLevel(level);
+        frontend_.Render(world_, 0.0);
+        const RgbaImage frame = frontend_.CaptureFrame();
+        ASSERT_FALSE(frame.empty());
+        const int inShadow = BrightnessAt(frame, shaded);
+        const int inOpen = BrightnessAt(frame, open);
+        if (level == 0) {
+            EXPECT_EQ(frontend_.stats().shadowCasters, 0);
+            EXPECT_NEAR(inShadow, inOpen, 6);
+        } else {
+            EXPECT_GE(frontend_.stats().shadowCasters, 2);
+            EXPECT_LT(inShadow, inOpen * 3 / 4) << "open " << inOpen;
+        }
+        EXPECT_GT(frontend_.stats().gpuBytes, 0u);
+    }
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ void Light::Reflect(Reflector& r) {
 
 void RenderSettings::Reset() {
     ambientLight = Color(0.4f, 0.4f, 0.45f, 1.0f);
+    ambientSkyColor = Color(0.0f, 0.0f, 0.0f, 0.0f);
+    ambientGroundColor = Color(0.0f, 0.0f, 0.0f, 0.0f);
+    cloudCover = 0.4f;
     fog = false;
     fogColor = Color(0.5f, 0.5f, 0.5f, 1.0f);
     fogMode = FogMode::Linear;

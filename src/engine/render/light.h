@@ -12,7 +12,8 @@ enum class LightType : int { Directional, Point, Spot };
 enum class LightShadows : int { None, Hard, Soft };
 
 /// A light. The front-end lights with the first active directional light (the sun, shining
-/// along its object's forward axis) and up to a few point lights near the camera.
+/// along its object's forward axis, shown as the sun disc in the sky and casting shadows) and
+/// up to a few point lights near the camera.
 class Light final : public Behaviour {
     KESTREL_COMPONENT(Light)
 public:
@@ -26,7 +27,8 @@ public:
     float range = 10.0f;
     /// Full cone angle of spot lights, degrees.
     float spotAngle = 30.0f;
-    LightShadows shadows = LightShadows::None;  // kept for scenes; no shadows are drawn
+    /// The sun casts shadows unless this is None (at the quality levels that draw them).
+    LightShadows shadows = LightShadows::Soft;
 
     /// Every active and enabled light, creation order.
     static std::vector<Light*> allLights();
@@ -42,8 +44,17 @@ enum class FogMode : int { Linear, Exponential, ExponentialSquared };
 /// (scene builders call it first). With fog on in Linear mode, the front-end ends the fog at
 /// the drawing camera's far plane when fogEndDistance is 0 or beyond it, so the far plane
 /// never shows a hard edge.
+///
+/// Ambient light comes from a hemisphere: `ambientLight` (or `ambientSkyColor` when its alpha is
+/// above 0) from above, `ambientGroundColor` from below (when its alpha is 0, a darker, warmer
+/// share of the light from above). The sky is a gradient from the fog colour at the horizon
+/// (the sky colour when there is no fog) to a deeper zenith, with the sun and clouds.
 struct RenderSettings {
     static inline Color ambientLight{0.4f, 0.4f, 0.45f, 1.0f};
+    static inline Color ambientSkyColor{0.0f, 0.0f, 0.0f, 0.0f};
+    static inline Color ambientGroundColor{0.0f, 0.0f, 0.0f, 0.0f};
+    /// Share of the sky under cloud, 0 (clear) to 1 (overcast).
+    static inline float cloudCover = 0.4f;
     static inline bool fog = false;
     static inline Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
     static inline FogMode fogMode = FogMode::Linear;

@@ -35,6 +35,7 @@ Material::Material(const Material& o)
       mainTextureOffset(o.mainTextureOffset),
       mainTextureScale(o.mainTextureScale),
       emissionColor(o.emissionColor),
+      smoothness(o.smoothness),
       id_(NextMaterialId()),
       isInstance_(false) {}
 
@@ -47,6 +48,7 @@ Material& Material::operator=(const Material& o) {
         mainTextureOffset = o.mainTextureOffset;
         mainTextureScale = o.mainTextureScale;
         emissionColor = o.emissionColor;
+        smoothness = o.smoothness;
     }
     return *this;
 }

@@ -26,6 +26,17 @@ enum class ShaderKind : int {
     Lit,
     /// Lit, alpha-blended, drawn after the opaque objects.
     Transparent,
+    /// Lit ground: the vertex colour with the detail of the ground materials blended by the
+    /// mesh's weights (see Mesh::weights), finer detail near the camera.
+    Terrain,
+    /// A moving water surface, see-through by its depth over the floor, fading out at the
+    /// shore; drawn with the see-through objects. `mainTexture` holds the depth across the
+    /// surface at the level it was built at (r: 0 is 0.5 m above the water, 1 is 4 m below;
+    /// Mesh::weights y is that level, so a surface moved up is deeper); without one the depth
+    /// is the surface's height over Mesh::weights x (the floor). `color` is the shallow colour
+    /// (alpha: how opaque), `emissionColor` the deep one (black: a darker shallow), and
+    /// `mainTextureScale` the drift of the ripples (x, z).
+    Water,
 };
 
 class Material {
@@ -43,6 +54,9 @@ public:
     Vector2 mainTextureScale = Vector2::one();
     /// Extra emitted colour added after lighting (black = none).
     Color emissionColor = Color::black();
+    /// 0 matte to 1 glossy (lit materials): the sun's highlight and, at grazing angles, the
+    /// sky's reflection (glass, paint, steel).
+    float smoothness = 0.0f;
 
     /// Named-property access for the usual property names: "_Color", "_EmissionColor" and
     /// "_MainTex" (texture, offset, scale). Other names log a warning and change nothing.

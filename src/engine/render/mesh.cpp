@@ -25,6 +25,7 @@ Mesh::Mesh(const Mesh& o)
       normals(o.normals),
       uv(o.uv),
       colors(o.colors),
+      weights(o.weights),
       triangles(o.triangles),
       submeshes(o.submeshes),
       bounds(o.bounds),
@@ -37,6 +38,7 @@ Mesh& Mesh::operator=(const Mesh& o) {
         normals = o.normals;
         uv = o.uv;
         colors = o.colors;
+        weights = o.weights;
         triangles = o.triangles;
         submeshes = o.submeshes;
         bounds = o.bounds;
@@ -102,6 +104,7 @@ void Mesh::Append(const Mesh& other, Vector3 offset) {
     const bool hadNormals = !normals.empty() || vertices.empty();
     const bool hadUv = !uv.empty() || vertices.empty();
     const bool hadColors = !colors.empty() || vertices.empty();
+    const bool hadWeights = !weights.empty() || vertices.empty();
     for (const Vector3& v : other.vertices)
         vertices.push_back(v + offset);
     if (hadNormals && other.normals.size() == other.vertices.size()) {
@@ -119,6 +122,11 @@ void Mesh::Append(const Mesh& other, Vector3 offset) {
     } else {
         colors.clear();
     }
+    if (hadWeights && other.weights.size() == other.vertices.size()) {
+        weights.insert(weights.end(), other.weights.begin(), other.weights.end());
+    } else {
+        weights.clear();
+    }
     const int start = static_cast<int>(triangles.size());
     for (int t : other.triangles)
         triangles.push_back(t + base);
@@ -133,6 +141,8 @@ bool Mesh::IsValid() const {
     if (!uv.empty() && uv.size() != n)
         return false;
     if (!colors.empty() && colors.size() != n)
+        return false;
+    if (!weights.empty() && weights.size() != n)
         return false;
     if (triangles.size() % 3 != 0)
         return false;

@@ -18,6 +18,7 @@
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
+#include "engine/math/vector4.h"
 #include "engine/render/geometry.h"
 
 namespace kestrel {
@@ -44,6 +45,10 @@ public:
     std::vector<Vector2> uv;
     /// One per vertex, or empty (white).
     std::vector<Color> colors;
+    /// One per vertex, or empty: what a surface shader blends by. A terrain's ground materials
+    /// (x dirt, y rock, z sand, w asphalt; grass takes what is left of 1); water's floor height
+    /// in world units (x), from which it finds its depth.
+    std::vector<Vector4> weights;
     /// Three indices per triangle, clockwise seen from the front (left-handed frame).
     std::vector<int> triangles;
     /// Empty means one submesh covering all triangles.

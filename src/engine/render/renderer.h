@@ -29,8 +29,10 @@ public:
     std::vector<Material*> materials();
     int materialCount() const { return static_cast<int>(slots_.size()); }
 
-    bool castShadows = true;     // kept for scenes; the renderer draws no shadows
-    bool receiveShadows = true;  // kept for scenes; the renderer draws no shadows
+    /// Drawn into the sun's shadow map (opaque lit and ground materials only).
+    bool castShadows = true;
+    /// The sun's shadows fall on it.
+    bool receiveShadows = true;
 
     /// World-space box of the drawn mesh (its bounds through the object's transform).
     Bounds bounds() const;

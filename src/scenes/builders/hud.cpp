@@ -1,6 +1,9 @@
 #include "scenes/builders/hud.h"
 
+#include <algorithm>
+
 #include "game/mission/GameManagerzz.h"
+#include "scenes/builders/icons.h"
 #include "scenes/builders/scene_behaviours.h"
 #include "scenes/builders/scene_strings.h"
 #include "scenes/builders/ui_kit.h"
@@ -13,17 +16,28 @@ namespace {
 
 using namespace ui;
 
-/// A pedal or arrow: a held button of the vehicle package, drawn as a rounded tile.
+/// A pedal or arrow: a held button of the vehicle package, drawn as a rounded tile with its
+/// icon (above its label when it has one).
 GameObject* HoldControl(World& world, const std::string& name, GameObject* parent, Vector2 at,
                         Vector2 size, Vector2 position, Color color, const LabelTexts* label,
-                        std::string_view symbol, int fontSize) {
+                        std::string_view symbol, int fontSize, const char* icon = nullptr) {
     GameObject* go = Element(world, name, parent, at, size, position);
     Image* image = AddImage(go, color, ButtonSprite());
     auto* tint = go->AddComponent<PressTint>();
     tint->button = go->AddComponent<UiHoldButton>();
     tint->image = image;
     tint->normal = color;
-    GameObject* text = Stretched(world, "Label", go);
+    if (icon) {
+        const float side = std::min(size.x, size.y) * (label ? 0.5f : 0.62f);
+        icons::Add(world, go, icon, {side, side}, {0.0f, label ? size.y * 0.14f : 0.0f});
+        if (!label) {
+            go->SetActive(false);
+            return go;
+        }
+    }
+    GameObject* text = icon ? Element(world, "Label", go, anchor::kBottom, {size.x, size.y * 0.3f},
+                                      {0.0f, size.y * 0.2f})
+                            : Stretched(world, "Label", go);
     if (label) {
         Localize(
             AddText(text, label->english, fontSize, colors::kText, TextAnchor::MiddleCenter, true),
@@ -71,11 +85,15 @@ HudParts BuildHud(World& world, GameObject* canvas, GameManagerzz* manager, Came
 
     // Top row: pause and camera, the objective, the clock.
     Button* pause = MakePlainButton(world, "PauseBtn", root, anchor::kTopLeft, {84, 84}, {62, -62},
-                                    "II", colors::kNeutral, 34);
+                                    "", colors::kNeutral, 34);
+    icons::Add(world, pause->gameObject(), icons::kPause, {46, 46});
     OnClick(pause, manager, "PauseClick");
     hud.PauseBtn = pause->gameObject();
-    Button* camera = MakeButton(world, "CameraChangeBtn", root, anchor::kTopLeft, {110, 84},
-                                {175, -62}, SceneStrings::Get("camera"), colors::kNeutral, 20);
+    Button* camera = MakePlainButton(world, "CameraChangeBtn", root, anchor::kTopLeft, {110, 84},
+                                     {175, -62}, "", colors::kNeutral, 20);
+    icons::Add(world, camera->gameObject(), icons::kCamera, {44, 44}, {0.0f, 12.0f});
+    Label(world, "Label", camera->gameObject(), anchor::kBottom, {106, 26}, {0.0f, 17.0f},
+          SceneStrings::Get("camera"), 16, colors::kText, TextAnchor::MiddleCenter, true);
     if (cameras)
         OnClick(camera, cameras, "ChangeCamera");
     hud.CameraChangeBtn = camera->gameObject();
@@ -93,15 +111,16 @@ HudParts BuildHud(World& world, GameObject* canvas, GameManagerzz* manager, Came
     const LabelTexts& gasLabel = SceneStrings::Get("gas");
     const LabelTexts& brakeLabel = SceneStrings::Get("brake");
     hud.Gas = HoldControl(world, "Gas", root, anchor::kBottomRight, {130, 200}, {-100, 150},
-                          colors::kPrimary, &gasLabel, "", 26);
+                          colors::kPrimary, &gasLabel, "", 24, icons::kGas);
     hud.Brake = HoldControl(world, "Brake", root, anchor::kBottomRight, {130, 140}, {-250, 120},
-                            colors::kDanger, &brakeLabel, "", 24);
-    hud.Handbrake = HoldControl(world, "Handbrake", root, anchor::kBottomRight, {110, 90},
-                                {-100, 315}, Color(0.85f, 0.55f, 0.10f, 1.0f), nullptr, "P", 40);
+                            colors::kDanger, &brakeLabel, "", 22, icons::kBrake);
+    hud.Handbrake =
+        HoldControl(world, "Handbrake", root, anchor::kBottomRight, {110, 90}, {-100, 315},
+                    Color(0.85f, 0.55f, 0.10f, 1.0f), nullptr, "", 40, icons::kHandbrake);
     hud.Left = HoldControl(world, "Left", root, anchor::kBottomLeft, {140, 140}, {100, 120},
-                           colors::kNeutral, nullptr, "<", 60);
+                           colors::kNeutral, nullptr, "", 60, icons::kArrowLeft);
     hud.Right = HoldControl(world, "Right", root, anchor::kBottomLeft, {140, 140}, {260, 120},
-                            colors::kNeutral, nullptr, ">", 60);
+                            colors::kNeutral, nullptr, "", 60, icons::kArrowRight);
     hud.steering =
         RoundControl(world, "steering", root, anchor::kBottomLeft, 280, {190, 180}, 56, 105, true);
     hud.joyStick =
@@ -120,6 +139,7 @@ HudParts BuildHud(World& world, GameObject* canvas, GameManagerzz* manager, Came
     // The rewind offer after a fall.
     Button* rewind = MakeButton(world, "RewindClickBtn", root, anchor::kBottom, {290, 92}, {0, 150},
                                 SceneStrings::Get("rewind"), colors::kInfo, 32);
+    icons::Add(world, rewind->gameObject(), icons::kRewind, {46, 46}, {-108.0f, 0.0f});
     OnClick(rewind, manager, "RewindBtnClick");
     hud.RewindClickBtn = rewind->gameObject();
     hud.RewindClickBtn->SetActive(false);

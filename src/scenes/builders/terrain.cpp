@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "scenes/builders/models.h"
 
 namespace kestrel::scenes::terrain {
@@ -52,7 +54,83 @@ float Smooth(float t) {
     return t * t * (3.0f - 2.0f * t);
 }
 
+// The water depth texture's range: from this far above the surface (dry shore) to this much
+// below it, metres.
+constexpr float kWaterDepthAbove = 0.5f;
+constexpr float kWaterDepthRange = 4.5f;
+
+float SmoothStep(float e0, float e1, float x) {
+    return Smooth(std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f));
+}
+
 }  // namespace
+
+Color GroundColorOf(const GroundMix& mix) {
+    const float grass = std::max(1.0f - mix.dirt - mix.rock - mix.sand - mix.asphalt, 0.0f);
+    Color c = kGrassColor * grass + kDirtColor * mix.dirt + kRockColor * mix.rock +
+              kSandColor * mix.sand + kAsphaltColor * mix.asphalt;
+    c.a = 1.0f;
+    return c;
+}
+
+GroundMix GroundMixOf(Color color, float slope) {
+    GroundMix mix;
+    const float hi = std::max({color.r, color.g, color.b});
+    const float lo = std::min({color.r, color.g, color.b});
+    const float saturation = hi > 1e-4f ? (hi - lo) / hi : 0.0f;
+    const float green = color.g - std::max(color.r, color.b);
+    const float grass = SmoothStep(-0.02f, 0.06f, green);
+    const float grey = 1.0f - SmoothStep(0.08f, 0.2f, saturation);
+    const float asphalt = grey * (1.0f - SmoothStep(0.32f, 0.45f, hi));
+    const float sand = (1.0f - grass) * SmoothStep(0.65f, 0.78f, color.r) *
+                       SmoothStep(0.55f, 0.65f, color.g) * (1.0f - grey);
+    mix.rock = SmoothStep(0.3f, 0.55f, slope);
+    const float flat = 1.0f - mix.rock;
+    mix.asphalt = flat * asphalt;
+    mix.sand = flat * (1.0f - asphalt) * sand;
+    mix.dirt = flat * (1.0f - asphalt) * (1.0f - sand) * (1.0f - grass);
+    return mix;
+}
+
+namespace {
+
+/// The world's fields, found once, for many height look-ups.
+struct FieldSampler {
+    struct Field {
+        Vector3 at;
+        const TerrainCollider* collider;
+    };
+    std::vector<Field> fields;
+
+    explicit FieldSampler(World& world) {
+        for (GameObject* o : world.AllObjects()) {
+            const auto* field = o->GetComponent<TerrainCollider>();
+            if (field && field->resolution() >= 2)
+                fields.push_back({o->transform()->position(), field});
+        }
+    }
+
+    float HeightAt(float x, float z, float fallback) const {
+        bool found = false;
+        float best = fallback;
+        for (const Field& f : fields) {
+            const Vector3 size = f.collider->size();
+            const float lx = x - f.at.x, lz = z - f.at.z;
+            if (lx < 0.0f || lz < 0.0f || lx > size.x || lz > size.z)
+                continue;
+            const float h = f.at.y + f.collider->SampleHeight(lx, lz);
+            best = found ? std::max(best, h) : h;
+            found = true;
+        }
+        return best;
+    }
+};
+
+}  // namespace
+
+float FieldHeightAt(World& world, float x, float z, float fallback) {
+    return FieldSampler(world).HeightAt(x, z, fallback);
+}
 
 float Noise(float x, float z) {
     const float fx = std::floor(x), fz = std::floor(z);
@@ -74,10 +152,18 @@ GameObject* BuildField(World& world, const FieldSpec& spec) {
         field.heights = samples;
         Mesh mesh = MeshBuilder::Terrain(field, 1.0f);
         mesh.colors.resize(mesh.vertices.size());
+        mesh.weights.resize(mesh.vertices.size());
         for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
             const Vector3 p = spec.origin + mesh.vertices[i];
             const float slope = 1.0f - std::clamp(mesh.normals[i].y, 0.0f, 1.0f);
-            mesh.colors[i] = spec.color ? spec.color(p, slope) : Color::white();
+            GroundMix mix;
+            if (spec.ground)
+                mix = spec.ground(p, slope);
+            const Color c = spec.color ? spec.color(p, slope) : GroundColorOf(mix);
+            if (!spec.ground)
+                mix = GroundMixOf(c, slope);
+            mesh.colors[i] = c;
+            mesh.weights[i] = {mix.dirt, mix.rock, mix.sand, mix.asphalt};
         }
         mesh.name = meshName;
         return mesh;
@@ -88,19 +174,95 @@ GameObject* BuildField(World& world, const FieldSpec& spec) {
     go->AddComponent<TerrainCollider>()->SetHeights(res, samples, spec.size);
     go->AddComponent<MeshFilter>(meshName);
     auto* renderer = go->AddComponent<MeshRenderer>();
-    renderer->SetSharedMaterial(models::SharedMaterial("terrain_ground", Color::white()));
+    renderer->SetSharedMaterial(
+        models::SharedMaterial("terrain_ground", Color::white(), ShaderKind::Terrain));
+    // The ground receives shadows; its own would cost a large mesh in the shadow map for
+    // little (the hills are gentle), so it casts none.
+    renderer->castShadows = false;
+    return go;
+}
+
+GameObject* BuildWater(World& world, const WaterSpec& spec) {
+    // The depth under the surface is sampled at build time into a texture across the surface
+    // (half a metre a texel, so a steep bank still fades smoothly), 0..4 m in 0..1 with a
+    // little room above the shore; the mesh is a coarser grid that heaves. The names say which
+    // water and where, so a rebuilt scene reuses both.
+    const std::string key = spec.name + "_" + std::to_string(static_cast<int>(spec.center.x)) +
+                            "_" + std::to_string(static_cast<int>(spec.center.z));
+    const std::string mesh = "water_mesh_" + key;
+    const std::string depthTexture = "water_depth_" + key;
+    const float fallback = spec.center.y - spec.depth;
+    const FieldSampler fields(world);
+    auto floorAt = [&](float x, float z) {
+        return spec.floor ? spec.floor(x, z) : fields.HeightAt(x, z, fallback);
+    };
+    if (!TextureLibrary::Has(depthTexture)) {
+        const int w = std::clamp(static_cast<int>(std::ceil(spec.size.x * 2.0f)), 2, 512);
+        const int h = std::clamp(static_cast<int>(std::ceil(spec.size.y * 2.0f)), 2, 512);
+        TextureLibrary::Generate(
+            depthTexture, w, h,
+            [&](int x, int y, int, int) {
+                const float wx = spec.center.x + spec.size.x * ((x + 0.5f) / w - 0.5f);
+                const float wz = spec.center.z + spec.size.y * ((y + 0.5f) / h - 0.5f);
+                const float depth = spec.center.y - floorAt(wx, wz);
+                const auto v = static_cast<std::uint8_t>(
+                    std::clamp((depth + kWaterDepthAbove) / kWaterDepthRange, 0.0f, 1.0f) * 255.0f +
+                    0.5f);
+                return Color32(v, v, v, 255);
+            },
+            TextureWrap::Clamp);
+    }
+    const int cellsX =
+        std::clamp(static_cast<int>(std::ceil(spec.size.x / 2.0f)), 1, std::max(spec.maxCells, 1));
+    const int cellsZ =
+        std::clamp(static_cast<int>(std::ceil(spec.size.y / 2.0f)), 1, std::max(spec.maxCells, 1));
+    MeshLibrary::GetOrCreate(mesh, [&] {
+        Mesh m;
+        m.name = mesh;
+        for (int iz = 0; iz <= cellsZ; ++iz) {
+            for (int ix = 0; ix <= cellsX; ++ix) {
+                const float u = static_cast<float>(ix) / cellsX;
+                const float v = static_cast<float>(iz) / cellsZ;
+                const float lx = spec.size.x * (u - 0.5f);
+                const float lz = spec.size.y * (v - 0.5f);
+                m.vertices.push_back({lx, 0.0f, lz});
+                m.normals.push_back(Vector3::up());
+                m.uv.push_back({u, v});
+                m.weights.push_back(
+                    {floorAt(spec.center.x + lx, spec.center.z + lz), spec.center.y, 0.0f, 0.0f});
+            }
+        }
+        const int row = cellsX + 1;
+        for (int iz = 0; iz < cellsZ; ++iz) {
+            for (int ix = 0; ix < cellsX; ++ix) {
+                const int a = iz * row + ix, b = a + 1, c = a + row, d = c + 1;
+                // Clockwise seen from above.
+                m.triangles.insert(m.triangles.end(), {a, c, b, b, c, d});
+            }
+        }
+        m.RecalculateBounds();
+        // The surface heaves a little: room for it in the box.
+        m.bounds.extents.y = std::max(m.bounds.extents.y, 0.2f);
+        return m;
+    });
+    GameObject* go = world.CreateGameObject(spec.name);
+    go->transform()->SetPosition(spec.center);
+    go->AddComponent<MeshFilter>(mesh);
+    Material* water = models::SharedMaterial("water_" + key, spec.shallow, ShaderKind::Water,
+                                             depthTexture, spec.flow);
+    water->emissionColor = spec.deep;
+    auto* renderer = go->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(water);
+    renderer->castShadows = false;
     return go;
 }
 
 GameObject* Water(World& world, const std::string& name, Vector3 center, Vector2 size) {
-    const std::string mesh = name + "_mesh";
-    MeshLibrary::GetOrCreate(mesh, [&] { return MeshBuilder::WaterSurface(size.x, size.y, 8); });
-    GameObject* go = world.CreateGameObject(name);
-    go->transform()->SetPosition(center);
-    go->AddComponent<MeshFilter>(mesh);
-    go->AddComponent<MeshRenderer>()->SetSharedMaterial(models::SharedMaterial(
-        "terrain_water", {0.35f, 0.58f, 0.80f, 0.78f}, ShaderKind::Transparent, "water_waves"));
-    return go;
+    WaterSpec spec;
+    spec.name = name;
+    spec.center = center;
+    spec.size = size;
+    return BuildWater(world, spec);
 }
 
 GameObject* GuidanceArrow(World& world, const std::string& name, Vector3 position, float yaw,
@@ -125,13 +287,18 @@ GameObject* TriggerVolume(World& world, const std::string& name, Vector3 center,
 }
 
 GameObject* Tree(World& world, const std::string& name, Vector3 groundPoint, float size) {
-    Material* trunk = models::SharedMaterial("scenery_trunk", {0.42f, 0.30f, 0.20f, 1.0f});
-    Material* leaves = models::SharedMaterial("scenery_leaves", {0.20f, 0.45f, 0.20f, 1.0f});
-    GameObject* root = models::Pivot(world, name, nullptr, groundPoint);
-    models::Part(world, "Trunk", root->transform(), models::UnitCylinder(), {0, 0.9f * size, 0},
-                 {0.35f * size, 1.8f * size, 0.35f * size}, trunk);
-    models::Part(world, "Crown", root->transform(), models::UnitCone(), {0, 1.2f * size, 0},
-                 {2.2f * size, 3.6f * size, 2.2f * size}, leaves);
+    // Mostly conifers, a broadleaf tree now and then, the shape and shade picked by the place.
+    const int pick = static_cast<int>(std::floor(groundPoint.x * 0.37f) * 7.0f +
+                                      std::floor(groundPoint.z * 0.29f) * 13.0f);
+    const bool broadleaf = ((pick % 5) + 5) % 5 == 0;
+    GameObject* root =
+        models::Pivot(world, name, nullptr, groundPoint,
+                      {0.0f, static_cast<float>(((pick * 47) % 360 + 360) % 360), 0});
+    const float height = broadleaf ? 4.6f * size : 5.4f * size;
+    models::Part(world, "Look", root->transform(),
+                 broadleaf ? models::Broadleaf(pick) : models::Conifer(pick), Vector3::zero(),
+                 {height * (broadleaf ? 0.9f : 0.75f), height, height * (broadleaf ? 0.9f : 0.75f)},
+                 models::VertexColourMaterial());
     // Solid at the trunk and the crown's core: a vehicle stops against it, the camera sees it.
     auto* solid = root->AddComponent<CapsuleCollider>();
     solid->radius = 0.3f * size;
@@ -141,11 +308,12 @@ GameObject* Tree(World& world, const std::string& name, Vector3 groundPoint, flo
 }
 
 GameObject* Rock(World& world, const std::string& name, Vector3 groundPoint, Vector3 size) {
-    Material* stone = models::SharedMaterial("scenery_rock", {0.52f, 0.50f, 0.48f, 1.0f});
-    GameObject* rock = models::Part(world, name, nullptr, models::UnitSphere(), groundPoint, size,
-                                    stone, {0.0f, groundPoint.x * 7.0f, 0.0f});
-    // A box in the (unit-diameter, scaled) sphere: its faces inside the look and only its corners
-    // a little outside, so a vehicle meets the rock about where the rock is seen.
+    const int pick = static_cast<int>(std::floor(groundPoint.x * 1.3f + groundPoint.z * 0.7f));
+    GameObject* rock =
+        models::Part(world, name, nullptr, models::RockMesh(pick), groundPoint, size,
+                     models::VertexColourMaterial(), {0.0f, groundPoint.x * 7.0f, 0.0f});
+    // A box in the (unit-sized, scaled) rock: its faces inside the look and only its corners a
+    // little outside, so a vehicle meets the rock about where the rock is seen.
     rock->AddComponent<BoxCollider>()->size = {0.65f, 0.7f, 0.65f};
     return rock;
 }

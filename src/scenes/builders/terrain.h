@@ -15,6 +15,29 @@ class BoxCollider;
 
 namespace kestrel::scenes::terrain {
 
+/// How much of each ground material a terrain point is; grass takes what is left of 1. The
+/// renderer draws each with its own detail (blades, pebbles and ruts, strata, ripples, grain)
+/// over the point's colour.
+struct GroundMix {
+    float dirt = 0.0f;
+    float rock = 0.0f;
+    float sand = 0.0f;
+    float asphalt = 0.0f;
+};
+
+/// The usual colours of the ground materials, and a colour mixed from them by `mix`.
+inline const Color kGrassColor{0.33f, 0.52f, 0.22f, 1.0f};
+inline const Color kDirtColor{0.56f, 0.43f, 0.29f, 1.0f};
+inline const Color kRockColor{0.55f, 0.52f, 0.48f, 1.0f};
+inline const Color kSandColor{0.82f, 0.72f, 0.50f, 1.0f};
+inline const Color kAsphaltColor{0.26f, 0.26f, 0.27f, 1.0f};
+Color GroundColorOf(const GroundMix& mix);
+
+/// The ground materials read from a colour and a slope, for fields that give only colours:
+/// rock on steep slopes, grass where the colour is green, asphalt where it is a dark grey,
+/// sand where it is a pale yellow, dirt elsewhere.
+GroundMix GroundMixOf(Color color, float slope);
+
 /// A rectangular heightfield terrain.
 struct FieldSpec {
     /// Name of the terrain object, and of its cached mesh.
@@ -27,16 +50,48 @@ struct FieldSpec {
     int resolution = 2;
     /// World height at a world (x, z), clamped into origin.y .. origin.y + size.y.
     std::function<float(float x, float z)> height;
-    /// Surface colour at a world point with its slope (0 flat, 1 vertical).
+    /// Surface colour at a world point with its slope (0 flat, 1 vertical). Without it, the
+    /// colour is mixed from the ground materials (GroundColorOf).
     std::function<Color(Vector3 point, float slope)> color;
+    /// The ground materials at a world point with its slope (a track's dirt, a city's asphalt, a
+    /// beach's sand). Without it they are read from the colour (GroundMixOf).
+    std::function<GroundMix(Vector3 point, float slope)> ground;
 };
 
-/// The terrain object: a TerrainCollider and its surface mesh. Heights and mesh are computed
-/// once per spec name and reused when the scene is built again.
+/// The terrain object: a TerrainCollider and its surface mesh with blended ground materials.
+/// Heights and mesh are computed once per spec name and reused when the scene is built again.
+/// Water built after it over the field (Water, BuildWater) finds its depth from these heights.
 GameObject* BuildField(World& world, const FieldSpec& spec);
 
-/// A water surface of `size` (x, z) at `center`, scrolling its texture (plain look until the
-/// texture scrollers exist).
+/// The ground height of the world's fields at a world (x, z): the highest field covering the
+/// point, or `fallback` where none does.
+float FieldHeightAt(World& world, float x, float z, float fallback);
+
+/// A body of water: a moving surface, its colour deepening and its see-through share falling
+/// with the depth over the floor below it, fading out with a little foam at the shore.
+struct WaterSpec {
+    std::string name = "Water";
+    /// Centre of the surface (its height is the water level) and its extent along x and z.
+    Vector3 center;
+    Vector2 size{20.0f, 20.0f};
+    /// The floor's world height at a world (x, z); without it, the fields built so far
+    /// (FieldHeightAt), and `depth` below the surface where there are none.
+    std::function<float(float x, float z)> floor;
+    float depth = 3.0f;
+    /// Shallow and deep colours; the shallow colour's alpha is how see-through it is.
+    Color shallow{0.14f, 0.38f, 0.46f, 0.6f};
+    Color deep{0.02f, 0.10f, 0.20f, 1.0f};
+    /// Which way and how fast the ripples drift (about 1 for a river, 0.3 for still water).
+    Vector2 flow{0.4f, 1.0f};
+    /// Surface cells per side at most (the depth is known at the cell corners).
+    int maxCells = 96;
+};
+
+/// The water object (no collider: what falls in is found by trigger volumes). A flood that
+/// rises moves the object up; its depth follows, since the floor height is kept per vertex.
+GameObject* BuildWater(World& world, const WaterSpec& spec);
+
+/// A water surface of `size` (x, z) at `center`, as BuildWater with the defaults.
 GameObject* Water(World& world, const std::string& name, Vector3 center, Vector2 size);
 
 /// A guidance arrow at `position`, pointing along `yaw` degrees (0 = +z), tilted down by

@@ -60,6 +60,12 @@ Materials MaterialsFor(int index, const TruckLook& look) {
     lamp->emissionColor = Color(0.9f, 0.86f, 0.7f, 1.0f);
     Material* amber = SharedMaterial("truck_amber", {1.0f, 0.62f, 0.1f, 1.0f});
     amber->emissionColor = Color(0.7f, 0.4f, 0.05f, 1.0f);
+    models::SetSmoothness(SharedMaterial("truck_paint_" + n, look.paint), models::kPaintGloss);
+    models::SetSmoothness(SharedMaterial("truck_tipper_" + n, look.tipper), models::kPaintGloss);
+    models::SetSmoothness(SharedMaterial("truck_steel", {0.62f, 0.64f, 0.67f, 1.0f}),
+                          models::kSteelGloss);
+    models::SetSmoothness(SharedMaterial("truck_glass", {0.20f, 0.32f, 0.45f, 1.0f}),
+                          models::kGlassGloss);
     return Materials{
         SharedMaterial("truck_paint_" + n, look.paint),
         SharedMaterial("truck_tipper_" + n, look.tipper),
@@ -142,6 +148,7 @@ void TruckVisual(World& world, Transform* t, const TruckLook& look, const Materi
         Scaled({0.35f, 0.2f, 0.05f}, s), m.lamp);
     Box(world, "Roof", t, Scaled({0, cabTop + 0.04f, cabZ - 0.05f}, s),
         Scaled({2.2f, 0.1f, 1.5f}, s), m.dark);
+    models::Mirrors(world, t, Scaled({1.3f, 2.0f, cabZ + 0.45f}, s), s, m.dark, m.glass);
 
     // Exhaust stacks behind the cab, the heavy models with a roof light bar.
     const float stackZ = look.bonnet ? 0.55f : 1.7f;
