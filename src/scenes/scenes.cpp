@@ -18,6 +18,7 @@ void RegisterAllScenes() {
     AudioClipLibrary::Register("button_click", 0.12f);
     AudioClipLibrary::Register("menu_music", 16.0f);
     AudioClipLibrary::Register("engine", 2.0f);
+    AudioClipLibrary::Register("car_horn", 0.6f);
     scenes::ui::RegisterTextures();
 
     SceneManager::Register(scenes::kSplashBuildIndex, "Splash", scenes::BuildScene00);
