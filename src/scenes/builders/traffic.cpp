@@ -273,4 +273,25 @@ GameObject* SensorMarker(World& world, Transform* body, const std::string& tag, 
     return marker;
 }
 
+void MarkForTraffic(World& world, const TruckRig& rig) {
+    // The boxes of the truck's hull and cab and of the trailer's bed, with the rig's scale.
+    if (rig.truck != nullptr) {
+        const BoxCollider* hull = rig.truck->GetComponent<BoxCollider>();
+        const Vector3 size = hull ? hull->size : Vector3(2.3f, 1.0f, 7.4f);
+        const Vector3 centre = hull ? hull->center : Vector3(0.0f, 0.7f, 0.0f);
+        // From just above the road (the rays of a car run low) up over the cab.
+        const float bottom = -0.6f, top = centre.y + size.y * 0.5f + 0.8f;
+        SensorMarker(world, rig.truck->transform(), "Player",
+                     {centre.x, (bottom + top) * 0.5f, centre.z}, {size.x, top - bottom, size.z});
+    }
+    if (rig.trailer != nullptr) {
+        const BoxCollider* bed = rig.trailer->GetComponent<BoxCollider>();
+        const Vector3 size = bed ? bed->size : Vector3(2.4f, 1.9f, 5.6f);
+        const Vector3 centre = bed ? bed->center : Vector3(0.0f, 1.3f, 0.0f);
+        const float bottom = -0.6f, top = centre.y + size.y * 0.5f;
+        SensorMarker(world, rig.trailer->transform(), "Trailer",
+                     {centre.x, (bottom + top) * 0.5f, centre.z}, {size.x, top - bottom, size.z});
+    }
+}
+
 }  // namespace kestrel::scenes::traffic

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "scenes/builders/truck.h"
 
 class AICarScript;
 class PathO;
@@ -82,5 +83,9 @@ GameObject* Zone(World& world, const std::string& name, const std::string& tag, 
 /// before the vehicle's own colliders.
 GameObject* SensorMarker(World& world, Transform* body, const std::string& tag, Vector3 center,
                          Vector3 size);
+
+/// Marks a player truck rig for the traffic sensors: "Player" round the truck, "Trailer" round
+/// the trailer.
+void MarkForTraffic(World& world, const TruckRig& rig);
 
 }  // namespace kestrel::scenes::traffic
