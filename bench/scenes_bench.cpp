@@ -128,6 +128,35 @@ void Level1Frame(benchmark::State& state) {
 }
 BENCHMARK(Level1Frame)->Unit(benchmark::kMicrosecond);
 
+/// The city delivery (level 18, build index 19) with its 30 traffic cars: the load from the
+/// menu, and a frame once the traffic is under way. Goals: load ≤ 30 ms, frame ≤ 1 ms.
+void LoadLevel18(benchmark::State& state) {
+    Game game;
+    game.Load(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Load(1);
+        state.ResumeTiming();
+        game.Load(19);
+        if (SceneManager::activeBuildIndex() != 19)
+            state.SkipWithError("level 18 did not load");
+    }
+}
+BENCHMARK(LoadLevel18)->Name("LoadLevel18/first")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadLevel18)->Unit(benchmark::kMillisecond);
+
+void Level18Frame(benchmark::State& state) {
+    Game game;
+    PlayerPrefs::SetInt("ControlSelect", 4);
+    PlayerPrefs::SetInt("cc", 1);
+    game.Load(19);
+    for (int i = 0; i < 300; ++i)
+        game.world->Frame(1.0f / 60.0f);
+    for (auto _ : state)
+        game.world->Frame(1.0f / 60.0f);
+}
+BENCHMARK(Level18Frame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -42,18 +42,17 @@ Material* Flat(const std::string& name, Color c) {
 void Building(World& world, const std::string& name, Vector3 centre, Vector3 size, Color facade) {
     GameObject* b =
         terrain::SolidBox(world, name, centre + Vector3(0, size.y * 0.5f, 0), size, facade);
-    // Window bands round every face, one per floor of 3.5 m, and a roof slab.
+    // Window bands wrapping round the building, one per floor of 3.5 m (at most six), and a
+    // roof slab.
     Material* glass = Flat("city_glass", {0.22f, 0.30f, 0.38f, 1.0f});
     Material* roof = Flat("city_roof", {0.30f, 0.30f, 0.32f, 1.0f});
-    const int floors = std::max(1, static_cast<int>(size.y / 3.5f));
-    for (int f = 0; f < floors && f < 10; ++f) {
-        const float y = -size.y * 0.5f + 2.0f + 3.5f * static_cast<float>(f);
+    const float floorsUp = size.y < 24.0f ? 3.5f : size.y / 6.0f;
+    for (int f = 0; f < 6; ++f) {
+        const float y = -size.y * 0.5f + 2.0f + floorsUp * static_cast<float>(f);
         if (y > size.y * 0.5f - 1.0f)
             break;
         models::Box(world, "Windows", b->transform(), {0, y, 0},
-                    {size.x - 0.8f, 1.3f, size.z + 0.06f}, glass);
-        models::Box(world, "Windows", b->transform(), {0, y, 0},
-                    {size.x + 0.06f, 1.3f, size.z - 0.8f}, glass);
+                    {size.x + 0.06f, 1.3f, size.z + 0.06f}, glass);
     }
     models::Box(world, "Roof", b->transform(), {0, size.y * 0.5f + 0.15f, 0},
                 {size.x + 0.3f, 0.3f, size.z + 0.3f}, roof);

@@ -128,18 +128,15 @@ void BodyVisual(World& world, Transform* t, BodyStyle style, Material* paint) {
     }
 }
 
-/// The indicator lamps of one side: front and back corners, under one object.
+/// The indicator lamp of one side: a strip along the body's flank, seen from every side (one
+/// part, so blinking it is cheap).
 GameObject* Indicator(World& world, Transform* t, const char* name, float side, BodyStyle style) {
     const StyleShape s = ShapeOf(style);
     Material* amber = models::SharedMaterial("traffic_indicator", {1.0f, 0.6f, 0.05f, 1.0f});
     amber->emissionColor = Color(1.0f, 0.55f, 0.0f, 1.0f);
-    GameObject* light = models::Pivot(world, name, t, Vector3::zero());
     const float y = 0.1f + s.bodyHeight * 0.5f + 0.08f;
-    models::Box(world, "Front", light->transform(), {side * 0.82f, y, s.length * 0.5f + 0.02f},
-                {0.14f, 0.1f, 0.05f}, amber);
-    models::Box(world, "Back", light->transform(), {side * 0.82f, y, -s.length * 0.5f - 0.02f},
-                {0.14f, 0.1f, 0.05f}, amber);
-    return light;
+    return models::Box(world, name, t, {side * 0.85f, y, 0.0f}, {0.1f, 0.1f, s.length + 0.06f},
+                       amber);
 }
 
 }  // namespace
@@ -220,7 +217,9 @@ TrafficCar BuildTrafficCar(World& world, const std::string& name, BodyStyle styl
     horn->playOnAwake = false;
     horn->spatialBlend = 1.0f;
 
-    out.paint = models::SharedMaterial("traffic_paint_" + name, PaletteColor(colour));
+    out.paint = tuning.templatePaint
+                    ? PaintTemplate()
+                    : models::SharedMaterial("traffic_paint_" + name, PaletteColor(colour));
     Transform* t = car->transform();
     BodyVisual(world, t, style, out.paint);
 

@@ -5,8 +5,9 @@
 /// A traffic car is one object tagged "Traffic": Rigidbody, the body collider, an AudioSource
 /// for the horn, `AICarScript`, four WheelColliders (rear drive, front steer), wheel models
 /// turned by `WheelModels`, and the indicator lights `LftIndicator` / `RhtIndicator` (amber
-/// lamps front and back). The painted parts share one material per car, made from the
-/// `paint` template below, so a colour changer can find them by their template.
+/// strips along the flanks). The painted parts (body and cabin) share one material: the car's
+/// own, in its palette colour, or with `CarTuning::templatePaint` the shared `PaintTemplate()`,
+/// which a colour changer looks for to give each car a colour of its own.
 ///
 ///     TrafficLoop loop = BuildTrafficLoop(world, "LoopA", points, resetAt);
 ///     TrafficCar car = BuildTrafficCar(world, "Car1", style, colour, loop, 3);
@@ -58,6 +59,8 @@ struct CarTuning {
     float decellerationSpeed2 = 300.0f;
     /// Height of the sensor rays above the car's origin.
     float sensorPlace = 0.0f;
+    /// Paint with the shared template instead of the car's own palette colour.
+    bool templatePaint = false;
 };
 
 struct TrafficCar {
