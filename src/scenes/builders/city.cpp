@@ -221,6 +221,152 @@ GameObject* BuildWorkSite(World& world, const Layout& l, int i, int j, float gat
     return root;
 }
 
+GameObject* BuildMarketSquare(World& world, const Layout& l, int i, int j) {
+    const std::string id = std::to_string(i) + "_" + std::to_string(j);
+    GameObject* root = world.CreateGameObject("MarketSquare" + id);
+    Pavement(world, l, i, j, root->transform());
+    const float y = l.kerbHeight;
+    const float mx = (l.West(i) + l.East(i)) * 0.5f, mz = (l.South(j) + l.North(j)) * 0.5f;
+    // The square's paving, a shade warmer than the pavement.
+    models::Box(world, "Paving", root->transform(), {mx, y + 0.01f, mz},
+                {l.East(i) - l.West(i) - 2.0f * kPavementWidth, 0.02f,
+                 l.North(j) - l.South(j) - 2.0f * kPavementWidth},
+                Flat("city_paving", {0.72f, 0.64f, 0.54f, 1.0f}));
+    // The fountain: a basin, its water and a column.
+    terrain::SolidBox(world, "FountainBasin" + id, {mx, y + 0.4f, mz}, {7.0f, 0.8f, 7.0f},
+                      {0.70f, 0.70f, 0.68f, 1.0f});
+    models::Box(world, "FountainWater", root->transform(), {mx, y + 0.82f, mz}, {6.2f, 0.04f, 6.2f},
+                Flat("city_water", {0.25f, 0.50f, 0.70f, 1.0f}));
+    terrain::SolidBox(world, "FountainColumn" + id, {mx, y + 2.0f, mz}, {0.8f, 2.4f, 0.8f},
+                      {0.80f, 0.78f, 0.74f, 1.0f});
+    // Two rows of stalls either side of the fountain, awnings in turn red, green, blue, yellow.
+    const Color awnings[] = {{0.85f, 0.20f, 0.18f, 1.0f},
+                             {0.20f, 0.60f, 0.30f, 1.0f},
+                             {0.20f, 0.40f, 0.80f, 1.0f},
+                             {0.95f, 0.78f, 0.15f, 1.0f}};
+    int n = 0;
+    for (float row : {-12.0f, 12.0f}) {
+        for (int k = -2; k <= 2; ++k) {
+            const Vector3 at{mx + 7.0f * static_cast<float>(k), y, mz + row};
+            const std::string stall = "Stall" + id + "_" + std::to_string(n);
+            terrain::SolidBox(world, stall, at + Vector3(0, 0.5f, 0), {4.0f, 1.0f, 2.2f},
+                              {0.55f, 0.40f, 0.26f, 1.0f});
+            models::Box(world, "Awning", nullptr, at + Vector3(0, 2.5f, 0), {4.4f, 0.15f, 3.0f},
+                        Flat("city_awning_" + std::to_string(n % 4), awnings[n % 4]));
+            ++n;
+        }
+    }
+    for (float sx : {-1.0f, 1.0f}) {
+        for (float sz : {-1.0f, 1.0f}) {
+            const std::string k = id + (sx < 0 ? "W" : "E") + (sz < 0 ? "S" : "N");
+            terrain::Tree(world, "SquareTree" + k, {mx + sx * 20.0f, y, mz + sz * 20.0f}, 1.2f);
+            Bench(world, "SquareBench" + k, {mx + sx * 14.0f, y, mz + sz * 20.0f}, 0.0f);
+        }
+    }
+    LampPost(world, "Lamp" + id + "W", {l.West(i) + 0.8f, y, mz}, -90.0f);
+    LampPost(world, "Lamp" + id + "E", {l.East(i) - 0.8f, y, mz}, 90.0f);
+    return root;
+}
+
+GameObject* BuildBridge(World& world, const std::string& name, Vector3 from, Vector3 to,
+                        float width, float height, float rampLength) {
+    GameObject* root = world.CreateGameObject(name);
+    Vector3 d = to - from;
+    d.y = 0.0f;
+    const float length = d.magnitude();
+    if (length < 2.0f * rampLength + 1.0f) {
+        Debug::LogWarning("[city] bridge " + name + " is too short for its ramps");
+        return root;
+    }
+    const Vector3 dir = d / length;
+    const float yaw = std::atan2(dir.x, dir.z) * Mathf::Rad2Deg;
+    const Color concrete{0.66f, 0.65f, 0.62f, 1.0f};
+    Material* deckLook = Flat("city_bridge_deck", kAsphalt);
+    Material* side = Flat("city_bridge_side", concrete);
+    constexpr float kThick = 0.6f;
+    auto slab = [&](const std::string& part, Vector3 centre, float len, float pitch) {
+        GameObject* go =
+            models::Pivot(world, name + part, root->transform(), centre, {pitch, yaw, 0.0f});
+        go->AddComponent<BoxCollider>()->size = {width, kThick, len};
+        models::Box(world, "Look", go->transform(), Vector3::zero(), {width, kThick, len},
+                    deckLook);
+        // Railings on both edges.
+        for (float sx : {-1.0f, 1.0f}) {
+            GameObject* rail = models::Pivot(world, "Railing", go->transform(),
+                                             {sx * (width * 0.5f - 0.15f), 0.8f, 0.0f});
+            rail->AddComponent<BoxCollider>()->size = {0.3f, 1.0f, len};
+            models::Box(world, "Look", rail->transform(), Vector3::zero(), {0.3f, 1.0f, len}, side);
+        }
+    };
+    // A ramp climbs `height` over `rampLength`: its slab is pitched and centred halfway up.
+    const float rampLen = std::sqrt(rampLength * rampLength + height * height);
+    const float pitch = std::atan2(height, rampLength) * Mathf::Rad2Deg;
+    const Vector3 down{0.0f, -kThick * 0.5f, 0.0f};
+    slab("RampUp", from + dir * (rampLength * 0.5f) + Vector3(0, height * 0.5f, 0) + down, rampLen,
+         -pitch);
+    slab("Deck", from + dir * (length * 0.5f) + Vector3(0, height, 0) + down,
+         length - 2.0f * rampLength + 0.2f, 0.0f);
+    slab("RampDown", to - dir * (rampLength * 0.5f) + Vector3(0, height * 0.5f, 0) + down, rampLen,
+         pitch);
+    // Piers under the deck every 20 m.
+    const float span = length - 2.0f * rampLength;
+    const int piers = std::max(1, static_cast<int>(span / 20.0f));
+    for (int k = 1; k <= piers; ++k) {
+        const Vector3 at = from + dir * (rampLength + span * static_cast<float>(k) /
+                                                          static_cast<float>(piers + 1));
+        terrain::SolidBox(world, name + "Pier" + std::to_string(k),
+                          at + Vector3(0, (height - kThick) * 0.5f, 0),
+                          {width * 0.6f, height - kThick, 1.5f}, concrete, yaw);
+    }
+    return root;
+}
+
+GameObject* BuildHarbour(World& world, float quayZ, float fromX, float toX, float depth) {
+    GameObject* root = world.CreateGameObject("Harbour");
+    const float len = toX - fromX, mx = (fromX + toX) * 0.5f;
+    const float waterWidth = 160.0f;
+    // The basin: its floor, the water's surface below the quay, and the quay wall.
+    terrain::SolidBox(world, "HarbourFloor", {mx, -depth - 4.5f, quayZ + waterWidth * 0.5f},
+                      {len, 1.0f, waterWidth}, {0.30f, 0.28f, 0.24f, 1.0f});
+    terrain::Water(world, "HarbourWater", {mx, -depth, quayZ + waterWidth * 0.5f},
+                   {len, waterWidth});
+    terrain::SolidBox(world, "QuayWall", {mx, -depth * 0.5f - 2.0f, quayZ - 0.5f},
+                      {len, depth + 4.0f, 1.0f}, {0.50f, 0.49f, 0.46f, 1.0f});
+    models::Box(world, "QuayEdge", root->transform(), {mx, 0.06f, quayZ - 0.4f}, {len, 0.12f, 0.8f},
+                Flat("city_quay_edge", {0.85f, 0.75f, 0.20f, 1.0f}));
+    // Bollards along the edge every 12 m.
+    int n = 0;
+    for (float x = fromX + 6.0f; x < toX; x += 12.0f) {
+        terrain::SolidBox(world, "Bollard" + std::to_string(++n), {x, 0.4f, quayZ - 1.2f},
+                          {0.5f, 0.8f, 0.5f}, {0.18f, 0.18f, 0.20f, 1.0f});
+    }
+    // Containers stacked two high back from the edge, in the shipping lines' colours.
+    const Color boxes[] = {{0.75f, 0.18f, 0.14f, 1.0f},
+                           {0.12f, 0.35f, 0.62f, 1.0f},
+                           {0.20f, 0.55f, 0.30f, 1.0f},
+                           {0.85f, 0.55f, 0.12f, 1.0f}};
+    int c = 0;
+    for (float x = fromX + 10.0f; x + 12.0f < toX && c < 16; x += 13.0f) {
+        for (int level = 0; level < 2; ++level) {
+            ++c;
+            terrain::SolidBox(world, "Container" + std::to_string(c),
+                              {x, 1.3f + 2.6f * static_cast<float>(level), quayZ - 14.0f},
+                              {12.0f, 2.6f, 2.5f}, boxes[(c + level) % 4]);
+        }
+    }
+    // A gantry crane over the edge.
+    const Color crane{0.20f, 0.45f, 0.75f, 1.0f};
+    const float cx = fromX + len * 0.7f;
+    for (float sz : {-8.0f, 0.0f}) {
+        for (float sx : {-5.0f, 5.0f}) {
+            terrain::SolidBox(world, "GantryLeg" + std::to_string(static_cast<int>(sz + sx)),
+                              {cx + sx, 9.0f, quayZ + sz - 1.5f}, {0.9f, 18.0f, 0.9f}, crane);
+        }
+    }
+    terrain::SolidBox(world, "GantryBoom", {cx, 18.5f, quayZ + 6.0f}, {11.0f, 1.2f, 34.0f}, crane);
+    return root;
+}
+
 std::vector<Vector3> BlockLoopPoints(const Layout& l, int i, int j, int startSide) {
     const float off = l.road * 0.5f - l.laneOffset;  // lane centre from the kerb
     const float r = l.kerbRadius;
@@ -232,7 +378,7 @@ std::vector<Vector3> BlockLoopPoints(const Layout& l, int i, int j, int startSid
     std::vector<std::vector<Vector3>> sides(4);
     auto straight = [](std::vector<Vector3>& out, Vector3 a, Vector3 b) {
         const float len = Vector3::Distance(a, b);
-        const int steps = std::max(1, static_cast<int>(len / 12.0f));
+        const int steps = std::max(1, static_cast<int>(std::ceil(len / 12.0f)));
         for (int k = 1; k <= steps; ++k)
             out.push_back(Vector3::Lerp(a, b, static_cast<float>(k) / static_cast<float>(steps)));
     };

@@ -59,6 +59,21 @@ void BuildBlock(World& world, const Layout& layout, int i, int j);
 /// Returns the site's root object.
 GameObject* BuildWorkSite(World& world, const Layout& layout, int i, int j, float gateWidth);
 
+/// Block (i, j) as a market square: the pavement and kerb, a paved square with rows of stalls
+/// under striped awnings, a fountain in the middle, trees and benches at its edges.
+GameObject* BuildMarketSquare(World& world, const Layout& layout, int i, int j);
+
+/// A road bridge (or an overpass) from ground point `from` to ground point `to`: ramps of
+/// `rampLength` up to a deck `height` above the ground, `width` wide, with railings and
+/// piers. Drivable by the trucks (a ramp of 16 m to 4 m is a 14° climb). Returns the root.
+GameObject* BuildBridge(World& world, const std::string& name, Vector3 from, Vector3 to,
+                        float width, float height, float rampLength);
+
+/// A harbour along the line z = `quayZ` from x = `fromX` to `toX`, the water on the north
+/// side: the quay wall, the water `depth` below the quay, bollards along the edge, stacked
+/// containers and a gantry crane on the quay. Returns the root.
+GameObject* BuildHarbour(World& world, float quayZ, float fromX, float toX, float depth = 3.0f);
+
 /// The waypoints of the loop round block (i, j), clockwise in the lane next to its kerb,
 /// starting in the middle of `startSide` (0 west, 1 north, 2 east, 3 south).
 std::vector<Vector3> BlockLoopPoints(const Layout& layout, int i, int j, int startSide = 0);
