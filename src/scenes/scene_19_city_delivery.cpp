@@ -16,10 +16,15 @@
 //
 // Time allowance: 400 s (about 560 m at 6 m/s in traffic, the gate and a bay: E ≈ 114 s).
 //
+// An overpass carries the east-bound lane over the junction of roads 3 and 4 (no loop passes
+// under it); "OverpassZone" on its deck is where the camera's far plane is widened.
+//
 // Markers for drivers and tests: "RouteTurn" before the right turn, "RouteCorner" halfway round it,
-// "RouteEast" on the east-bound stretch, "GateTurn" where the swing into the gate starts, "GateIn"
-// inside it, "BayAPoint" / "BayBPoint" where the truck stands with its trailer in bay A / bay B.
+// "RouteLane" in the east-bound lane after the turn, "RouteEast" on the overpass, "GateTurn" where
+// the swing into the gate starts, "GateIn" inside it, "BayAPoint" / "BayBPoint" where the truck
+// stands with its trailer in bay A / bay B.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -79,6 +84,8 @@ const city::Layout& Layout() {
 
 constexpr int kSiteI = 4, kSiteJ = 3;
 constexpr float kGateWidth = 24.0f;
+constexpr float kOverpassHalfLength = 30.0f;
+constexpr float kOverpassHeight = 4.5f;
 
 float SiteMidX() {
     return (Layout().West(kSiteI) + Layout().East(kSiteI)) * 0.5f;
@@ -113,6 +120,12 @@ void BuildCity(World& world) {
         }
     }
     city::BuildWorkSite(world, l, kSiteI, kSiteJ, kGateWidth);
+    // The overpass: the whole east-bound lane, up to the centre line.
+    const float x = l.RoadX(3), z = EastLaneZ();
+    city::BuildBridge(world, "Overpass", {x - kOverpassHalfLength, 0.0f, z},
+                      {x + kOverpassHalfLength, 0.0f, z}, l.road * 0.5f, kOverpassHeight, 18.0f);
+    terrain::TriggerVolume(world, "OverpassZone", {x, kOverpassHeight + 2.0f, z},
+                           {20.0f, 4.0f, l.road * 0.5f});
 }
 
 void BuildTraffic(World& world) {
@@ -136,6 +149,7 @@ void BuildRoute(World& world) {
     models::Pivot(world, "RouteTurn", nullptr, {NorthLaneX(), 0.0f, turnZ - 16.0f});
     // Halfway round the bend, following the kerb's curve in the lane.
     models::Pivot(world, "RouteCorner", nullptr, {l.RoadX(1) + 6.9f, 0.0f, l.RoadZ(4) - 6.9f});
+    models::Pivot(world, "RouteLane", nullptr, {l.RoadX(1) + 34.0f, 0.0f, turnZ});
     models::Pivot(world, "RouteEast", nullptr, {l.RoadX(3), 0.0f, turnZ});
     models::Pivot(world, "GateTurn", nullptr, {SiteMidX() - 9.0f, 0.0f, turnZ});
     models::Pivot(world, "GateIn", nullptr, {SiteMidX(), 0.0f, l.North(kSiteJ) - 10.0f});
@@ -149,9 +163,12 @@ void BuildRoute(World& world) {
     for (float z = l.RoadZ(0) + 30.0f; z < turnZ - 20.0f; z += 30.0f)
         terrain::GuidanceArrow(world, "RouteArrow" + std::to_string(++n), {NorthLaneX(), 0.03f, z},
                                0.0f, 0.0f, 4.2f, 0.12f);
-    for (float x = l.RoadX(1) + 20.0f; x < SiteMidX() - 12.0f; x += 30.0f)
+    for (float x = l.RoadX(1) + 20.0f; x < SiteMidX() - 12.0f; x += 30.0f) {
+        if (std::fabs(x - l.RoadX(3)) < kOverpassHalfLength + 2.0f)
+            continue;  // under the overpass
         terrain::GuidanceArrow(world, "RouteArrow" + std::to_string(++n), {x, 0.03f, turnZ}, 90.0f,
                                0.0f, 4.2f, 0.12f);
+    }
     terrain::GuidanceArrow(world, "GateArrow", {SiteMidX(), 0.05f, l.North(kSiteJ) - 4.0f}, 180.0f,
                            0.0f, 4.2f, 0.12f);
 }
