@@ -42,12 +42,12 @@ Material* Flat(const std::string& name, Color c) {
 void Building(World& world, const std::string& name, Vector3 centre, Vector3 size, Color facade) {
     GameObject* b =
         terrain::SolidBox(world, name, centre + Vector3(0, size.y * 0.5f, 0), size, facade);
-    // Window bands wrapping round the building, one per floor of 3.5 m (at most six), and a
-    // roof slab.
+    // Window bands wrapping round the building, one per floor of 3.5 m (at most four, spread
+    // up a tall one), and a roof slab.
     Material* glass = Flat("city_glass", {0.22f, 0.30f, 0.38f, 1.0f});
     Material* roof = Flat("city_roof", {0.30f, 0.30f, 0.32f, 1.0f});
-    const float floorsUp = size.y < 24.0f ? 3.5f : size.y / 6.0f;
-    for (int f = 0; f < 6; ++f) {
+    const float floorsUp = size.y < 16.0f ? 3.5f : size.y / 4.0f;
+    for (int f = 0; f < 4; ++f) {
         const float y = -size.y * 0.5f + 2.0f + floorsUp * static_cast<float>(f);
         if (y > size.y * 0.5f - 1.0f)
             break;
@@ -63,9 +63,8 @@ void LampPost(World& world, const std::string& name, Vector3 ground, float yaw) 
                                          {0.18f, 6.0f, 0.18f}, kPole, yaw);
     Material* lamp = Flat("city_lamp", {1.0f, 0.95f, 0.75f, 1.0f});
     lamp->emissionColor = Color(0.6f, 0.55f, 0.35f, 1.0f);
-    models::Box(world, "Arm", post->transform(), {0, 2.9f, 0.7f}, {0.12f, 0.12f, 1.4f},
-                Flat("city_pole", kPole));
-    models::Box(world, "Lamp", post->transform(), {0, 2.8f, 1.3f}, {0.4f, 0.15f, 0.6f}, lamp);
+    // The arm and its lamp in one part, reaching out over the road.
+    models::Box(world, "Lamp", post->transform(), {0, 2.85f, 0.8f}, {0.3f, 0.15f, 1.6f}, lamp);
 }
 
 void Bench(World& world, const std::string& name, Vector3 ground, float yaw) {
