@@ -163,6 +163,27 @@ TEST_F(TrafficFixture, IndicatorZonesSetTheStatusAndTheLightsBlink) {
     }
 }
 
+TEST_F(TrafficFixture, ZonesOnTheRoadAreEnteredAsTheCarDrivesThrough) {
+    traffic::TrafficCar car = StraightCar();
+    traffic::Zone(world, "Left", "Traffic_LeftIndicator", {0, 1, 30}, {4, 3, 2});
+    traffic::Zone(world, "Faster", "Increase", {0, 1, 45}, {4, 3, 2});
+    traffic::Zone(world, "Off", "Traffic_OFFIndicator", {0, 1, 60}, {4, 3, 2});
+    Obstacle("Player", 90.0f);  // behind the zones: they do not hide it from the sensors
+    int frames = 0;
+    while (car.root->transform()->position().z < 40.0f && ++frames < 1000)
+        Step(1);
+    EXPECT_EQ(car.ai->IndicatorStatus, 1);
+    while (car.root->transform()->position().z < 65.0f && ++frames < 1000)
+        Step(1);
+    EXPECT_EQ(car.ai->IndicatorStatus, 0);
+    EXPECT_FLOAT_EQ(FieldOf<float>(*car.ai, "requiredmaxtorque"), 2000.0f);
+    Step(200);
+    EXPECT_LT(car.root->transform()->position().z, 90.0f - 0.25f - 2.15f - 1.0f)
+        << "stopped short of the player";
+    EXPECT_LT(car.body->velocity().magnitude(), 0.3f);
+    EXPECT_EQ(kestrel::AudioLog::Count("car_horn"), 1);
+}
+
 TEST_F(TrafficFixture, TheLoopRestartsAtTheResetPointFrozenOnlyTheFirstTime) {
     traffic::TrafficCar car = StraightCar({{0, 0, 20}, {0, 0, 40}, {0, 0, 60}});
     loop.resetPoint->SetPositionAndRotation({0, 0.47f, 1}, kestrel::Quaternion::identity());
