@@ -60,6 +60,27 @@ TEST_F(Level18Test, TheYardHasBothBaysWithTheirButtons) {
     }
 }
 
+TEST_F(Level18Test, BayAReversedIntoEndsTheMissionToo) {
+    StartLevel();
+    StepSeconds(2.5f);
+    // The rig backed into bay A: the truck at the bay's point facing north, the trailer behind
+    // it in the bay.
+    const Vector3 at = Obj("BayAPoint")->transform()->position();
+    Obj("Truck0Body")
+        ->transform()
+        ->SetPositionAndRotation(at + Vector3(0, 0.8f, 0), Quaternion::identity());
+    Obj("Truck0Trailer")
+        ->transform()
+        ->SetPositionAndRotation(at + Vector3(0, 0.8f, -7.8f), Quaternion::identity());
+    StepSeconds(0.5f);
+    EXPECT_TRUE(Obj("ParkBtn")->activeInHierarchy());
+    EXPECT_FALSE(Obj("LevelCompleteBtn")->activeInHierarchy());
+    Press("ParkBtn");
+    StepSeconds(0.2f);
+    EXPECT_EQ(PlayerPrefs::GetInt("UnlockedLevel19"), 1);
+    EXPECT_EQ(FindObjectOfType<Level14Clear>(true), nullptr) << "the bay is gone";
+}
+
 TEST_F(Level18Test, ThirtyCarsDriveTheirLoopsOnTheRoadAwayFromTheRoute) {
     StartLevel();
     const city::Layout layout;
