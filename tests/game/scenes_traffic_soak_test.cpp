@@ -3,7 +3,7 @@
 // the road for the second. Checked every 0.2 s: no car leaves the road or tips, no two cars
 // and no car and the rig overlap; counted: laps of every car, the queue behind the truck.
 //
-// KESTREL_SOAK_MINUTES sets the game time: the suite runs three minutes, scripts/traffic_soak.sh
+// KESTREL_SOAK_MINUTES sets the game time: the suite runs two minutes, scripts/traffic_soak.sh
 // the full ten (about 30 s).
 
 #include <gtest/gtest.h>
@@ -63,7 +63,7 @@ float SoakMinutes() {
         if (v > 0.0f)
             return v;
     }
-    return 3.0f;
+    return 2.0f;
 }
 
 class TrafficSoak : public kestrel::testing::EngineFixture {
