@@ -1,5 +1,5 @@
 // The traffic soak: 30 cars on five block loops of a city for ten minutes of game time, with
-// the player's truck and trailer parked in one loop's lane for the first half and driven off
+// the player's truck and trailer parked in one loop's lane for the first half and moved off
 // the road for the second. Checked every 0.2 s: no car leaves the road or tips, no two cars
 // and no car and the rig overlap; counted: laps of every car, the queue behind the truck.
 //
@@ -131,7 +131,7 @@ TEST_F(TrafficSoak, ThirtyCarsKeepTheirLoopsRoundAParkedTruck) {
                     std::fabs(p.z - lane) < 2.0f && p.x > rig.trailer->transform()->position().x)
                     ++queuedAtMove;
             }
-            // The truck drives off the road onto the grass south of the city.
+            // The truck is moved off the road, onto the grass south of the city.
             const Vector3 away{layout.West(0) + 30.0f, 0.8f, layout.RoadZ(0) - 40.0f};
             rig.truck->transform()->SetPosition(away);
             rig.trailer->transform()->SetPosition(away + Vector3(7.8f, 0.0f, 0.0f));
