@@ -14,6 +14,7 @@ inline constexpr int kLevel7BuildIndex = 8;
 inline constexpr int kLevel8BuildIndex = 9;
 inline constexpr int kLevel14BuildIndex = 15;
 inline constexpr int kLevel16BuildIndex = 17;
+inline constexpr int kLevel18BuildIndex = 19;
 inline constexpr int kLevel19BuildIndex = 20;
 inline constexpr int kLevel23BuildIndex = 24;
 inline constexpr int kLevel24BuildIndex = 25;
@@ -38,6 +39,8 @@ void BuildScene09(World& world);
 void BuildScene15(World& world);
 /// Level 16: the dam's breaches plugged with sand in a storm.
 void BuildScene17(World& world);
+/// Level 18: a delivery through the city centre's traffic.
+void BuildScene19(World& world);
 /// Level 19: levelling three potholes on a city avenue with the bulldozer's blade.
 void BuildScene20(World& world);
 /// Level 23: the market square's sinkhole filled with sand.

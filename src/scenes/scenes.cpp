@@ -18,6 +18,7 @@ void RegisterAllScenes() {
     AudioClipLibrary::Register("button_click", 0.12f);
     AudioClipLibrary::Register("menu_music", 16.0f);
     AudioClipLibrary::Register("engine", 2.0f);
+    AudioClipLibrary::Register("car_horn", 0.6f);
     scenes::ui::RegisterTextures();
 
     SceneManager::Register(scenes::kSplashBuildIndex, "Splash", scenes::BuildScene00);
@@ -29,6 +30,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kLevel8BuildIndex, "Level8", scenes::BuildScene09);
     SceneManager::Register(scenes::kLevel14BuildIndex, "Level14", scenes::BuildScene15);
     SceneManager::Register(scenes::kLevel16BuildIndex, "Level16", scenes::BuildScene17);
+    SceneManager::Register(scenes::kLevel18BuildIndex, "Level18", scenes::BuildScene19);
     SceneManager::Register(scenes::kLevel19BuildIndex, "Level19", scenes::BuildScene20);
     SceneManager::Register(scenes::kLevel23BuildIndex, "Level23", scenes::BuildScene24);
     SceneManager::Register(scenes::kLevel24BuildIndex, "Level24", scenes::BuildScene25);

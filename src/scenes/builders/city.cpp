@@ -1,0 +1,475 @@
+#include "scenes/builders/city.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/collider.h"
+#include "scenes/builders/models.h"
+#include "scenes/builders/terrain.h"
+
+namespace kestrel::scenes::city {
+
+namespace {
+
+constexpr Color kAsphalt{0.24f, 0.25f, 0.27f, 1.0f};
+constexpr Color kGrass{0.30f, 0.46f, 0.22f, 1.0f};
+constexpr Color kPavement{0.62f, 0.61f, 0.58f, 1.0f};
+constexpr Color kKerb{0.78f, 0.77f, 0.74f, 1.0f};
+constexpr Color kLine{0.92f, 0.90f, 0.80f, 1.0f};
+constexpr Color kPole{0.25f, 0.27f, 0.30f, 1.0f};
+
+// Facade colours of the buildings.
+constexpr Color kFacades[] = {{0.80f, 0.74f, 0.64f, 1.0f}, {0.62f, 0.36f, 0.28f, 1.0f},
+                              {0.70f, 0.72f, 0.74f, 1.0f}, {0.86f, 0.82f, 0.70f, 1.0f},
+                              {0.45f, 0.50f, 0.58f, 1.0f}, {0.76f, 0.58f, 0.42f, 1.0f}};
+
+constexpr float kPavementWidth = 4.0f;
+
+/// A deterministic number in 0..1 for a block and a slot.
+float Hash01(int i, int j, int k) {
+    unsigned h = static_cast<unsigned>(i) * 73856093u ^ static_cast<unsigned>(j) * 19349663u ^
+                 static_cast<unsigned>(k) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xffffu) / 65535.0f;
+}
+
+Material* Flat(const std::string& name, Color c) {
+    return models::SharedMaterial(name, c);
+}
+
+void Building(World& world, const std::string& name, Vector3 centre, Vector3 size, Color facade) {
+    GameObject* b =
+        terrain::SolidBox(world, name, centre + Vector3(0, size.y * 0.5f, 0), size, facade);
+    // Window bands wrapping round the building, one per floor of 3.5 m (at most four, spread
+    // up a tall one), and a roof slab.
+    Material* glass = Flat("city_glass", {0.22f, 0.30f, 0.38f, 1.0f});
+    Material* roof = Flat("city_roof", {0.30f, 0.30f, 0.32f, 1.0f});
+    const float floorsUp = size.y < 16.0f ? 3.5f : size.y / 4.0f;
+    for (int f = 0; f < 4; ++f) {
+        const float y = -size.y * 0.5f + 2.0f + floorsUp * static_cast<float>(f);
+        if (y > size.y * 0.5f - 1.0f)
+            break;
+        models::Box(world, "Windows", b->transform(), {0, y, 0},
+                    {size.x + 0.06f, 1.3f, size.z + 0.06f}, glass);
+    }
+    models::Box(world, "Roof", b->transform(), {0, size.y * 0.5f + 0.15f, 0},
+                {size.x + 0.3f, 0.3f, size.z + 0.3f}, roof);
+}
+
+void LampPost(World& world, const std::string& name, Vector3 ground, float yaw) {
+    GameObject* post = terrain::SolidBox(world, name, ground + Vector3(0, 3.0f, 0),
+                                         {0.18f, 6.0f, 0.18f}, kPole, yaw);
+    Material* lamp = Flat("city_lamp", {1.0f, 0.95f, 0.75f, 1.0f});
+    lamp->emissionColor = Color(0.6f, 0.55f, 0.35f, 1.0f);
+    // The arm and its lamp in one part, reaching out over the road.
+    models::Box(world, "Lamp", post->transform(), {0, 2.85f, 0.8f}, {0.3f, 0.15f, 1.6f}, lamp);
+}
+
+void Bench(World& world, const std::string& name, Vector3 ground, float yaw) {
+    terrain::SolidBox(world, name, ground + Vector3(0, 0.45f, 0), {1.8f, 0.9f, 0.6f},
+                      {0.50f, 0.34f, 0.20f, 1.0f}, yaw);
+}
+
+void Bin(World& world, const std::string& name, Vector3 ground) {
+    terrain::SolidBox(world, name, ground + Vector3(0, 0.5f, 0), {0.6f, 1.0f, 0.6f},
+                      {0.20f, 0.42f, 0.24f, 1.0f});
+}
+
+/// The pavement of a block: a slab with rounded corners (a cross of two boxes and four corner
+/// discs) and the kerb stones on its edges.
+void Pavement(World& world, const Layout& l, int i, int j, Transform* parent) {
+    const float w = l.West(i), e = l.East(i), s = l.South(j), n = l.North(j);
+    const float r = l.kerbRadius;
+    const float h = l.kerbHeight;
+    const Vector3 centre{(w + e) * 0.5f, h * 0.5f, (s + n) * 0.5f};
+    Material* slab = Flat("city_pavement", kPavement);
+    Material* kerb = Flat("city_kerb", kKerb);
+    auto solid = [&](const char* name, Vector3 c, Vector3 size, Material* m) {
+        GameObject* go = models::Pivot(world, name, parent, c);
+        go->AddComponent<BoxCollider>()->size = size;
+        models::Box(world, "Look", go->transform(), Vector3::zero(), size, m);
+    };
+    solid("PavementNS", centre, {e - w - 2.0f * r, h, n - s}, slab);
+    solid("PavementEW", centre, {e - w, h, n - s - 2.0f * r}, slab);
+    const float cx[] = {w + r, e - r};
+    const float cz[] = {s + r, n - r};
+    for (float x : cx) {
+        for (float z : cz) {
+            // The rounded corners are look only: the two boxes carry what drives onto them.
+            models::Part(world, "PavementCorner", parent, models::UnitCylinder(), {x, h * 0.5f, z},
+                         {2.0f * r, h, 2.0f * r}, slab);
+        }
+    }
+    // Kerb stones along the straight edges, a little proud of the slab.
+    const float k = 0.25f;
+    models::Box(world, "KerbW", parent, {w + k * 0.5f, h * 0.5f + 0.01f, centre.z},
+                {k, h + 0.02f, n - s - 2.0f * r}, kerb);
+    models::Box(world, "KerbE", parent, {e - k * 0.5f, h * 0.5f + 0.01f, centre.z},
+                {k, h + 0.02f, n - s - 2.0f * r}, kerb);
+    models::Box(world, "KerbS", parent, {centre.x, h * 0.5f + 0.01f, s + k * 0.5f},
+                {e - w - 2.0f * r, h + 0.02f, k}, kerb);
+    models::Box(world, "KerbN", parent, {centre.x, h * 0.5f + 0.01f, n - k * 0.5f},
+                {e - w - 2.0f * r, h + 0.02f, k}, kerb);
+}
+
+Vector3 Arc(Vector3 centre, float radius, float degrees) {
+    const float a = degrees * Mathf::Deg2Rad;
+    return {centre.x + radius * std::sin(a), 0.0f, centre.z + radius * std::cos(a)};
+}
+
+}  // namespace
+
+void BuildStreets(World& world, const Layout& l) {
+    const float x0 = l.RoadX(0) - l.road * 0.5f, x1 = l.RoadX(l.blocksX) + l.road * 0.5f;
+    const float z0 = l.RoadZ(0) - l.road * 0.5f, z1 = l.RoadZ(l.blocksZ) + l.road * 0.5f;
+    const float cx = (x0 + x1) * 0.5f, cz = (z0 + z1) * 0.5f;
+    terrain::SolidBox(world, "CityRoads", {cx, -0.5f, cz}, {x1 - x0, 1.0f, z1 - z0}, kAsphalt);
+    terrain::SolidBox(world, "CityGround", {cx, -0.53f, cz},
+                      {x1 - x0 + 400.0f, 1.0f, z1 - z0 + 400.0f}, kGrass);
+    // Centre lines along every road between the junctions.
+    Material* line = Flat("city_line", kLine);
+    GameObject* lines = world.CreateGameObject("CentreLines");
+    const float seg = l.block - 2.0f * l.kerbRadius;
+    for (int i = 0; i <= l.blocksX; ++i) {
+        for (int j = 0; j < l.blocksZ; ++j) {
+            models::Box(world, "Line", lines->transform(),
+                        {l.RoadX(i), 0.01f, (l.South(j) + l.North(j)) * 0.5f}, {0.18f, 0.02f, seg},
+                        line);
+        }
+    }
+    for (int j = 0; j <= l.blocksZ; ++j) {
+        for (int i = 0; i < l.blocksX; ++i) {
+            models::Box(world, "Line", lines->transform(),
+                        {(l.West(i) + l.East(i)) * 0.5f, 0.01f, l.RoadZ(j)}, {seg, 0.02f, 0.18f},
+                        line);
+        }
+    }
+}
+
+void BuildBlock(World& world, const Layout& l, int i, int j) {
+    const std::string id = std::to_string(i) + "_" + std::to_string(j);
+    GameObject* root = world.CreateGameObject("Block" + id);
+    Pavement(world, l, i, j, root->transform());
+    // Buildings on a 2 × 2 plot grid inside the pavement, each set back a little by chance.
+    const float w = l.West(i) + kPavementWidth, e = l.East(i) - kPavementWidth;
+    const float s = l.South(j) + kPavementWidth, n = l.North(j) - kPavementWidth;
+    const float pw = (e - w) * 0.5f, pd = (n - s) * 0.5f;
+    for (int a = 0; a < 2; ++a) {
+        for (int b = 0; b < 2; ++b) {
+            const int k = a * 2 + b;
+            const float height = 9.0f + 30.0f * Hash01(i, j, k) * Hash01(j, i, k + 7);
+            const float inset = 1.0f + 2.0f * Hash01(i, j, k + 3);
+            const Vector3 centre{w + pw * (static_cast<float>(a) + 0.5f), l.kerbHeight,
+                                 s + pd * (static_cast<float>(b) + 0.5f)};
+            const Color facade = kFacades[static_cast<int>(Hash01(j, i, k + 11) * 5.99f)];
+            Building(world, "Building" + id + "_" + std::to_string(k), centre,
+                     {pw - inset - 1.0f, height, pd - inset - 1.0f}, facade);
+        }
+    }
+    // Furniture on the pavement: lamps at the middle of each side, a tree, a bench and a bin.
+    const float y = l.kerbHeight;
+    const float mx = (l.West(i) + l.East(i)) * 0.5f, mz = (l.South(j) + l.North(j)) * 0.5f;
+    LampPost(world, "Lamp" + id + "W", {l.West(i) + 0.8f, y, mz}, -90.0f);
+    LampPost(world, "Lamp" + id + "E", {l.East(i) - 0.8f, y, mz}, 90.0f);
+    LampPost(world, "Lamp" + id + "S", {mx, y, l.South(j) + 0.8f}, 180.0f);
+    LampPost(world, "Lamp" + id + "N", {mx, y, l.North(j) - 0.8f}, 0.0f);
+    terrain::Tree(world, "Tree" + id + "A", {mx - 14.0f, y, l.North(j) - 1.6f}, 1.1f);
+    terrain::Tree(world, "Tree" + id + "B", {mx + 14.0f, y, l.South(j) + 1.6f}, 1.1f);
+    Bench(world, "Bench" + id, {l.West(i) + 2.2f, y, mz + 8.0f}, 90.0f);
+    Bin(world, "Bin" + id, {l.East(i) - 1.4f, y, mz - 6.0f});
+}
+
+GameObject* BuildWorkSite(World& world, const Layout& l, int i, int j, float gateWidth) {
+    const std::string id = std::to_string(i) + "_" + std::to_string(j);
+    GameObject* root = world.CreateGameObject("WorkSite" + id);
+    const float w = l.West(i) + 1.0f, e = l.East(i) - 1.0f;
+    const float s = l.South(j) + 1.0f, n = l.North(j) - 1.0f;
+    const float mx = (w + e) * 0.5f;
+    // Gravel ground at road height.
+    models::Box(world, "SiteGround", root->transform(), {mx, 0.01f, (s + n) * 0.5f},
+                {e - w, 0.02f, n - s}, Flat("city_gravel", {0.55f, 0.50f, 0.42f, 1.0f}));
+    // The fence: three closed sides and the north side either side of the gate.
+    const Color fence{0.85f, 0.55f, 0.12f, 1.0f};
+    terrain::SolidBox(world, "FenceW" + id, {w, 1.0f, (s + n) * 0.5f}, {0.2f, 2.0f, n - s}, fence);
+    terrain::SolidBox(world, "FenceE" + id, {e, 1.0f, (s + n) * 0.5f}, {0.2f, 2.0f, n - s}, fence);
+    terrain::SolidBox(world, "FenceS" + id, {mx, 1.0f, s}, {e - w, 2.0f, 0.2f}, fence);
+    const float half = gateWidth * 0.5f;
+    const float leftLen = (mx - half) - w, rightLen = e - (mx + half);
+    terrain::SolidBox(world, "FenceNW" + id, {w + leftLen * 0.5f, 1.0f, n}, {leftLen, 2.0f, 0.2f},
+                      fence);
+    terrain::SolidBox(world, "FenceNE" + id, {e - rightLen * 0.5f, 1.0f, n}, {rightLen, 2.0f, 0.2f},
+                      fence);
+    // Site cabins along the east fence, a stack of bricks and the tower crane in the south-west.
+    const Color cabin{0.90f, 0.90f, 0.86f, 1.0f};
+    terrain::SolidBox(world, "Cabin1_" + id, {e - 3.0f, 1.3f, n - 8.0f}, {4.0f, 2.6f, 6.0f}, cabin);
+    terrain::SolidBox(world, "Cabin2_" + id, {e - 3.0f, 1.3f, n - 15.0f}, {4.0f, 2.6f, 6.0f},
+                      cabin);
+    terrain::SolidBox(world, "Bricks" + id, {e - 4.0f, 0.6f, s + 6.0f}, {3.0f, 1.2f, 2.0f},
+                      {0.66f, 0.30f, 0.22f, 1.0f});
+    const Color crane{0.95f, 0.78f, 0.10f, 1.0f};
+    const Vector3 base{w + 6.0f, 0.0f, s + 6.0f};
+    terrain::SolidBox(world, "CraneMast" + id, base + Vector3(0, 18.0f, 0), {1.6f, 36.0f, 1.6f},
+                      crane);
+    terrain::SolidBox(world, "CraneJib" + id, base + Vector3(10.0f, 36.5f, 10.0f),
+                      {1.0f, 1.0f, 40.0f}, crane, 45.0f);
+    // The tower's first floors beside the crane.
+    terrain::SolidBox(world, "TowerCore" + id, {w + 14.0f, 4.0f, s + 16.0f}, {12.0f, 8.0f, 12.0f},
+                      {0.66f, 0.66f, 0.64f, 1.0f});
+    return root;
+}
+
+GameObject* BuildMarketSquare(World& world, const Layout& l, int i, int j) {
+    const std::string id = std::to_string(i) + "_" + std::to_string(j);
+    GameObject* root = world.CreateGameObject("MarketSquare" + id);
+    Pavement(world, l, i, j, root->transform());
+    const float y = l.kerbHeight;
+    const float mx = (l.West(i) + l.East(i)) * 0.5f, mz = (l.South(j) + l.North(j)) * 0.5f;
+    // The square's paving, a shade warmer than the pavement.
+    models::Box(world, "Paving", root->transform(), {mx, y + 0.01f, mz},
+                {l.East(i) - l.West(i) - 2.0f * kPavementWidth, 0.02f,
+                 l.North(j) - l.South(j) - 2.0f * kPavementWidth},
+                Flat("city_paving", {0.72f, 0.64f, 0.54f, 1.0f}));
+    // The fountain: a basin, its water and a column.
+    terrain::SolidBox(world, "FountainBasin" + id, {mx, y + 0.4f, mz}, {7.0f, 0.8f, 7.0f},
+                      {0.70f, 0.70f, 0.68f, 1.0f});
+    models::Box(world, "FountainWater", root->transform(), {mx, y + 0.82f, mz}, {6.2f, 0.04f, 6.2f},
+                Flat("city_water", {0.25f, 0.50f, 0.70f, 1.0f}));
+    terrain::SolidBox(world, "FountainColumn" + id, {mx, y + 2.0f, mz}, {0.8f, 2.4f, 0.8f},
+                      {0.80f, 0.78f, 0.74f, 1.0f});
+    // Two rows of stalls either side of the fountain, awnings in turn red, green, blue, yellow.
+    const Color awnings[] = {{0.85f, 0.20f, 0.18f, 1.0f},
+                             {0.20f, 0.60f, 0.30f, 1.0f},
+                             {0.20f, 0.40f, 0.80f, 1.0f},
+                             {0.95f, 0.78f, 0.15f, 1.0f}};
+    int n = 0;
+    for (float row : {-12.0f, 12.0f}) {
+        for (int k = -2; k <= 2; ++k) {
+            const Vector3 at{mx + 7.0f * static_cast<float>(k), y, mz + row};
+            const std::string stall = "Stall" + id + "_" + std::to_string(n);
+            terrain::SolidBox(world, stall, at + Vector3(0, 0.5f, 0), {4.0f, 1.0f, 2.2f},
+                              {0.55f, 0.40f, 0.26f, 1.0f});
+            models::Box(world, "Awning", nullptr, at + Vector3(0, 2.5f, 0), {4.4f, 0.15f, 3.0f},
+                        Flat("city_awning_" + std::to_string(n % 4), awnings[n % 4]));
+            ++n;
+        }
+    }
+    for (float sx : {-1.0f, 1.0f}) {
+        for (float sz : {-1.0f, 1.0f}) {
+            const std::string k = id + (sx < 0 ? "W" : "E") + (sz < 0 ? "S" : "N");
+            terrain::Tree(world, "SquareTree" + k, {mx + sx * 20.0f, y, mz + sz * 20.0f}, 1.2f);
+            Bench(world, "SquareBench" + k, {mx + sx * 14.0f, y, mz + sz * 20.0f}, 0.0f);
+        }
+    }
+    LampPost(world, "Lamp" + id + "W", {l.West(i) + 0.8f, y, mz}, -90.0f);
+    LampPost(world, "Lamp" + id + "E", {l.East(i) - 0.8f, y, mz}, 90.0f);
+    return root;
+}
+
+GameObject* BuildBridge(World& world, const std::string& name, Vector3 from, Vector3 to,
+                        float width, float height, float rampLength) {
+    GameObject* root = world.CreateGameObject(name);
+    Vector3 d = to - from;
+    d.y = 0.0f;
+    const float length = d.magnitude();
+    if (length < 2.0f * rampLength + 1.0f) {
+        Debug::LogWarning("[city] bridge " + name + " is too short for its ramps");
+        return root;
+    }
+    const Vector3 dir = d / length;
+    const float yaw = std::atan2(dir.x, dir.z) * Mathf::Rad2Deg;
+    const Color concrete{0.66f, 0.65f, 0.62f, 1.0f};
+    Material* deckLook = Flat("city_bridge_deck", kAsphalt);
+    Material* side = Flat("city_bridge_side", concrete);
+    constexpr float kThick = 0.6f;
+    auto slab = [&](const std::string& part, Vector3 centre, float len, float pitch) {
+        GameObject* go =
+            models::Pivot(world, name + part, root->transform(), centre, {pitch, yaw, 0.0f});
+        go->AddComponent<BoxCollider>()->size = {width, kThick, len};
+        models::Box(world, "Look", go->transform(), Vector3::zero(), {width, kThick, len},
+                    deckLook);
+        // Railings on both edges.
+        for (float sx : {-1.0f, 1.0f}) {
+            GameObject* rail = models::Pivot(world, "Railing", go->transform(),
+                                             {sx * (width * 0.5f - 0.15f), 0.8f, 0.0f});
+            rail->AddComponent<BoxCollider>()->size = {0.3f, 1.0f, len};
+            models::Box(world, "Look", rail->transform(), Vector3::zero(), {0.3f, 1.0f, len}, side);
+        }
+    };
+    // A ramp climbs `height` over `rampLength`: its slab is pitched and centred halfway up.
+    const float rampLen = std::sqrt(rampLength * rampLength + height * height);
+    const float pitch = std::atan2(height, rampLength) * Mathf::Rad2Deg;
+    const Vector3 down{0.0f, -kThick * 0.5f, 0.0f};
+    slab("RampUp", from + dir * (rampLength * 0.5f) + Vector3(0, height * 0.5f, 0) + down, rampLen,
+         -pitch);
+    slab("Deck", from + dir * (length * 0.5f) + Vector3(0, height, 0) + down,
+         length - 2.0f * rampLength + 0.2f, 0.0f);
+    slab("RampDown", to - dir * (rampLength * 0.5f) + Vector3(0, height * 0.5f, 0) + down, rampLen,
+         pitch);
+    // Piers under the deck every 20 m.
+    const float span = length - 2.0f * rampLength;
+    const int piers = std::max(1, static_cast<int>(span / 20.0f));
+    for (int k = 1; k <= piers; ++k) {
+        const Vector3 at = from + dir * (rampLength + span * static_cast<float>(k) /
+                                                          static_cast<float>(piers + 1));
+        terrain::SolidBox(world, name + "Pier" + std::to_string(k),
+                          at + Vector3(0, (height - kThick) * 0.5f, 0),
+                          {width * 0.6f, height - kThick, 1.5f}, concrete, yaw);
+    }
+    return root;
+}
+
+GameObject* BuildHarbour(World& world, float quayZ, float fromX, float toX, float depth) {
+    GameObject* root = world.CreateGameObject("Harbour");
+    const float len = toX - fromX, mx = (fromX + toX) * 0.5f;
+    const float waterWidth = 160.0f;
+    // The basin: its floor, the water's surface below the quay, and the quay wall.
+    terrain::SolidBox(world, "HarbourFloor", {mx, -depth - 4.5f, quayZ + waterWidth * 0.5f},
+                      {len, 1.0f, waterWidth}, {0.30f, 0.28f, 0.24f, 1.0f});
+    terrain::Water(world, "HarbourWater", {mx, -depth, quayZ + waterWidth * 0.5f},
+                   {len, waterWidth});
+    terrain::SolidBox(world, "QuayWall", {mx, -depth * 0.5f - 2.0f, quayZ - 0.5f},
+                      {len, depth + 4.0f, 1.0f}, {0.50f, 0.49f, 0.46f, 1.0f});
+    models::Box(world, "QuayEdge", root->transform(), {mx, 0.06f, quayZ - 0.4f}, {len, 0.12f, 0.8f},
+                Flat("city_quay_edge", {0.85f, 0.75f, 0.20f, 1.0f}));
+    // Bollards along the edge every 12 m.
+    int n = 0;
+    for (float x = fromX + 6.0f; x < toX; x += 12.0f) {
+        terrain::SolidBox(world, "Bollard" + std::to_string(++n), {x, 0.4f, quayZ - 1.2f},
+                          {0.5f, 0.8f, 0.5f}, {0.18f, 0.18f, 0.20f, 1.0f});
+    }
+    // Containers stacked two high back from the edge, in the shipping lines' colours.
+    const Color boxes[] = {{0.75f, 0.18f, 0.14f, 1.0f},
+                           {0.12f, 0.35f, 0.62f, 1.0f},
+                           {0.20f, 0.55f, 0.30f, 1.0f},
+                           {0.85f, 0.55f, 0.12f, 1.0f}};
+    int c = 0;
+    for (float x = fromX + 10.0f; x + 12.0f < toX && c < 16; x += 13.0f) {
+        for (int level = 0; level < 2; ++level) {
+            ++c;
+            terrain::SolidBox(world, "Container" + std::to_string(c),
+                              {x, 1.3f + 2.6f * static_cast<float>(level), quayZ - 14.0f},
+                              {12.0f, 2.6f, 2.5f}, boxes[(c + level) % 4]);
+        }
+    }
+    // A gantry crane over the edge.
+    const Color crane{0.20f, 0.45f, 0.75f, 1.0f};
+    const float cx = fromX + len * 0.7f;
+    for (float sz : {-8.0f, 0.0f}) {
+        for (float sx : {-5.0f, 5.0f}) {
+            terrain::SolidBox(world, "GantryLeg" + std::to_string(static_cast<int>(sz + sx)),
+                              {cx + sx, 9.0f, quayZ + sz - 1.5f}, {0.9f, 18.0f, 0.9f}, crane);
+        }
+    }
+    terrain::SolidBox(world, "GantryBoom", {cx, 18.5f, quayZ + 6.0f}, {11.0f, 1.2f, 34.0f}, crane);
+    return root;
+}
+
+std::vector<Vector3> BlockLoopPoints(const Layout& l, int i, int j, int startSide) {
+    const float off = l.road * 0.5f - l.laneOffset;  // lane centre from the kerb
+    const float r = l.kerbRadius;
+    const float R = r + off;
+    const float w = l.West(i), e = l.East(i), s = l.South(j), n = l.North(j);
+    const float lw = w - off, le = e + off, ls = s - off, ln = n + off;
+    // Each side from its middle round the next bend, clockwise: west (heading north), north
+    // (east), east (south), south (west). Points every 12 m or so, four on each bend.
+    std::vector<std::vector<Vector3>> sides(4);
+    auto straight = [](std::vector<Vector3>& out, Vector3 a, Vector3 b) {
+        const float len = Vector3::Distance(a, b);
+        const int steps = std::max(1, static_cast<int>(std::ceil(len / 12.0f)));
+        for (int k = 1; k <= steps; ++k)
+            out.push_back(Vector3::Lerp(a, b, static_cast<float>(k) / static_cast<float>(steps)));
+    };
+    auto bend = [&](std::vector<Vector3>& out, Vector3 centre, float from) {
+        for (int k = 1; k <= 4; ++k)
+            out.push_back(Arc(centre, R, from + 22.5f * static_cast<float>(k)));
+    };
+    const float mz = (s + n) * 0.5f, mx = (w + e) * 0.5f;
+    // West side, north-bound, then the north-west bend (centre inside the block's corner).
+    straight(sides[0], {lw, 0, mz}, {lw, 0, n - r});
+    bend(sides[0], {w + r, 0, n - r}, -90.0f);
+    straight(sides[0], {w + r, 0, ln}, {mx, 0, ln});
+    straight(sides[1], {mx, 0, ln}, {e - r, 0, ln});
+    bend(sides[1], {e - r, 0, n - r}, 0.0f);
+    straight(sides[1], {le, 0, n - r}, {le, 0, mz});
+    straight(sides[2], {le, 0, mz}, {le, 0, s + r});
+    bend(sides[2], {e - r, 0, s + r}, 90.0f);
+    straight(sides[2], {e - r, 0, ls}, {mx, 0, ls});
+    straight(sides[3], {mx, 0, ls}, {w + r, 0, ls});
+    bend(sides[3], {w + r, 0, s + r}, 180.0f);
+    straight(sides[3], {lw, 0, s + r}, {lw, 0, mz});
+    // From the middle of the start side: the first point a little on, the last the middle.
+    std::vector<Vector3> out;
+    for (int k = 0; k < 4; ++k) {
+        const auto& side = sides[static_cast<std::size_t>((startSide + k) % 4)];
+        out.insert(out.end(), side.begin(), side.end());
+    }
+    // The loop ends on the middle of the start side, where it began: the reset point.
+    return out;
+}
+
+BlockTraffic AddBlockTraffic(World& world, const Layout& l, int i, int j, int cars, int seed,
+                             int startSide, const traffic::CarTuning& tuning) {
+    BlockTraffic out;
+    const std::string id = std::to_string(i) + "_" + std::to_string(j);
+    const std::vector<Vector3> points = BlockLoopPoints(l, i, j, startSide);
+    out.loop = traffic::BuildTrafficLoop(world, "TrafficLoop" + id, points);
+    // Zones at each bend: right indicator on 10 m before it, off and a speed zone after it.
+    const float off = l.road * 0.5f - l.laneOffset;
+    const float w = l.West(i), e = l.East(i), s = l.South(j), n = l.North(j);
+    const float lw = w - off, le = e + off, ls = s - off, ln = n + off;
+    const float r = l.kerbRadius;
+    const Vector3 lane{3.0f, 3.0f, 3.0f};
+    struct Bend {
+        Vector3 before, after;
+    };
+    const Bend bends[] = {{{lw, 1, n - r - 10.0f}, {w + r + 6.0f, 1, ln}},
+                          {{e - r - 10.0f, 1, ln}, {le, 1, n - r - 6.0f}},
+                          {{le, 1, s + r + 10.0f}, {e - r - 6.0f, 1, ls}},
+                          {{w + r + 10.0f, 1, ls}, {lw, 1, s + r + 6.0f}}};
+    int k = 0;
+    for (const Bend& b : bends) {
+        const std::string z = id + "_" + std::to_string(k++);
+        traffic::Zone(world, "IndicatorOn" + z, "Traffic_RightIndicator", b.before, lane);
+        traffic::Zone(world, "IndicatorOff" + z, "Traffic_OFFIndicator", b.after, lane);
+        traffic::Zone(world, "SpeedZone" + z, "Increase", b.after + Vector3(0, 0, 0), lane);
+    }
+    const int n0 = static_cast<int>(points.size());
+    for (int c = 0; c < cars && n0 > 0; ++c) {
+        const int start = 1 + (c * n0) / std::max(1, cars);
+        const int pick = seed + c;
+        out.cars.push_back(traffic::BuildTrafficCar(
+            world, "TrafficCar" + id + "_" + std::to_string(c),
+            static_cast<traffic::BodyStyle>(pick % traffic::kBodyStyleCount), pick * 3 + c,
+            out.loop, start, tuning));
+    }
+    return out;
+}
+
+bool OnRoad(const Layout& l, Vector3 p, float margin) {
+    const float x0 = l.RoadX(0) - l.road * 0.5f, x1 = l.RoadX(l.blocksX) + l.road * 0.5f;
+    const float z0 = l.RoadZ(0) - l.road * 0.5f, z1 = l.RoadZ(l.blocksZ) + l.road * 0.5f;
+    if (p.x < x0 + margin || p.x > x1 - margin || p.z < z0 + margin || p.z > z1 - margin)
+        return false;
+    for (int i = 0; i < l.blocksX; ++i) {
+        const float w = l.West(i) - margin, e = l.East(i) + margin;
+        if (p.x <= w || p.x >= e)
+            continue;
+        for (int j = 0; j < l.blocksZ; ++j) {
+            const float s = l.South(j) - margin, n = l.North(j) + margin;
+            if (p.z <= s || p.z >= n)
+                continue;
+            // Inside the block's box: on the road only in a rounded-off corner.
+            const float r = l.kerbRadius + margin;
+            const float cx = std::clamp(p.x, w + r, e - r);
+            const float cz = std::clamp(p.z, s + r, n - r);
+            const float dx = p.x - cx, dz = p.z - cz;
+            if (dx * dx + dz * dz <= r * r)
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace kestrel::scenes::city
