@@ -8,6 +8,9 @@ namespace kestrel::scenes {
 inline constexpr int kSplashBuildIndex = 0;
 inline constexpr int kMenuSceneBuildIndex = 1;
 inline constexpr int kLevel1BuildIndex = 2;
+inline constexpr int kLevel6BuildIndex = 7;
+inline constexpr int kLevel7BuildIndex = 8;
+inline constexpr int kLevel27BuildIndex = 28;
 
 /// The splash: the game's name while the menu is on its way.
 void BuildScene00(World& world);
@@ -15,5 +18,11 @@ void BuildScene00(World& world);
 void BuildScene01(World& world);
 /// Level 1: the first off-road haul.
 void BuildScene02(World& world);
+/// Level 6: sand tipped at a hillside building site.
+void BuildScene07(World& world);
+/// Level 7: the excavator sand tutorial on a farm.
+void BuildScene08(World& world);
+/// Level 27: sand tipped in the new city park's sandpit.
+void BuildScene28(World& world);
 
 }  // namespace kestrel::scenes

@@ -71,6 +71,33 @@ TEST_F(MissionPause, ResumeRunsTheWorldAgain) {
     EXPECT_TRUE(Shown(scene.Gas));
 }
 
+// In work mode (the arm's buttons up, the driving controls hidden) a pause and resume must
+// give the arm back, not the driving controls of a vehicle that is not there.
+TEST_F(MissionPause, ResumeGivesBackTheControlsInUseBeforeThePause) {
+    StartMission(5);
+    StepSeconds(2.1f);
+    ASSERT_EQ(GameManagerzz::MobileControlCounter, 1);
+    GameManagerzz::MobileControlCounter = 0;  // a hand-over station switched to work mode
+    Step();
+    Press(scene.PauseBtn);
+    scene.manager->PauseClick();  // a second pause (a key) must not overwrite what was kept
+    StepSeconds(1.0f);
+    Press(scene.ResumeBtn);
+    EXPECT_EQ(GameManagerzz::MobileControlCounter, 0);
+    StepSeconds(1.0f);
+    EXPECT_FALSE(Shown(scene.Gas));
+
+    // Driving again: a pause and resume brings the driving controls back as before.
+    GameManagerzz::MobileControlCounter = 1;
+    Step();
+    Press(scene.PauseBtn);
+    StepSeconds(1.0f);
+    Press(scene.ResumeBtn);
+    EXPECT_EQ(GameManagerzz::MobileControlCounter, 1);
+    StepSeconds(0.5f);
+    EXPECT_TRUE(Shown(scene.Gas));
+}
+
 TEST_F(MissionPause, AResumeWithinHalfASecondDoesNotStopTheWorldLater) {
     StartMission(5, NoAds());
     Press(scene.PauseBtn);

@@ -507,6 +507,9 @@ void GameManagerzz::PauseClick() {
     // 6.
     kestrel::AudioListener::SetPause(true);
     // 7.
+    // The counter is given back by Resume: in work mode it is 0 already and must stay so.
+    if (!isPause)
+        counterBeforePause = MobileControlCounter;
     isPause = true;
     MobileControlCounter = 0;
     // 8. The world stops half a second later.
@@ -529,8 +532,8 @@ void GameManagerzz::Resume() {
     // 3.
     ShowAdCallerBanner(false);
     ShowBannerHolder(false);
-    // 4.
-    MobileControlCounter = 1;
+    // 4. The controls in use before the pause come back (the arm buttons in work mode).
+    MobileControlCounter = counterBeforePause;
     // 5.
     ShowPauseButtons();
     // 6.
@@ -750,6 +753,7 @@ void GameManagerzz::Reflect(kestrel::Reflector& r) {
     KESTREL_FIELD(LevelClearAD);
     KESTREL_FIELD(GameoverAd);
     KESTREL_FIELD(IsAlreadyPaused);
+    KESTREL_FIELD(counterBeforePause);
     KESTREL_METHOD(Next);
     KESTREL_METHOD(DelayMissionComplete);
     KESTREL_METHOD(PauseClick);

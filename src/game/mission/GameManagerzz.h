@@ -135,4 +135,6 @@ private:
     bool GameoverAd = true;
     /// The pause has settled: the time scale is held at 0 every frame.
     bool IsAlreadyPaused = false;
+    /// `MobileControlCounter` as PauseClick found it, for Resume to give back.
+    int counterBeforePause = 1;
 };

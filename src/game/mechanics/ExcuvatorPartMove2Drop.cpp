@@ -1,0 +1,1 @@
+#include "game/mechanics/ExcuvatorPartMove2Drop.h"

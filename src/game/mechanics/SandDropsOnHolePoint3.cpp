@@ -1,0 +1,1 @@
+#include "game/mechanics/SandDropsOnHolePoint3.h"

@@ -1,0 +1,162 @@
+#pragma once
+/// The excavator of the excavator missions, which exists twice (only one active at a time):
+///
+///   <name>        the drive-mode excavator: a Rigidbody on two rows of track wheels driven by
+///                 a TrackedController, its collider tagged "ExcuvatorTag" on the body's own
+///                 object (stations freeze that body), a "DropCollider" trigger, the arm as a
+///                 look whose joints mirror the work copy's;
+///   <name>Work    the work-mode copy, inactive at load: the same machine without physics,
+///                 whose "Boom", "Stick" and "Bucket" joints turn about their own x axes, with
+///                 its own camera over the arm (drawn above the vehicle camera) and a small
+///                 kinematic sensor at the bucket ("BucketSensor") for the loading mechanics.
+///
+/// Both stand with their origin at the drive body's resting height above the ground
+/// (kExcavatorRestHeight), so a pose copied from one to the other does not move the machine,
+/// and each copies the other's joint angles when it appears (ArmPoseMirror), so the arm does
+/// not jump either. The third joint carries the tools; a scene switches on the one it needs.
+///
+/// The arm's on-screen controls (BuildArmButtons) are hold buttons in three groups
+/// ("GearButton1" boom, "GearButton2" stick, "GearButton3" bucket; in the sand tutorial group 2
+/// holds boom and stick and group 1 stays empty), with a hint pointer over each button. The
+/// keyboard and a game controller work the same joints (ArmKeys): W/S or the left stick's y the
+/// boom, A/D or its x the stick, Q/E or the X/Y buttons the bucket.
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "scenes/builders/hud.h"
+
+class HoldJoint;
+
+namespace kestrel {
+class Camera;
+class TrackedController;
+}  // namespace kestrel
+
+namespace kestrel::scenes {
+
+/// Height of the drive body's origin above flat ground when it rests on its tracks; working
+/// poses and excavator starts are placed this far above the ground.
+inline constexpr float kExcavatorRestHeight = 0.49f;
+
+enum class ExcavatorTool : int { Bucket, LogGrab, ContainerGrab, CarGrab };
+
+/// The joint classes a mission's arm carries (the default sand arm or the container arm).
+enum class ArmSet : int { SandArm, ContainerArm };
+
+struct ExcavatorRig {
+    GameObject* drive = nullptr;
+    TrackedController* tracks = nullptr;
+    Rigidbody* body = nullptr;
+    GameObject* work = nullptr;
+    Transform* boom = nullptr;
+    Transform* stick = nullptr;
+    Transform* bucket = nullptr;
+    Transform* driveBoom = nullptr;
+    Transform* driveStick = nullptr;
+    Transform* driveBucket = nullptr;
+    /// Sand shown in the work copy's and in the drive copy's bucket (inactive).
+    GameObject* workBucketSand = nullptr;
+    GameObject* driveBucketSand = nullptr;
+    /// The work copy's bucket sensor: a small trigger with a kinematic body.
+    GameObject* sensor = nullptr;
+    Camera* workCamera = nullptr;
+    /// The tools under each copy's third joint, by ExcavatorTool.
+    std::vector<GameObject*> workTools, driveTools;
+    /// The work copy's joint behaviours.
+    HoldJoint* boomJoint = nullptr;
+    HoldJoint* stickJoint = nullptr;
+    HoldJoint* bucketJoint = nullptr;
+};
+
+struct ExcavatorSpec {
+    std::string name = "Excavator";
+    /// Ground point under the machine's centre, and its heading in degrees (signed).
+    Vector3 ground;
+    float yaw = 0.0f;
+    ExcavatorTool tool = ExcavatorTool::Bucket;
+    ArmSet arm = ArmSet::SandArm;
+    /// Joint angles (degrees about x) both copies start with: boom raised, stick and bucket in.
+    float boomAngle = -40.0f;
+    float stickAngle = -20.0f;
+    float bucketAngle = -20.0f;
+};
+
+/// Builds both copies; the work copy is left inactive.
+ExcavatorRig BuildExcavatorRig(World& world, const ExcavatorSpec& spec);
+
+/// Shows the tool `tool` on both copies and hides the others.
+void SelectTool(const ExcavatorRig& rig, ExcavatorTool tool);
+
+struct ArmButtons {
+    GameObject* GearButton1 = nullptr;
+    GameObject* GearButton2 = nullptr;
+    GameObject* GearButton3 = nullptr;
+    /// The six hold buttons (pressed while held) and the hint pointer over each.
+    GameObject* boomUp = nullptr;
+    GameObject* boomDown = nullptr;
+    GameObject* stickIn = nullptr;
+    GameObject* stickOut = nullptr;
+    GameObject* bucketCurl = nullptr;
+    GameObject* bucketTip = nullptr;
+    GameObject* boomUpHint = nullptr;
+    GameObject* boomDownHint = nullptr;
+    GameObject* stickInHint = nullptr;
+    GameObject* stickOutHint = nullptr;
+    GameObject* bucketCurlHint = nullptr;
+    GameObject* bucketTipHint = nullptr;
+};
+
+/// The arm's on-screen hold buttons on the HUD, wired to the rig's joint behaviours, their hint
+/// pointers and the ArmKeys on the work copy. `tutorialLayout`: boom and stick together in
+/// group 2, group 1 empty (the sand tutorial). The groups start hidden; EcuvatorButtonsCheck
+/// or the stations show them.
+ArmButtons BuildArmButtons(World& world, const HudParts& hud, const ExcavatorRig& rig,
+                           bool tutorialLayout);
+
+/// Has the vehicle camera follow the drive-mode excavator while it is active (the mission's
+/// truck camera follows only trucks).
+void FollowExcavator(GameObject* missionCamera, const ExcavatorRig& rig);
+
+/// When its object becomes active, copies each `from` joint's local rotation to the matching
+/// `to` joint: the copy that appears takes the arm pose of the one it replaces.
+class ArmPoseMirror : public Behaviour {
+    KESTREL_COMPONENT(ArmPoseMirror)
+public:
+    ArmPoseMirror() = default;
+    ArmPoseMirror(const ArmPoseMirror&) = default;
+
+    std::vector<Ref<Transform>> from, to;
+
+    void OnEnable() override;
+    void Reflect(Reflector& r) override;
+};
+
+/// Works the arm's hold joints from the keyboard and a game controller while its object (the
+/// work copy) is active: each joint has a key pair (or an axis) whose press calls the same
+/// handler as holding its on-screen button.
+class ArmKeys : public Behaviour {
+    KESTREL_COMPONENT(ArmKeys)
+public:
+    ArmKeys() = default;
+    ArmKeys(const ArmKeys&) = default;
+
+    /// Boom, stick and bucket.
+    std::vector<Ref<HoldJoint>> joints;
+    /// Per joint: the handlers of its negative and positive button, press and release.
+    std::vector<std::string> negativeDown, negativeUp, positiveDown, positiveUp;
+    /// Per joint, what is held now: -1 negative, 1 positive, 0 nothing.
+    std::vector<int> held;
+
+    void Update() override;
+    void OnDisable() override;
+    void Reflect(Reflector& r) override;
+
+private:
+    /// The direction the keys and the controller ask of joint `i` this frame.
+    static int Wanted(std::size_t i);
+    void Set(std::size_t i, int direction);
+};
+
+}  // namespace kestrel::scenes
