@@ -11,6 +11,7 @@ inline constexpr int kLevel1BuildIndex = 2;
 inline constexpr int kLevel6BuildIndex = 7;
 inline constexpr int kLevel7BuildIndex = 8;
 inline constexpr int kLevel27BuildIndex = 28;
+inline constexpr int kLevel13BuildIndex = 14;
 
 /// The splash: the game's name while the menu is on its way.
 void BuildScene00(World& world);
@@ -24,5 +25,7 @@ void BuildScene07(World& world);
 void BuildScene08(World& world);
 /// Level 27: sand tipped in the new city park's sandpit.
 void BuildScene28(World& world);
+/// Level 13: a boulder on the forest road broken with the rock breaker.
+void BuildScene14(World& world);
 
 }  // namespace kestrel::scenes

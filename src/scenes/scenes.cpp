@@ -26,6 +26,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kLevel6BuildIndex, "Level6", scenes::BuildScene07);
     SceneManager::Register(scenes::kLevel7BuildIndex, "Level7", scenes::BuildScene08);
     SceneManager::Register(scenes::kLevel27BuildIndex, "Level27", scenes::BuildScene28);
+    SceneManager::Register(scenes::kLevel13BuildIndex, "Level13", scenes::BuildScene14);
     SceneManager::SetUnknownSceneHandler([](int buildIndex) {
         Debug::LogWarning(scenes::NotBuiltMessage(buildIndex));
         // A completed or paused mission may have stopped the world.

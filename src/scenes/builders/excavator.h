@@ -42,8 +42,9 @@ inline constexpr float kExcavatorRestHeight = 0.49f;
 
 enum class ExcavatorTool : int { Bucket, LogGrab, ContainerGrab, CarGrab };
 
-/// The joint classes a mission's arm carries (the default sand arm or the container arm).
-enum class ArmSet : int { SandArm, ContainerArm };
+/// The joint classes a mission's arm carries (the default sand arm or the container arm; the
+/// rock arm: the container arm's boom with the sand arm's stick and bucket).
+enum class ArmSet : int { SandArm, ContainerArm, RockArm };
 
 struct ExcavatorRig {
     GameObject* drive = nullptr;
