@@ -12,6 +12,7 @@ inline constexpr int kLevel6BuildIndex = 7;
 inline constexpr int kLevel7BuildIndex = 8;
 inline constexpr int kLevel27BuildIndex = 28;
 inline constexpr int kLevel13BuildIndex = 14;
+inline constexpr int kLevel17BuildIndex = 18;
 
 /// The splash: the game's name while the menu is on its way.
 void BuildScene00(World& world);
@@ -27,5 +28,7 @@ void BuildScene08(World& world);
 void BuildScene28(World& world);
 /// Level 13: a boulder on the forest road broken with the rock breaker.
 void BuildScene14(World& world);
+/// Level 17: the caved-in canal bank rebuilt with three loads of rock.
+void BuildScene18(World& world);
 
 }  // namespace kestrel::scenes

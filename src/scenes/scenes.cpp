@@ -27,6 +27,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kLevel7BuildIndex, "Level7", scenes::BuildScene08);
     SceneManager::Register(scenes::kLevel27BuildIndex, "Level27", scenes::BuildScene28);
     SceneManager::Register(scenes::kLevel13BuildIndex, "Level13", scenes::BuildScene14);
+    SceneManager::Register(scenes::kLevel17BuildIndex, "Level17", scenes::BuildScene18);
     SceneManager::SetUnknownSceneHandler([](int buildIndex) {
         Debug::LogWarning(scenes::NotBuiltMessage(buildIndex));
         // A completed or paused mission may have stopped the world.

@@ -16,6 +16,7 @@
 #include "game/mechanics/ExcuvatorPartMove2.h"
 #include "game/mechanics/ExcuvatorSandPart1Move.h"
 #include "game/mechanics/ExcuvatorSandPart3.h"
+#include "game/mechanics/SandDropsOnHolePoint1.h"
 #include "game/mechanics/StoneCrusher.h"
 #include "game/mechanics/StoneDrop.h"
 #include "game/mission/GameManagerzz.h"
@@ -405,6 +406,71 @@ RockRunParts BuildRockRun(World& world, const HudParts& hud, const ExcavatorRig&
     s.SandDropPosition = rig.sensor;
     s.SandPickCollider = pit.stationObject;
     return parts;
+}
+
+RockDelivery BuildRockDelivery(World& world, const RockDeliverySpec& spec) {
+    RockDelivery d;
+    const std::string level = std::to_string(spec.level);
+    MissionSpec ms;
+    ms.timeAllowance = spec.timeAllowance;
+    ms.objective = RockStrings::Get("objective_level" + level);
+    ms.failReason = RockStrings::Get("fail_level" + level);
+    ms.description = RockStrings::Get("description_level" + level);
+    ms.truckStart = spec.start + Vector3(-40.0f, 0.0f, -40.0f);  // no truck works here
+    ms.sky = spec.sky;
+    ms.fogStart = spec.fogStart;
+    ms.farPlane = spec.farPlane;
+    d.mission = BuildMission(world, ms);
+    MissionScene& m = d.mission;
+    if (spec.scenery)
+        spec.scenery(world, m);
+
+    ExcavatorSpec x;
+    x.ground = spec.start;
+    x.yaw = spec.startYaw;
+    x.arm = spec.arm;
+    d.rig = BuildExcavatorRig(world, x);
+    FollowExcavator(m.camera->gameObject(), d.rig);
+    d.buttons = BuildArmButtons(world, m.hud, d.rig, false);
+    // On an object of its own that stays active, so the groups hide while driving too.
+    auto* groups = world.CreateGameObject("ArmButtonGroups")->AddComponent<EcuvatorButtonsCheck>();
+    groups->GearButton1 = d.buttons.GearButton1;
+    groups->GearButton2 = d.buttons.GearButton2;
+    groups->GearButton3 = d.buttons.GearButton3;
+    if (auto* boom = dynamic_cast<ExcuvatorPart1Move*>(d.rig.boomJoint)) {
+        // The boom's hint over its lowering button, until the boom is first worked.
+        boom->Hand1 = d.buttons.boomDownHint;
+        d.buttons.boomDownHint->SetActive(true);
+    }
+
+    SandPitSpec pitSpec;
+    pitSpec.name = "RockPit";
+    pitSpec.pile = spec.pile;
+    pitSpec.poseYaws = spec.poseYaws;
+    d.pit = BuildSandPit(world, m.hud, d.rig, pitSpec);
+    for (int i = 0; i < 3; ++i) {
+        DropHoleSpec h;
+        h.name = "DropPoint" + std::to_string(i + 1);
+        h.station = i + 1;
+        h.hole = spec.holes[static_cast<std::size_t>(i)];
+        h.yaw = spec.holeYaw;
+        h.size = spec.holeSize;
+        d.holes[static_cast<std::size_t>(i)] = BuildDropHole(world, m.hud, d.rig, h);
+    }
+    d.run = BuildRockRun(world, m.hud, d.rig, d.pit, d.holes);
+    d.run.run->ButtonCheckObject = d.buttons.GearButton1;
+
+    d.pickingArrows = terrain::GuidanceArrow(world, "pickingArrows",
+                                             spec.pile + Vector3(0, 5.5f, 0), 0.0f, 90.0f, 3.0f);
+    d.pickingArrows->SetActive(false);
+    if (auto* first = dynamic_cast<SandDropsOnHolePoint1*>(d.holes[0].station))
+        first->pickingArrows = d.pickingArrows;
+
+    if (GameObject* pause = m.dialogues.PauseDialogue_English) {
+        ui::Label(world, "ArmKeysHelp", pause, ui::anchor::kBottom, {900, 40}, {0, 40},
+                  ExcavatorStrings::Get("arm_keys"), 22, ui::colors::kTextDim);
+    }
+    return d;
 }
 
 // ---- BreakerControls -------------------------------------------------------------------------

@@ -22,7 +22,9 @@
 /// drop point and the falling-rock effect.
 
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "scenes/builders/excavator.h"
@@ -97,6 +99,40 @@ struct RockRunParts {
 /// falling-rock effect; the pile and the loads in the buckets turn to rock.
 RockRunParts BuildRockRun(World& world, const HudParts& hud, const ExcavatorRig& rig,
                           const SandPit& pit, const std::array<DropHole, 3>& holes);
+
+/// A whole rock-delivery mission on the mission base: the excavator at its start, the arm's
+/// buttons, the pit with its rock pile, three drop points, the rock run, the picking arrows over
+/// the pile (shown by the first drop station), the keys' help in the pause dialogue; the scene's
+/// own ground and scenery come from `scenery`, called after the base is built.
+struct RockDeliverySpec {
+    /// Level number (build index − 1): picks the texts "objective_level<L>" and so on.
+    int level = 17;
+    float timeAllowance = 440.0f;
+    Vector3 start;
+    float startYaw = 0.0f;
+    ArmSet arm = ArmSet::SandArm;
+    Vector3 pile;
+    std::vector<float> poseYaws{0.0f, -18.0f, 18.0f};
+    std::array<Vector3, 3> holes{};
+    float holeYaw = 0.0f;
+    Vector2 holeSize{3.0f, 2.4f};
+    Color sky{0.62f, 0.76f, 0.90f, 1.0f};
+    float fogStart = 70.0f;
+    float farPlane = 280.0f;
+    std::function<void(World&, MissionScene&)> scenery;
+};
+
+struct RockDelivery {
+    MissionScene mission;
+    ExcavatorRig rig;
+    ArmButtons buttons;
+    SandPit pit;
+    std::array<DropHole, 3> holes;
+    RockRunParts run;
+    GameObject* pickingArrows = nullptr;
+};
+
+RockDelivery BuildRockDelivery(World& world, const RockDeliverySpec& spec);
 
 /// The rock breaker's own controls: holds the machine (no driving input) and turns its work
 /// camera on while the arm is worked, and holds the drill from the F key while the drill button
