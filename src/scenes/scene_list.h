@@ -13,6 +13,7 @@ inline constexpr int kLevel7BuildIndex = 8;
 inline constexpr int kLevel27BuildIndex = 28;
 inline constexpr int kLevel13BuildIndex = 14;
 inline constexpr int kLevel17BuildIndex = 18;
+inline constexpr int kLevel25BuildIndex = 26;
 
 /// The splash: the game's name while the menu is on its way.
 void BuildScene00(World& world);
@@ -30,5 +31,7 @@ void BuildScene28(World& world);
 void BuildScene14(World& world);
 /// Level 17: the caved-in canal bank rebuilt with three loads of rock.
 void BuildScene18(World& world);
+/// Level 25: two concrete blocks on the new road broken with the rock breaker.
+void BuildScene26(World& world);
 
 }  // namespace kestrel::scenes

@@ -81,9 +81,7 @@ GameObject* BuildBreakerTool(World& world, Transform* joint, GameObject*& dust) 
     box->isTrigger = true;
     box->size = {0.5f, 0.5f, 0.8f};
     box->center = {0, 0, 0.3f};
-    auto* body = bit->AddComponent<Rigidbody>();
-    body->useGravity = false;
-    body->SetKinematic(true);
+    // No body of its own: the trigger is part of the machine's body and goes where it drives.
     dust = DustCloud(world, "RockDrillingEffect", t, {0, -2.4f, 0.3f}, 0.9f, true);
     dust->SetActive(false);
     return bit;
