@@ -14,6 +14,7 @@ inline constexpr int kLevel27BuildIndex = 28;
 inline constexpr int kLevel13BuildIndex = 14;
 inline constexpr int kLevel17BuildIndex = 18;
 inline constexpr int kLevel25BuildIndex = 26;
+inline constexpr int kLevel28BuildIndex = 29;
 
 /// The splash: the game's name while the menu is on its way.
 void BuildScene00(World& world);
@@ -33,5 +34,7 @@ void BuildScene14(World& world);
 void BuildScene18(World& world);
 /// Level 25: two concrete blocks on the new road broken with the rock breaker.
 void BuildScene26(World& world);
+/// Level 28: three boulders at the new tunnel's mouth broken one after another.
+void BuildScene29(World& world);
 
 }  // namespace kestrel::scenes

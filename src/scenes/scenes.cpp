@@ -29,6 +29,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kLevel13BuildIndex, "Level13", scenes::BuildScene14);
     SceneManager::Register(scenes::kLevel17BuildIndex, "Level17", scenes::BuildScene18);
     SceneManager::Register(scenes::kLevel25BuildIndex, "Level25", scenes::BuildScene26);
+    SceneManager::Register(scenes::kLevel28BuildIndex, "Level28", scenes::BuildScene29);
     SceneManager::SetUnknownSceneHandler([](int buildIndex) {
         Debug::LogWarning(scenes::NotBuiltMessage(buildIndex));
         // A completed or paused mission may have stopped the world.
