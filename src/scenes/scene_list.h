@@ -15,6 +15,7 @@ inline constexpr int kLevel13BuildIndex = 14;
 inline constexpr int kLevel17BuildIndex = 18;
 inline constexpr int kLevel25BuildIndex = 26;
 inline constexpr int kLevel28BuildIndex = 29;
+inline constexpr int kLevel21BuildIndex = 22;
 
 /// The splash: the game's name while the menu is on its way.
 void BuildScene00(World& world);
@@ -36,5 +37,7 @@ void BuildScene18(World& world);
 void BuildScene26(World& world);
 /// Level 28: three boulders at the new tunnel's mouth broken one after another.
 void BuildScene29(World& world);
+/// Level 21: the riverside promenade protected with three loads of rock.
+void BuildScene22(World& world);
 
 }  // namespace kestrel::scenes
