@@ -16,6 +16,7 @@ inline constexpr int kLevel17BuildIndex = 18;
 inline constexpr int kLevel25BuildIndex = 26;
 inline constexpr int kLevel28BuildIndex = 29;
 inline constexpr int kLevel21BuildIndex = 22;
+inline constexpr int kLevel30BuildIndex = 31;
 
 /// The splash: the game's name while the menu is on its way.
 void BuildScene00(World& world);
@@ -39,5 +40,7 @@ void BuildScene26(World& world);
 void BuildScene29(World& world);
 /// Level 21: the riverside promenade protected with three loads of rock.
 void BuildScene22(World& world);
+/// Level 30: three loads of rock carried to the city bridge's piers.
+void BuildScene31(World& world);
 
 }  // namespace kestrel::scenes

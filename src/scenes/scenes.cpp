@@ -31,6 +31,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kLevel25BuildIndex, "Level25", scenes::BuildScene26);
     SceneManager::Register(scenes::kLevel28BuildIndex, "Level28", scenes::BuildScene29);
     SceneManager::Register(scenes::kLevel21BuildIndex, "Level21", scenes::BuildScene22);
+    SceneManager::Register(scenes::kLevel30BuildIndex, "Level30", scenes::BuildScene31);
     SceneManager::SetUnknownSceneHandler([](int buildIndex) {
         Debug::LogWarning(scenes::NotBuiltMessage(buildIndex));
         // A completed or paused mission may have stopped the world.
