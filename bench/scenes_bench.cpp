@@ -128,6 +128,58 @@ void Level1Frame(benchmark::State& state) {
 }
 BENCHMARK(Level1Frame)->Unit(benchmark::kMicrosecond);
 
+/// The load of a rock mission (rock delivery 18, 22, 31; rock breaker 14, 26, 29) from the menu.
+void LoadRockMission(benchmark::State& state) {
+    const int index = static_cast<int>(state.range(0));
+    Game game;
+    game.Load(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Load(1);
+        state.ResumeTiming();
+        game.Load(index);
+        if (SceneManager::activeBuildIndex() != index)
+            state.SkipWithError("the mission did not load");
+    }
+}
+BENCHMARK(LoadRockMission)
+    ->Name("LoadRockMission/first")
+    ->Arg(14)
+    ->Arg(18)
+    ->Arg(22)
+    ->Arg(26)
+    ->Arg(29)
+    ->Arg(31)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadRockMission)
+    ->Arg(14)
+    ->Arg(18)
+    ->Arg(22)
+    ->Arg(26)
+    ->Arg(29)
+    ->Arg(31)
+    ->Unit(benchmark::kMillisecond);
+
+/// A headless frame of a rock mission while its excavator drives off from the start.
+void RockMissionFrame(benchmark::State& state) {
+    Game game;
+    PlayerPrefs::SetInt("ControlSelect", 4);
+    game.Load(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 150; ++i)
+        game.world->Frame(1.0f / 60.0f);
+    for (auto _ : state)
+        game.world->Frame(1.0f / 60.0f);
+}
+BENCHMARK(RockMissionFrame)
+    ->Arg(14)
+    ->Arg(18)
+    ->Arg(22)
+    ->Arg(26)
+    ->Arg(29)
+    ->Arg(31)
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

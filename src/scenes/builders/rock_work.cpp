@@ -243,7 +243,7 @@ BreakSite BuildBreakSite(World& world, const MissionScene& m, const ExcavatorRig
             world, "Boulder" + n + "Volume", ground + Vector3(0, reachHeight * 0.5f, 0),
             {size.x + 1.6f, reachHeight, size.z + 1.6f}, bt);
         volume->tag = "stone";
-        BuildGoalArrow(world, "Boulder" + n + "Arrow", volume->transform(), {0, 4.5f, 0});
+        BuildGoalArrow(world, "Boulder" + n + "Arrow", volume->transform(), {0, 7.5f, 0});
         volume->SetActive(false);
 
         // The pieces: rubble fallen to the sides, and a burst of dust.
