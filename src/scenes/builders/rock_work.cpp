@@ -439,6 +439,8 @@ RockDelivery BuildRockDelivery(World& world, const RockDeliverySpec& spec) {
         // The boom's hint over its lowering button, until the boom is first worked.
         boom->Hand1 = d.buttons.boomDownHint;
         d.buttons.boomDownHint->SetActive(true);
+        // After a container pick somewhere before, the stick's hint follows the boom's.
+        boom->RightHand1 = d.buttons.stickOutHint;
     }
 
     SandPitSpec pitSpec;
