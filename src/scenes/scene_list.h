@@ -12,14 +12,20 @@ inline constexpr int kLevel5BuildIndex = 6;
 inline constexpr int kLevel6BuildIndex = 7;
 inline constexpr int kLevel7BuildIndex = 8;
 inline constexpr int kLevel8BuildIndex = 9;
+inline constexpr int kLevel13BuildIndex = 14;
 inline constexpr int kLevel14BuildIndex = 15;
 inline constexpr int kLevel16BuildIndex = 17;
+inline constexpr int kLevel17BuildIndex = 18;
 inline constexpr int kLevel18BuildIndex = 19;
 inline constexpr int kLevel19BuildIndex = 20;
+inline constexpr int kLevel21BuildIndex = 22;
 inline constexpr int kLevel23BuildIndex = 24;
 inline constexpr int kLevel24BuildIndex = 25;
+inline constexpr int kLevel25BuildIndex = 26;
 inline constexpr int kLevel26BuildIndex = 27;
 inline constexpr int kLevel27BuildIndex = 28;
+inline constexpr int kLevel28BuildIndex = 29;
+inline constexpr int kLevel30BuildIndex = 31;
 
 /// The splash: the game's name while the menu is on its way.
 void BuildScene00(World& world);
@@ -35,21 +41,33 @@ void BuildScene07(World& world);
 void BuildScene08(World& world);
 /// Level 8: boulders pushed over the edge of the mountain road.
 void BuildScene09(World& world);
+/// Level 13: a boulder on the forest road broken with the rock breaker.
+void BuildScene14(World& world);
 /// Level 14: stone gathering on the upper quarry terrace, without help.
 void BuildScene15(World& world);
 /// Level 16: the dam's breaches plugged with sand in a storm.
 void BuildScene17(World& world);
+/// Level 17: the caved-in canal bank rebuilt with three loads of rock.
+void BuildScene18(World& world);
 /// Level 18: a delivery through the city centre's traffic.
 void BuildScene19(World& world);
 /// Level 19: levelling three potholes on a city avenue with the bulldozer's blade.
 void BuildScene20(World& world);
+/// Level 21: the riverside promenade protected with three loads of rock.
+void BuildScene22(World& world);
 /// Level 23: the market square's sinkhole filled with sand.
 void BuildScene24(World& world);
 /// Level 24: the car lifted out of the harbour.
 void BuildScene25(World& world);
+/// Level 25: two concrete blocks on the new road broken with the rock breaker.
+void BuildScene26(World& world);
 /// Level 26: the new school's four foundation trenches filled.
 void BuildScene27(World& world);
 /// Level 27: sand tipped in the new city park's sandpit.
 void BuildScene28(World& world);
+/// Level 28: three boulders at the new tunnel's mouth broken one after another.
+void BuildScene29(World& world);
+/// Level 30: three loads of rock carried to the city bridge's piers.
+void BuildScene31(World& world);
 
 }  // namespace kestrel::scenes

@@ -28,14 +28,20 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kLevel6BuildIndex, "Level6", scenes::BuildScene07);
     SceneManager::Register(scenes::kLevel7BuildIndex, "Level7", scenes::BuildScene08);
     SceneManager::Register(scenes::kLevel8BuildIndex, "Level8", scenes::BuildScene09);
+    SceneManager::Register(scenes::kLevel13BuildIndex, "Level13", scenes::BuildScene14);
     SceneManager::Register(scenes::kLevel14BuildIndex, "Level14", scenes::BuildScene15);
     SceneManager::Register(scenes::kLevel16BuildIndex, "Level16", scenes::BuildScene17);
+    SceneManager::Register(scenes::kLevel17BuildIndex, "Level17", scenes::BuildScene18);
     SceneManager::Register(scenes::kLevel18BuildIndex, "Level18", scenes::BuildScene19);
     SceneManager::Register(scenes::kLevel19BuildIndex, "Level19", scenes::BuildScene20);
+    SceneManager::Register(scenes::kLevel21BuildIndex, "Level21", scenes::BuildScene22);
     SceneManager::Register(scenes::kLevel23BuildIndex, "Level23", scenes::BuildScene24);
     SceneManager::Register(scenes::kLevel24BuildIndex, "Level24", scenes::BuildScene25);
+    SceneManager::Register(scenes::kLevel25BuildIndex, "Level25", scenes::BuildScene26);
     SceneManager::Register(scenes::kLevel26BuildIndex, "Level26", scenes::BuildScene27);
     SceneManager::Register(scenes::kLevel27BuildIndex, "Level27", scenes::BuildScene28);
+    SceneManager::Register(scenes::kLevel28BuildIndex, "Level28", scenes::BuildScene29);
+    SceneManager::Register(scenes::kLevel30BuildIndex, "Level30", scenes::BuildScene31);
     SceneManager::SetUnknownSceneHandler([](int buildIndex) {
         Debug::LogWarning(scenes::NotBuiltMessage(buildIndex));
         // A completed or paused mission may have stopped the world.

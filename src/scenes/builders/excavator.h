@@ -45,8 +45,9 @@ inline constexpr float kExcavatorRestHeight = 0.49f;
 enum class ExcavatorTool : int { Bucket, LogGrab, ContainerGrab, CarGrab };
 
 /// The joint classes a mission's arm carries: the default sand arm and the container arm on
-/// hold buttons, or the lever and sliders of the car lift (boom lever, stick and grab sliders).
-enum class ArmSet : int { SandArm, ContainerArm, SliderArm };
+/// hold buttons; the lever and sliders of the car lift (boom lever, stick and grab sliders); the
+/// rock arm (the container arm's boom with the sand arm's stick and bucket).
+enum class ArmSet : int { SandArm, ContainerArm, SliderArm, RockArm };
 
 struct ExcavatorRig {
     GameObject* drive = nullptr;
