@@ -5,10 +5,13 @@
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scrollbar.h"
+#include "game/levels/ArrowAnim.h"
+#include "game/levels/ArrowController.h"
 #include "game/levels/tutr.h"
 #include "game/mechanics/BladeStonePick.h"
 #include "game/mechanics/CatterpillarBladeMove.h"
 #include "game/mechanics/CatterpillarBladeRotation.h"
+#include "game/mechanics/Rotate.h"
 #include "game/mechanics/StoneDropPoint.h"
 #include "scenes/builders/bulldozer_strings.h"
 #include "scenes/builders/mission.h"
@@ -34,6 +37,22 @@ GameObject* Hint(World& world, const std::string& name, GameObject* parent, Vect
     AddImage(tip, colors::kAccent, CircleSprite());
     tag->SetActive(shown);
     return tag;
+}
+
+// Lets a guidance arrow bob 1.5 m down from where it stands and back (`ArrowAnim`); the two
+// ends go with `parent`.
+void Bob(World& world, GameObject* arrow, Transform* parent) {
+    const Vector3 top = arrow->transform()->position();
+    const std::string name = arrow->name;
+    auto* bob = arrow->AddComponent<ArrowAnim>();
+    bob->Target1 = models::Pivot(world, name + "Top", nullptr, top)->transform();
+    bob->Target2 =
+        models::Pivot(world, name + "Bottom", nullptr, top - Vector3(0, 1.5f, 0))->transform();
+    if (parent) {
+        bob->Target1->SetParent(parent, true);
+        bob->Target2->SetParent(parent, true);
+    }
+    bob->speed = 1.5f;
 }
 
 GameObject* Placeholder(World& world, const std::string& name, GameObject* parent) {
@@ -139,16 +158,24 @@ StoneGathering BuildStoneGathering(World& world, const MissionScene& m,
     // Shown once the blade is full: the arrow over the drop point.
     GameObject* dropMarker = terrain::GuidanceArrow(world, "StoneDropCollider",
                                                     drop + Vector3(0, 11.0f, 0), 0, 90, 3.2f);
-    dropMarker->tag = "ArrowTarget";
+    dropMarker->tag = ArrowController::kTargetTag;
+    Bob(world, dropMarker, nullptr);
     dropMarker->SetActive(false);
-    // Before the first full load: arrows over the stone lanes.
+    // Before the first full load: arrows over the stone lanes, and the pointer's target in the
+    // middle of the field (it goes with them as the blade fills, when the drop point's shows).
     GameObject* fieldArrows = world.CreateGameObject("loadFirstTimeArrows");
+    Vector2 fieldCentre;
     for (std::size_t k = 0; k < layout.lanes.size(); ++k) {
         const Vector2 c = (layout.lanes[k].from + layout.lanes[k].to) * 0.5f;
+        fieldCentre += c / static_cast<float>(layout.lanes.size());
         GameObject* a = terrain::GuidanceArrow(world, "FieldArrow" + std::to_string(k + 1),
                                                ground(c.x, c.y) + Vector3(0, 5.0f, 0), 0, 90, 2.6f);
         a->transform()->SetParent(fieldArrows->transform(), true);
+        Bob(world, a, fieldArrows->transform());
     }
+    GameObject* fieldTarget = models::Pivot(world, "FieldTarget", fieldArrows->transform(),
+                                            ground(fieldCentre.x, fieldCentre.y));
+    fieldTarget->tag = ArrowController::kTargetTag;
 
     // ---- HUD: gauge, messages, load pictures, hints.
     GameObject* hud = m.hud.root;
@@ -206,6 +233,10 @@ StoneGathering BuildStoneGathering(World& world, const MissionScene& m,
     pick->controls = driving;
     pick->mainCam = m.camera->gameObject();
     pick->fronCam = g.rig.frontCam;
+    // The drop point's front view: its pivot stays turned back at the blade while shown.
+    auto* swing = g.rig.frontCamPivot->AddComponent<Rotate>();
+    swing->frontCamera = g.rig.frontCam;
+    swing->speed = 4.0f;
     pick->gear1 = g.controls.liftRect;
     pick->gear2 = g.controls.tiltRect;
     pick->DropText = dropText;
