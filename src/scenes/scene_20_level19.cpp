@@ -6,8 +6,10 @@
 // levelled clears the mission (`BladeSurfaceStaright`). Passes are made driving over a hole,
 // reversing back over it and driving over it again. The west lanes stay open beside the work.
 //
-// A road roller stands at the far end of the closed lane, a flagman at its start, amber
-// beacons on the barriers at both ends (scene behaviours animate them).
+// A road roller works the strip beside the lane, shuttling to and fro between the first two
+// holes (its drum's texture rolls with its rear wheel); a flagman waves his flag at the
+// lane's start; amber beacons turn on the barriers at both ends. The pointer turns toward the
+// next hole still to level, and an arrow bobs over each hole.
 //
 // Time allowance: 320 s. An expert's run (about 200 m forward and three shuttles of 30 m at
 // 3 m/s) takes about 90 s; a careful run of 130–190 s keeps two stars.
@@ -18,11 +20,15 @@
 #include <cmath>
 #include <string>
 
+#include "game/levels/ArrowAnim.h"
+#include "game/levels/ArrowController.h"
 #include "game/mechanics/BladeSurfaceStaright.h"
+#include "game/mechanics/rotateCube.h"
 #include "scenes/builders/bulldozer.h"
 #include "scenes/builders/bulldozer_strings.h"
 #include "scenes/builders/mission.h"
 #include "scenes/builders/models.h"
+#include "scenes/builders/roadworks.h"
 #include "scenes/builders/terrain.h"
 #include "scenes/builders/ui_kit.h"
 #include "scenes/scene_list.h"
@@ -34,6 +40,10 @@ namespace {
 constexpr float kTimeAllowance = 320.0f;
 constexpr float kLaneX = 2.2f;  // centre of the closed lane
 const float kHoleZ[3] = {30.0f, 95.0f, 160.0f};
+// The road roller's strip, east of the closed lane between the kerb and the blade's path.
+constexpr float kRollerX = 6.3f;
+constexpr float kRollerFrom = 45.0f;
+constexpr float kRollerTo = 85.0f;
 
 float Height(float, float) {
     return 0.0f;
@@ -128,29 +138,14 @@ void BuildWorkZone(World& world) {
                           {0.92f, 0.2f, 0.15f, 1.0f});
         for (const float dx : {-1.8f, 1.8f}) {
             models::Box(world, "Beacon" + end + (dx < 0 ? "L" : "R"), nullptr,
-                        {kLaneX + dx, 1.0f, z}, {0.22f, 0.22f, 0.22f}, amber);
+                        {kLaneX + dx, 1.0f, z}, {0.22f, 0.22f, 0.22f}, amber)
+                ->AddComponent<rotateCube>();
         }
     }
-    // The road roller at the far end of the lane, the flagman at its start.
-    const Color yellow{0.95f, 0.75f, 0.10f, 1.0f};
-    GameObject* roller =
-        models::Pivot(world, "RoadRoller", nullptr, {kLaneX, 0.0f, 200.0f}, {0, 180.0f, 0});
-    Material* paint = models::SharedMaterial("roller_paint", yellow);
-    Material* steel = models::SharedMaterial("roller_steel", {0.5f, 0.52f, 0.55f, 1.0f});
-    models::Box(world, "Frame", roller->transform(), {0, 1.2f, -0.6f}, {1.8f, 1.0f, 2.6f}, paint);
-    models::Box(world, "Cab", roller->transform(), {0, 2.2f, -0.9f}, {1.4f, 1.1f, 1.3f}, paint);
-    models::CylinderX(world, "Drum", roller->transform(), {0, 0.75f, 1.2f}, 1.5f, 1.9f, steel);
-    models::CylinderX(world, "RearWheels", roller->transform(), {0, 0.6f, -1.6f}, 1.2f, 1.9f,
-                      steel);
-    GameObject* flagman = models::Pivot(world, "Flagman", nullptr, {-0.6f, 0.0f, -6.0f});
-    Material* vest = models::SharedMaterial("flagman_vest", {1.0f, 0.55f, 0.05f, 1.0f});
-    Material* skin = models::SharedMaterial("flagman_skin", {0.85f, 0.68f, 0.55f, 1.0f});
-    models::Box(world, "Legs", flagman->transform(), {0, 0.45f, 0}, {0.35f, 0.9f, 0.25f},
-                models::SharedMaterial("flagman_trousers", {0.18f, 0.2f, 0.3f, 1.0f}));
-    models::Box(world, "Body", flagman->transform(), {0, 1.2f, 0}, {0.45f, 0.6f, 0.28f}, vest);
-    models::Part(world, "Head", flagman->transform(), models::UnitSphere(), {0, 1.65f, 0},
-                 {0.26f, 0.28f, 0.26f}, skin);
-    models::Box(world, "Flag", flagman->transform(), {0.35f, 1.5f, 0}, {0.05f, 0.5f, 0.05f}, steel);
+    // The road roller compacting the strip beside the lane, between the first two holes; the
+    // flagman at the lane's start, facing the oncoming traffic.
+    BuildRoadRoller(world, {kRollerX, 0.0f, kRollerFrom}, {kRollerX, 0.0f, kRollerTo});
+    BuildFlagman(world, {-0.9f, 0.0f, 12.0f}, 180.0f);
 }
 
 void BuildCity(World& world) {
@@ -187,6 +182,7 @@ void BuildScene20(World& world) {
     spec.timeAllowance = kTimeAllowance;
     spec.objective = BladeStrings::Get("objective_b20");
     spec.failReason = BladeStrings::Get("time_up_road");
+    spec.description = BladeStrings::Get("description_b20");
     spec.truckStart = {-6.0f, 0.0f, -30.0f};
     spec.sky = Color(0.68f, 0.78f, 0.90f, 1.0f);
     spec.fogStart = 90.0f;
@@ -213,12 +209,28 @@ void BuildScene20(World& world) {
     level->Hole3Static = holes[2].staticSurface;
     level->Hole3Press = holes[2].press;
     level->Hole3Crater = holes[2].crater;
-    // Arrows over the potholes, gone at the clear.
+    // Arrows bobbing over the potholes, gone at the clear; the pointer's target on the next
+    // hole still to level.
     GameObject* arrows = world.CreateGameObject("DropArrows");
+    auto* targets = arrows->AddComponent<HoleTargets>();
+    targets->level = level;
     for (int k = 0; k < 3; ++k) {
-        GameObject* a = terrain::GuidanceArrow(world, "HoleArrow" + std::to_string(k + 1),
-                                               {kLaneX, 4.5f, kHoleZ[k]}, 0, 90, 2.4f);
+        const std::string n = std::to_string(k + 1);
+        const Vector3 over{kLaneX, 6.0f, kHoleZ[k]};
+        GameObject* a = terrain::GuidanceArrow(world, "HoleArrow" + n, over, 0, 90, 2.4f);
         a->transform()->SetParent(arrows->transform(), true);
+        auto* bob = a->AddComponent<ArrowAnim>();
+        bob->Target1 =
+            models::Pivot(world, "HoleArrow" + n + "Top", arrows->transform(), over)->transform();
+        bob->Target2 = models::Pivot(world, "HoleArrow" + n + "Bottom", arrows->transform(),
+                                     over - Vector3(0, 1.2f, 0))
+                           ->transform();
+        bob->speed = 1.5f;
+        GameObject* target = models::Pivot(world, "Hole" + n + "Target", arrows->transform(),
+                                           {kLaneX, 0.0f, kHoleZ[k]});
+        target->tag = ArrowController::kTargetTag;
+        target->SetActive(k == 0);
+        targets->targets.emplace_back(target);
     }
     level->DropArrows = arrows;
     // The finish sign, which this mechanic keeps hidden.
