@@ -194,6 +194,18 @@ void BuildGuidance(World& world, const BulldozerRig& rig) {
                 {0, 200.0f, 0});
     models::Box(world, "Face", sign->transform(), {0, 2.4f, -0.04f}, {1.0f, 0.8f, 0.02f}, white,
                 {0, 200.0f, 0});
+    // The pictogram: a slope with rocks tumbling down it.
+    Material* black = models::SharedMaterial("sign_black", {0.08f, 0.08f, 0.08f, 1.0f});
+    GameObject* picture =
+        models::Pivot(world, "Pictogram", sign->transform(), {0, 2.4f, -0.08f}, {0, 200.0f, 0});
+    Transform* pt = picture->transform();
+    models::Box(world, "Slope", pt, {0.05f, -0.1f, 0}, {0.8f, 0.07f, 0.02f}, black, {0, 0, -32.0f});
+    const Vector3 rocks[] = {{-0.22f, 0.22f, 0}, {0.0f, 0.08f, 0}, {0.2f, 0.18f, 0}};
+    const float sizes[] = {0.13f, 0.1f, 0.08f};
+    for (int i = 0; i < 3; ++i) {
+        models::Part(world, "Rock" + std::to_string(i + 1), pt, models::UnitSphere(), rocks[i],
+                     {sizes[i], sizes[i], 0.03f}, black);
+    }
     sign->SetActive(false);
     auto* warning = world.CreateGameObject("RockfallWarning")->AddComponent<activateWithDelay>();
     warning->activateThis = sign;

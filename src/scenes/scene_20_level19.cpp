@@ -53,24 +53,29 @@ Color GroundColor(Vector3 p, float) {
     const Color asphalt{0.27f, 0.28f, 0.30f, 1.0f};
     const Color pavement{0.66f, 0.65f, 0.62f, 1.0f};
     const Color kerb{0.80f, 0.79f, 0.76f, 1.0f};
-    const Color line{0.95f, 0.95f, 0.92f, 1.0f};
-    const Color yellow{0.95f, 0.80f, 0.20f, 1.0f};
     const float ax = std::fabs(p.x + 2.0f);  // the avenue's centre at x = -2
     const float n = terrain::Noise(p.x * 0.6f, p.z * 0.6f);
     if (ax > 10.5f)
         return Color::Lerp(pavement, kerb, 0.15f + 0.1f * n);
     if (ax > 10.0f)
         return kerb;
-    Color c = Color::Lerp(asphalt, Color(0.31f, 0.32f, 0.34f, 1.0f), 0.5f + 0.5f * n);
-    const float dash = std::fmod(std::fabs(p.z) + 100.0f, 9.0f);
-    // Lane lines: the centre line solid, the others dashed; the closed lane's edge yellow.
-    if (std::fabs(p.x + 2.0f) < 0.1f)
-        c = line;
-    else if ((std::fabs(p.x + 6.0f) < 0.08f) && dash < 4.5f)
-        c = line;
-    else if (std::fabs(p.x - 0.1f) < 0.1f && p.z > -5.0f && p.z < 205.0f)
-        c = yellow;
-    return c;
+    return Color::Lerp(asphalt, Color(0.31f, 0.32f, 0.34f, 1.0f), 0.5f + 0.5f * n);
+}
+
+// The lane lines, painted strips just above the asphalt (the ground's 1 m grid would blur
+// them): the centre line solid, the west lanes' line dashed, the closed lane's edge yellow.
+void BuildLaneLines(World& world) {
+    Material* white = models::SharedMaterial("lane_white", {0.93f, 0.93f, 0.90f, 1.0f});
+    Material* yellow = models::SharedMaterial("lane_yellow", {0.95f, 0.80f, 0.20f, 1.0f});
+    GameObject* lines = world.CreateGameObject("LaneLines");
+    Transform* t = lines->transform();
+    models::Box(world, "CentreLine", t, {-2.0f, 0.01f, 105.0f}, {0.2f, 0.01f, 290.0f}, white);
+    models::Box(world, "ClosedLaneEdge", t, {0.1f, 0.01f, 100.0f}, {0.18f, 0.01f, 210.0f}, yellow);
+    int dash = 0;
+    for (float z = -38.0f; z < 250.0f; z += 9.0f) {
+        models::Box(world, "Dash" + std::to_string(++dash), t, {-6.0f, 0.01f, z},
+                    {0.15f, 0.01f, 4.5f}, white);
+    }
 }
 
 void BuildTerrain(World& world) {
@@ -188,6 +193,7 @@ void BuildScene20(World& world) {
     spec.fogStart = 90.0f;
     MissionScene m = BuildMission(world, spec);
     BuildTerrain(world);
+    BuildLaneLines(world);
     BulldozerRig rig = BuildBulldozerRig(world, "Bulldozer", {kLaneX, 0.0f, 0.0f}, 0.0f);
     FollowBulldozer(m, rig);
     HintPlaceholders(world, BuildBladeControls(world, m.hudCanvas, rig), rig);
@@ -234,12 +240,14 @@ void BuildScene20(World& world) {
     }
     level->DropArrows = arrows;
     // The finish sign, which this mechanic keeps hidden.
-    level->ParkMsg = MessagePanel(world, "ParkMsg", m.hud.root, ui::anchor::kTop, {620, 64},
-                                  {0, -236}, BladeStrings::Get("park_dozer"));
+    level->ParkMsg = MessagePanel(world, "ParkMsg", m.hud.root, ui::anchor::kBottom, {620, 64},
+                                  {0, 124}, BladeStrings::Get("park_dozer"));
     level->LevelClearCollider =
         terrain::SolidBox(world, "LevelClearCollider", {kLaneX, 1.2f, 205.0f}, {3.0f, 2.4f, 0.2f},
                           {0.2f, 0.7f, 0.3f, 1.0f});
-    MessagePanel(world, "PotholeHint", m.hud.root, ui::anchor::kTop, {620, 56}, {0, -118},
+    // At the bottom of the view, where the blade's messages go in the other missions (the top
+    // holds the objective, the intro card and the pointer).
+    MessagePanel(world, "PotholeHint", m.hud.root, ui::anchor::kBottom, {620, 56}, {0, 124},
                  BladeStrings::Get("pothole_hint"))
         ->SetActive(true);
     BuildWorkZone(world);

@@ -258,7 +258,7 @@ BulldozerRig BuildBulldozerRig(World& world, const std::string& name, Vector3 po
     GameObject* pivot =
         models::Pivot(world, "FrontCamPivot", bt, {0.0f, 1.5f, 0.6f}, {0.0f, 160.0f, 0.0f});
     GameObject* tilt = models::Pivot(world, "FrontCamTilt", pivot->transform(), {0.0f, 3.6f, -9.0f},
-                                     {17.0f, 0.0f, 0.0f});
+                                     {24.0f, 0.0f, 0.0f});
     rig.frontCam = models::Pivot(world, "FrontCam", tilt->transform(), Vector3::zero());
     rig.frontCamPivot = pivot;
     rig.frontCamera = rig.frontCam->AddComponent<Camera>();
@@ -279,6 +279,8 @@ BulldozerRig BuildBulldozerRig(World& world, const std::string& name, Vector3 po
 }
 
 namespace {
+
+constexpr float kStripDrop = 36.0f;
 
 // A lamp of the direction indicator: lit in its colour while it is shown.
 GameObject* Indicator(World& world, const std::string& name, GameObject* parent, Vector2 position,
@@ -316,10 +318,12 @@ GameObject* ButtonPanel(World& world, const std::string& name, GameObject* strip
 BladeControls BuildBladeControls(World& world, GameObject* canvas, const BulldozerRig& rig) {
     BladeControls c;
     c.root = ui::Stretched(world, "BladeControls", canvas);
-    GameObject* left =
-        ui::Element(world, "BladeStripLeft", c.root, ui::anchor::kLeft, {252, 720}, {126, 0});
-    GameObject* right =
-        ui::Element(world, "BladeStripRight", c.root, ui::anchor::kRight, {252, 720}, {-126, 0});
+    // The strips stand a little below the middle, so the panels clear the pause and camera
+    // buttons in the top corner.
+    GameObject* left = ui::Element(world, "BladeStripLeft", c.root, ui::anchor::kLeft, {252, 720},
+                                   {126, -kStripDrop});
+    GameObject* right = ui::Element(world, "BladeStripRight", c.root, ui::anchor::kRight,
+                                    {252, 720}, {-126, -kStripDrop});
 
     c.liftPanel = ButtonPanel(world, "LiftButtons", left, 126, BladeStrings::Get("blade_lift"));
     c.LiftUpBtn =

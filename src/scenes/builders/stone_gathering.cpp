@@ -78,8 +78,10 @@ GameObject* HeapTemplate(World& world) {
     return heap;
 }
 
+// The load gauge at the bottom of the screen, between the steering and the pedals: the top
+// belongs to the objective, the intro card and the messages.
 GameObject* LoadGauge(World& world, GameObject* hud) {
-    GameObject* panel = Panel(world, "LoadGaugePanel", hud, anchor::kTop, {240, 46}, {40, -118});
+    GameObject* panel = Panel(world, "LoadGaugePanel", hud, anchor::kBottom, {240, 46}, {0, 48});
     Label(world, "Title", panel, anchor::kLeft, {70, 50}, {44, 0}, BladeStrings::Get("load"), 20,
           colors::kAccent, TextAnchor::MiddleCenter, true);
     GameObject* bar = Element(world, "LoadGauge", panel, anchor::kRight, {150, 22}, {-86, 0});
@@ -179,18 +181,21 @@ StoneGathering BuildStoneGathering(World& world, const MissionScene& m,
 
     // ---- HUD: gauge, messages, load pictures, hints.
     GameObject* hud = m.hud.root;
-    const Vector2 msgAt{0, -236};
-    GameObject* dropText = MessagePanel(world, "DropText", hud, anchor::kTop, {620, 64}, msgAt,
+    // The messages at the bottom of the view, above the load gauge and between the steering
+    // and the pedals: the top holds the objective, the intro card and the guidance pointer.
+    const Vector2 msgAt{0, 124};
+    const Vector2 msgSize{620, 64};
+    GameObject* dropText = MessagePanel(world, "DropText", hud, anchor::kBottom, msgSize, msgAt,
                                         BladeStrings::Get("drop_here"), colors::kPrimary);
-    GameObject* notDrop = MessagePanel(world, "NotDropText", hud, anchor::kTop, {620, 64}, msgAt,
+    GameObject* notDrop = MessagePanel(world, "NotDropText", hud, anchor::kBottom, msgSize, msgAt,
                                        BladeStrings::Get("not_here"), colors::kDanger);
-    GameObject* fullMsg = MessagePanel(world, "BladeFullMsg", hud, anchor::kTop, {620, 64}, msgAt,
+    GameObject* fullMsg = MessagePanel(world, "BladeFullMsg", hud, anchor::kBottom, msgSize, msgAt,
                                        BladeStrings::Get("blade_full"));
     GameObject* groundMsg = layout.hints
-                                ? MessagePanel(world, "BladeGroundMsg", hud, anchor::kTop,
-                                               {620, 64}, msgAt, BladeStrings::Get("blade_ground"))
+                                ? MessagePanel(world, "BladeGroundMsg", hud, anchor::kBottom,
+                                               msgSize, msgAt, BladeStrings::Get("blade_ground"))
                                 : Placeholder(world, "BladeGroundMsg", hud);
-    GameObject* parkMsg = MessagePanel(world, "ParkMsg", hud, anchor::kTop, {620, 64}, msgAt,
+    GameObject* parkMsg = MessagePanel(world, "ParkMsg", hud, anchor::kBottom, msgSize, msgAt,
                                        BladeStrings::Get("park_dozer"));
     GameObject* loadImage =
         MessagePanel(world, "loadImage", hud, anchor::kTop, {300, 46}, {0, -172},
