@@ -44,6 +44,9 @@ const float kHoleZ[3] = {30.0f, 95.0f, 160.0f};
 constexpr float kRollerX = 6.3f;
 constexpr float kRollerFrom = 45.0f;
 constexpr float kRollerTo = 85.0f;
+// The hole arrows bob high enough to stay above the bulldozer in the chase view while it
+// works the hole below.
+constexpr float kArrowHeight = 9.0f;
 
 float Height(float, float) {
     return 0.0f;
@@ -222,7 +225,7 @@ void BuildScene20(World& world) {
     targets->level = level;
     for (int k = 0; k < 3; ++k) {
         const std::string n = std::to_string(k + 1);
-        const Vector3 over{kLaneX, 6.0f, kHoleZ[k]};
+        const Vector3 over{kLaneX, kArrowHeight, kHoleZ[k]};
         GameObject* a = terrain::GuidanceArrow(world, "HoleArrow" + n, over, 0, 90, 2.4f);
         a->transform()->SetParent(arrows->transform(), true);
         auto* bob = a->AddComponent<ArrowAnim>();

@@ -81,8 +81,8 @@ GameObject* HeapTemplate(World& world) {
 // The load gauge at the bottom of the screen, between the steering and the pedals: the top
 // belongs to the objective, the intro card and the messages.
 GameObject* LoadGauge(World& world, GameObject* hud) {
-    GameObject* panel = Panel(world, "LoadGaugePanel", hud, anchor::kBottom, {240, 46}, {0, 48});
-    Label(world, "Title", panel, anchor::kLeft, {70, 50}, {44, 0}, BladeStrings::Get("load"), 20,
+    GameObject* panel = Panel(world, "LoadGaugePanel", hud, anchor::kBottom, {262, 46}, {0, 48});
+    Label(world, "Title", panel, anchor::kLeft, {86, 50}, {52, 0}, BladeStrings::Get("load"), 20,
           colors::kAccent, TextAnchor::MiddleCenter, true);
     GameObject* bar = Element(world, "LoadGauge", panel, anchor::kRight, {150, 22}, {-86, 0});
     AddImage(bar, Color(0.02f, 0.03f, 0.05f, 0.9f));
@@ -163,7 +163,8 @@ StoneGathering BuildStoneGathering(World& world, const MissionScene& m,
     dropMarker->tag = ArrowController::kTargetTag;
     Bob(world, dropMarker, nullptr);
     dropMarker->SetActive(false);
-    // Before the first full load: arrows over the stone lanes, and the pointer's target in the
+    // Before the first full load: arrows over the stone lanes (high, so they stay above the
+    // bulldozer in the chase view while it works the lane below), and the pointer's target in the
     // middle of the field (it goes with them as the blade fills, when the drop point's shows).
     GameObject* fieldArrows = world.CreateGameObject("loadFirstTimeArrows");
     Vector2 fieldCentre;
@@ -171,7 +172,7 @@ StoneGathering BuildStoneGathering(World& world, const MissionScene& m,
         const Vector2 c = (layout.lanes[k].from + layout.lanes[k].to) * 0.5f;
         fieldCentre += c / static_cast<float>(layout.lanes.size());
         GameObject* a = terrain::GuidanceArrow(world, "FieldArrow" + std::to_string(k + 1),
-                                               ground(c.x, c.y) + Vector3(0, 5.0f, 0), 0, 90, 2.6f);
+                                               ground(c.x, c.y) + Vector3(0, 8.0f, 0), 0, 90, 2.6f);
         a->transform()->SetParent(fieldArrows->transform(), true);
         Bob(world, a, fieldArrows->transform());
     }
