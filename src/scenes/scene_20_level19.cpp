@@ -15,7 +15,9 @@
 // 3 m/s) takes about 90 s; a careful run of 130–190 s keeps two stars.
 //
 // Markers for drivers and tests: "Hole<k>Before" / "Hole<k>After" (k = 1, 2, 3) on the lane
-// centre 8 m before and 6 m past hole k, "Pothole<k>" (the hole's volume).
+// centre 8 m before and 6 m past hole k, "Pothole<k>" (the hole's volume), "Hole<k>Target" (the
+// pointer's target while hole k is the next to level), "RoadRoller" (its "Drum"), "Flagman"
+// (his "FlagArm"), "BeaconSouthL/R", "BeaconNorthL/R".
 
 #include <cmath>
 #include <string>
