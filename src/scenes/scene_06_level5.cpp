@@ -140,6 +140,7 @@ void BuildScene06(World& world) {
     spec.timeAllowance = kTimeAllowance;
     spec.objective = BladeStrings::Get("objective_b6");
     spec.failReason = BladeStrings::Get("time_up_road");
+    spec.description = BladeStrings::Get("description_b6");
     spec.truckStart = {0.0f, 0.0f, -60.0f};
     spec.sky = Color(0.66f, 0.74f, 0.84f, 1.0f);
     spec.fogStart = 60.0f;

@@ -11,15 +11,19 @@
 //
 // Markers for drivers and tests: "Push<k>Start" west of boulder k (k = 1, 2, 3, the nearest
 // three: Stone1, Stone2, Stone3) on the line to "Push<k>End" near the edge, "FallPoint" (the
-// ravine floor), "RockfallSign" (shown by a delayed activator).
+// ravine floor), "RockfallSign" (shown 2.5 s after the start by a delayed activator,
+// `activateWithDelay`), "EdgeTarget" (the pointer's target, at the edge).
 
 #include <cmath>
 #include <string>
 
+#include "game/levels/ArrowAnim.h"
+#include "game/levels/ArrowController.h"
 #include "game/levels/VehicleDrop.h"
 #include "game/levels/tutr.h"
 #include "game/mechanics/StoneDropping.h"
 #include "game/mechanics/Stones_activation.h"
+#include "game/mechanics/activateWithDelay.h"
 #include "scenes/builders/bulldozer.h"
 #include "scenes/builders/bulldozer_strings.h"
 #include "scenes/builders/mission.h"
@@ -36,6 +40,8 @@ constexpr float kTimeAllowance = 270.0f;
 constexpr float kEdgeX = 8.0f;
 constexpr float kRavineFloor = -16.0f;
 constexpr float kWallX = -13.5f;
+// The rockfall sign shows once the boulders are down (Stone22 shows 2.1 s after the start).
+constexpr float kSignDelay = 2.5f;
 
 float SmoothStep(float e0, float e1, float x) {
     const float t = Mathf::Clamp01((x - e0) / (e1 - e0));
@@ -158,12 +164,26 @@ void BuildGuidance(World& world, const BulldozerRig& rig) {
     auto* t = marker->AddComponent<tutr>();
     t->arrows = arrows;
     (void)rig;
+    // The edge: arrows on the road sliding toward it, and the pointer's target at its middle.
+    GameObject* edge = world.CreateGameObject("EdgeArrows");
     for (int k = 0; k < 3; ++k) {
+        const std::string n = std::to_string(k + 1);
         const float z = 22.0f + 9.0f * static_cast<float>(k);
-        terrain::GuidanceArrow(world, "EdgeArrow" + std::to_string(k + 1), {6.2f, 0.14f, z}, 90.0f,
-                               0.0f, 2.6f, 0.12f);
+        GameObject* a = terrain::GuidanceArrow(world, "EdgeArrow" + n, {6.2f, 0.14f, z}, 90.0f,
+                                               0.0f, 2.6f, 0.12f);
+        a->transform()->SetParent(edge->transform(), true);
+        auto* slide = a->AddComponent<ArrowAnim>();
+        slide->Target1 =
+            models::Pivot(world, "EdgeArrow" + n + "Near", edge->transform(), {5.0f, 0.14f, z})
+                ->transform();
+        slide->Target2 =
+            models::Pivot(world, "EdgeArrow" + n + "Far", edge->transform(), {6.2f, 0.14f, z})
+                ->transform();
+        slide->speed = 1.0f;
     }
-    // The rockfall warning sign up the road, shown a moment after the start.
+    models::Pivot(world, "EdgeTarget", edge->transform(), {kEdgeX, 0.0f, 31.0f})->tag =
+        ArrowController::kTargetTag;
+    // The rockfall warning sign by the road, shown a moment after the start.
     GameObject* sign = models::Pivot(world, "RockfallSign", nullptr, {5.5f, 0.0f, 12.0f});
     Material* red = models::SharedMaterial("sign_red", {0.85f, 0.12f, 0.10f, 1.0f});
     Material* white = models::SharedMaterial("sign_white", {0.95f, 0.95f, 0.95f, 1.0f});
@@ -174,7 +194,22 @@ void BuildGuidance(World& world, const BulldozerRig& rig) {
                 {0, 200.0f, 0});
     models::Box(world, "Face", sign->transform(), {0, 2.4f, -0.04f}, {1.0f, 0.8f, 0.02f}, white,
                 {0, 200.0f, 0});
+    // The pictogram: a slope with rocks tumbling down it.
+    Material* black = models::SharedMaterial("sign_black", {0.08f, 0.08f, 0.08f, 1.0f});
+    GameObject* picture =
+        models::Pivot(world, "Pictogram", sign->transform(), {0, 2.4f, -0.08f}, {0, 200.0f, 0});
+    Transform* pt = picture->transform();
+    models::Box(world, "Slope", pt, {0.05f, -0.1f, 0}, {0.8f, 0.07f, 0.02f}, black, {0, 0, -32.0f});
+    const Vector3 rocks[] = {{-0.22f, 0.22f, 0}, {0.0f, 0.08f, 0}, {0.2f, 0.18f, 0}};
+    const float sizes[] = {0.13f, 0.1f, 0.08f};
+    for (int i = 0; i < 3; ++i) {
+        models::Part(world, "Rock" + std::to_string(i + 1), pt, models::UnitSphere(), rocks[i],
+                     {sizes[i], sizes[i], 0.03f}, black);
+    }
     sign->SetActive(false);
+    auto* warning = world.CreateGameObject("RockfallWarning")->AddComponent<activateWithDelay>();
+    warning->activateThis = sign;
+    warning->delay = kSignDelay;
 }
 
 void BuildScenery(World& world) {
@@ -211,6 +246,7 @@ void BuildScene09(World& world) {
     spec.timeAllowance = kTimeAllowance;
     spec.objective = BladeStrings::Get("objective_b9");
     spec.failReason = BladeStrings::Get("fell_in_ravine");
+    spec.description = BladeStrings::Get("description_b9");
     spec.truckStart = {-4.0f, 0.0f, -30.0f};
     spec.sky = Color(0.56f, 0.70f, 0.90f, 1.0f);
     spec.fogStart = 80.0f;

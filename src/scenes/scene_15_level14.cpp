@@ -132,6 +132,7 @@ void BuildScene15(World& world) {
     spec.timeAllowance = kTimeAllowance;
     spec.objective = BladeStrings::Get("objective_b15");
     spec.failReason = BladeStrings::Get("fell_off_terrace");
+    spec.description = BladeStrings::Get("description_b15");
     spec.truckStart = {-10.0f, 0.0f, -25.0f};
     spec.sky = Color(0.60f, 0.72f, 0.86f, 1.0f);
     spec.fogStart = 70.0f;

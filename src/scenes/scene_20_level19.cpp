@@ -6,23 +6,31 @@
 // levelled clears the mission (`BladeSurfaceStaright`). Passes are made driving over a hole,
 // reversing back over it and driving over it again. The west lanes stay open beside the work.
 //
-// A road roller stands at the far end of the closed lane, a flagman at its start, amber
-// beacons on the barriers at both ends (scene behaviours animate them).
+// A road roller works the strip beside the lane, shuttling to and fro between the first two
+// holes (its drum's texture rolls with its rear wheel); a flagman waves his flag at the
+// lane's start; amber beacons turn on the barriers at both ends. The pointer turns toward the
+// next hole still to level, and an arrow bobs over each hole.
 //
 // Time allowance: 320 s. An expert's run (about 200 m forward and three shuttles of 30 m at
 // 3 m/s) takes about 90 s; a careful run of 130–190 s keeps two stars.
 //
 // Markers for drivers and tests: "Hole<k>Before" / "Hole<k>After" (k = 1, 2, 3) on the lane
-// centre 8 m before and 6 m past hole k, "Pothole<k>" (the hole's volume).
+// centre 8 m before and 6 m past hole k, "Pothole<k>" (the hole's volume), "Hole<k>Target" (the
+// pointer's target while hole k is the next to level), "RoadRoller" (its "Drum"), "Flagman"
+// (his "FlagArm"), "BeaconSouthL/R", "BeaconNorthL/R".
 
 #include <cmath>
 #include <string>
 
+#include "game/levels/ArrowAnim.h"
+#include "game/levels/ArrowController.h"
 #include "game/mechanics/BladeSurfaceStaright.h"
+#include "game/mechanics/rotateCube.h"
 #include "scenes/builders/bulldozer.h"
 #include "scenes/builders/bulldozer_strings.h"
 #include "scenes/builders/mission.h"
 #include "scenes/builders/models.h"
+#include "scenes/builders/roadworks.h"
 #include "scenes/builders/terrain.h"
 #include "scenes/builders/ui_kit.h"
 #include "scenes/scene_list.h"
@@ -34,6 +42,13 @@ namespace {
 constexpr float kTimeAllowance = 320.0f;
 constexpr float kLaneX = 2.2f;  // centre of the closed lane
 const float kHoleZ[3] = {30.0f, 95.0f, 160.0f};
+// The road roller's strip, east of the closed lane between the kerb and the blade's path.
+constexpr float kRollerX = 6.3f;
+constexpr float kRollerFrom = 45.0f;
+constexpr float kRollerTo = 85.0f;
+// The hole arrows bob high enough to stay above the bulldozer in the chase view while it
+// works the hole below.
+constexpr float kArrowHeight = 9.0f;
 
 float Height(float, float) {
     return 0.0f;
@@ -43,24 +58,29 @@ Color GroundColor(Vector3 p, float) {
     const Color asphalt{0.27f, 0.28f, 0.30f, 1.0f};
     const Color pavement{0.66f, 0.65f, 0.62f, 1.0f};
     const Color kerb{0.80f, 0.79f, 0.76f, 1.0f};
-    const Color line{0.95f, 0.95f, 0.92f, 1.0f};
-    const Color yellow{0.95f, 0.80f, 0.20f, 1.0f};
     const float ax = std::fabs(p.x + 2.0f);  // the avenue's centre at x = -2
     const float n = terrain::Noise(p.x * 0.6f, p.z * 0.6f);
     if (ax > 10.5f)
         return Color::Lerp(pavement, kerb, 0.15f + 0.1f * n);
     if (ax > 10.0f)
         return kerb;
-    Color c = Color::Lerp(asphalt, Color(0.31f, 0.32f, 0.34f, 1.0f), 0.5f + 0.5f * n);
-    const float dash = std::fmod(std::fabs(p.z) + 100.0f, 9.0f);
-    // Lane lines: the centre line solid, the others dashed; the closed lane's edge yellow.
-    if (std::fabs(p.x + 2.0f) < 0.1f)
-        c = line;
-    else if ((std::fabs(p.x + 6.0f) < 0.08f) && dash < 4.5f)
-        c = line;
-    else if (std::fabs(p.x - 0.1f) < 0.1f && p.z > -5.0f && p.z < 205.0f)
-        c = yellow;
-    return c;
+    return Color::Lerp(asphalt, Color(0.31f, 0.32f, 0.34f, 1.0f), 0.5f + 0.5f * n);
+}
+
+// The lane lines, painted strips just above the asphalt (the ground's 1 m grid would blur
+// them): the centre line solid, the west lanes' line dashed, the closed lane's edge yellow.
+void BuildLaneLines(World& world) {
+    Material* white = models::SharedMaterial("lane_white", {0.93f, 0.93f, 0.90f, 1.0f});
+    Material* yellow = models::SharedMaterial("lane_yellow", {0.95f, 0.80f, 0.20f, 1.0f});
+    GameObject* lines = world.CreateGameObject("LaneLines");
+    Transform* t = lines->transform();
+    models::Box(world, "CentreLine", t, {-2.0f, 0.01f, 105.0f}, {0.2f, 0.01f, 290.0f}, white);
+    models::Box(world, "ClosedLaneEdge", t, {0.1f, 0.01f, 100.0f}, {0.18f, 0.01f, 210.0f}, yellow);
+    int dash = 0;
+    for (float z = -38.0f; z < 250.0f; z += 9.0f) {
+        models::Box(world, "Dash" + std::to_string(++dash), t, {-6.0f, 0.01f, z},
+                    {0.15f, 0.01f, 4.5f}, white);
+    }
 }
 
 void BuildTerrain(World& world) {
@@ -128,29 +148,14 @@ void BuildWorkZone(World& world) {
                           {0.92f, 0.2f, 0.15f, 1.0f});
         for (const float dx : {-1.8f, 1.8f}) {
             models::Box(world, "Beacon" + end + (dx < 0 ? "L" : "R"), nullptr,
-                        {kLaneX + dx, 1.0f, z}, {0.22f, 0.22f, 0.22f}, amber);
+                        {kLaneX + dx, 1.0f, z}, {0.22f, 0.22f, 0.22f}, amber)
+                ->AddComponent<rotateCube>();
         }
     }
-    // The road roller at the far end of the lane, the flagman at its start.
-    const Color yellow{0.95f, 0.75f, 0.10f, 1.0f};
-    GameObject* roller =
-        models::Pivot(world, "RoadRoller", nullptr, {kLaneX, 0.0f, 200.0f}, {0, 180.0f, 0});
-    Material* paint = models::SharedMaterial("roller_paint", yellow);
-    Material* steel = models::SharedMaterial("roller_steel", {0.5f, 0.52f, 0.55f, 1.0f});
-    models::Box(world, "Frame", roller->transform(), {0, 1.2f, -0.6f}, {1.8f, 1.0f, 2.6f}, paint);
-    models::Box(world, "Cab", roller->transform(), {0, 2.2f, -0.9f}, {1.4f, 1.1f, 1.3f}, paint);
-    models::CylinderX(world, "Drum", roller->transform(), {0, 0.75f, 1.2f}, 1.5f, 1.9f, steel);
-    models::CylinderX(world, "RearWheels", roller->transform(), {0, 0.6f, -1.6f}, 1.2f, 1.9f,
-                      steel);
-    GameObject* flagman = models::Pivot(world, "Flagman", nullptr, {-0.6f, 0.0f, -6.0f});
-    Material* vest = models::SharedMaterial("flagman_vest", {1.0f, 0.55f, 0.05f, 1.0f});
-    Material* skin = models::SharedMaterial("flagman_skin", {0.85f, 0.68f, 0.55f, 1.0f});
-    models::Box(world, "Legs", flagman->transform(), {0, 0.45f, 0}, {0.35f, 0.9f, 0.25f},
-                models::SharedMaterial("flagman_trousers", {0.18f, 0.2f, 0.3f, 1.0f}));
-    models::Box(world, "Body", flagman->transform(), {0, 1.2f, 0}, {0.45f, 0.6f, 0.28f}, vest);
-    models::Part(world, "Head", flagman->transform(), models::UnitSphere(), {0, 1.65f, 0},
-                 {0.26f, 0.28f, 0.26f}, skin);
-    models::Box(world, "Flag", flagman->transform(), {0.35f, 1.5f, 0}, {0.05f, 0.5f, 0.05f}, steel);
+    // The road roller compacting the strip beside the lane, between the first two holes; the
+    // flagman at the lane's start, facing the oncoming traffic.
+    BuildRoadRoller(world, {kRollerX, 0.0f, kRollerFrom}, {kRollerX, 0.0f, kRollerTo});
+    BuildFlagman(world, {-0.9f, 0.0f, 12.0f}, 180.0f);
 }
 
 void BuildCity(World& world) {
@@ -187,11 +192,13 @@ void BuildScene20(World& world) {
     spec.timeAllowance = kTimeAllowance;
     spec.objective = BladeStrings::Get("objective_b20");
     spec.failReason = BladeStrings::Get("time_up_road");
+    spec.description = BladeStrings::Get("description_b20");
     spec.truckStart = {-6.0f, 0.0f, -30.0f};
     spec.sky = Color(0.68f, 0.78f, 0.90f, 1.0f);
     spec.fogStart = 90.0f;
     MissionScene m = BuildMission(world, spec);
     BuildTerrain(world);
+    BuildLaneLines(world);
     BulldozerRig rig = BuildBulldozerRig(world, "Bulldozer", {kLaneX, 0.0f, 0.0f}, 0.0f);
     FollowBulldozer(m, rig);
     HintPlaceholders(world, BuildBladeControls(world, m.hudCanvas, rig), rig);
@@ -213,21 +220,39 @@ void BuildScene20(World& world) {
     level->Hole3Static = holes[2].staticSurface;
     level->Hole3Press = holes[2].press;
     level->Hole3Crater = holes[2].crater;
-    // Arrows over the potholes, gone at the clear.
+    // Arrows bobbing over the potholes, gone at the clear; the pointer's target on the next
+    // hole still to level.
     GameObject* arrows = world.CreateGameObject("DropArrows");
+    auto* targets = arrows->AddComponent<HoleTargets>();
+    targets->level = level;
     for (int k = 0; k < 3; ++k) {
-        GameObject* a = terrain::GuidanceArrow(world, "HoleArrow" + std::to_string(k + 1),
-                                               {kLaneX, 4.5f, kHoleZ[k]}, 0, 90, 2.4f);
+        const std::string n = std::to_string(k + 1);
+        const Vector3 over{kLaneX, kArrowHeight, kHoleZ[k]};
+        GameObject* a = terrain::GuidanceArrow(world, "HoleArrow" + n, over, 0, 90, 2.4f);
         a->transform()->SetParent(arrows->transform(), true);
+        auto* bob = a->AddComponent<ArrowAnim>();
+        bob->Target1 =
+            models::Pivot(world, "HoleArrow" + n + "Top", arrows->transform(), over)->transform();
+        bob->Target2 = models::Pivot(world, "HoleArrow" + n + "Bottom", arrows->transform(),
+                                     over - Vector3(0, 1.2f, 0))
+                           ->transform();
+        bob->speed = 1.5f;
+        GameObject* target = models::Pivot(world, "Hole" + n + "Target", arrows->transform(),
+                                           {kLaneX, 0.0f, kHoleZ[k]});
+        target->tag = ArrowController::kTargetTag;
+        target->SetActive(k == 0);
+        targets->targets.emplace_back(target);
     }
     level->DropArrows = arrows;
     // The finish sign, which this mechanic keeps hidden.
-    level->ParkMsg = MessagePanel(world, "ParkMsg", m.hud.root, ui::anchor::kTop, {620, 64},
-                                  {0, -236}, BladeStrings::Get("park_dozer"));
+    level->ParkMsg = MessagePanel(world, "ParkMsg", m.hud.root, ui::anchor::kBottom, {620, 64},
+                                  {0, 124}, BladeStrings::Get("park_dozer"));
     level->LevelClearCollider =
         terrain::SolidBox(world, "LevelClearCollider", {kLaneX, 1.2f, 205.0f}, {3.0f, 2.4f, 0.2f},
                           {0.2f, 0.7f, 0.3f, 1.0f});
-    MessagePanel(world, "PotholeHint", m.hud.root, ui::anchor::kTop, {620, 56}, {0, -118},
+    // At the bottom of the view, where the blade's messages go in the other missions (the top
+    // holds the objective, the intro card and the pointer).
+    MessagePanel(world, "PotholeHint", m.hud.root, ui::anchor::kBottom, {620, 56}, {0, 124},
                  BladeStrings::Get("pothole_hint"))
         ->SetActive(true);
     BuildWorkZone(world);

@@ -7,14 +7,21 @@
 
 #include "engine/core/reflect.h"
 #include "engine/input/input_state.h"
+#include "game/mechanics/AnimStepper.h"
 #include "game/mechanics/BladeStonePick.h"
 #include "game/mechanics/BladeSurfaceStaright.h"
 #include "game/mechanics/CatterpillarBladeMove.h"
 #include "game/mechanics/CatterpillarBladeRotation.h"
+#include "game/mechanics/RoadRollerScrollingText.h"
+#include "game/mechanics/Rotate.h"
+#include "game/mechanics/ScrollingTextures.h"
 #include "game/mechanics/StoneDropPoint.h"
 #include "game/mechanics/StoneDropping.h"
 #include "game/mechanics/Stones_activation.h"
+#include "game/mechanics/activateWithDelay.h"
+#include "game/mechanics/rotateCube.h"
 #include "game/mission/GameManagerzz.h"
+#include "scenes/builders/roadworks.h"
 #include "scenes_fixture.h"
 
 namespace kestrel::testing {
@@ -73,6 +80,25 @@ TEST_P(BladeMissionsTest, HoldsItsMechanicWithEveryReferenceFilled) {
     if (mission.stonePick) {
         EXPECT_EQ(GameObject::FindGameObjectsWithTag("stone").size(), 75u);
     }
+
+    // The extras of the mission base, each wired: the tracks' treads everywhere, the front
+    // view's swing with the drop point, the rockfall sign with the pit, the roadworks with the
+    // levelling.
+    EXPECT_EQ(FindObjectsOfType<ScrollingTextures>().size(), 2u);
+    EXPECT_EQ(EmptyRefsOf<ScrollingTextures>(), std::vector<std::string>{});
+    EXPECT_EQ(FindObjectsOfType<Rotate>().size(), mission.stonePick ? 1u : 0u);
+    EXPECT_EQ(EmptyRefsOf<Rotate>(), std::vector<std::string>{});
+    EXPECT_EQ(FindObjectsOfType<activateWithDelay>().size(), mission.pit ? 1u : 0u);
+    EXPECT_EQ(EmptyRefsOf<activateWithDelay>(), std::vector<std::string>{});
+    EXPECT_EQ(FindObjectsOfType<rotateCube>().size(), mission.levelling ? 4u : 0u);
+    EXPECT_EQ(FindObjectsOfType<AnimStepper>().size(), mission.levelling ? 1u : 0u);
+    EXPECT_EQ(EmptyRefsOf<AnimStepper>(), std::vector<std::string>{});
+    EXPECT_EQ(FindObjectsOfType<RoadRollerScrollingText>().size(), mission.levelling ? 1u : 0u);
+    EXPECT_EQ(EmptyRefsOf<RoadRollerScrollingText>(), std::vector<std::string>{});
+    EXPECT_EQ(EmptyRefsOf<scenes::RollerShuttle>(), std::vector<std::string>{});
+    EXPECT_EQ(EmptyRefsOf<scenes::HoleTargets>(), std::vector<std::string>{});
+    // One pointer target at a time.
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("ArrowTarget").size(), 1u);
 
     // The bulldozer settles on its tracks, and the keyboard works its blade.
     StepSeconds(2.5f);

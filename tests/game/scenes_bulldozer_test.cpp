@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/physics/rigidbody.h"
+#include "engine/render/renderer.h"
 #include "engine/store/player_prefs.h"
 #include "game/mechanics/CatterpillarBladeMove.h"
 #include "game/mechanics/CatterpillarBladeRotation.h"
@@ -106,6 +107,31 @@ TEST_F(BulldozerTest, TheLiftLowersTheBladeToJustAboveTheGroundAndBack) {
             ->InverseTransformPoint(rig.blade->transform()->TransformPoint({0, -0.65f, 0}))
             .z;
     EXPECT_GT(zAfter, zBefore + 0.4f);
+}
+
+TEST_F(BulldozerTest, TheTreadsRunWhileTheTracksTurnAndStandWhenTheyStop) {
+    Renderer* left = rig.leftTrack->GetComponent<Renderer>();
+    Renderer* right = rig.rightTrack->GetComponent<Renderer>();
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    const auto offset = [](Renderer* r) { return r->material()->mainTextureOffset.y; };
+    const float parked = offset(left);
+    Step(30);
+    EXPECT_FLOAT_EQ(offset(left), parked) << "a parked machine's treads stand";
+
+    rig.controller->externalInput = DriveInput{1, 0, 0, 0};
+    Step(90);
+    const float rolling = offset(left);
+    EXPECT_NE(rolling, parked);
+    EXPECT_FLOAT_EQ(offset(right), rolling) << "both tracks run together";
+    Step(10);
+    EXPECT_GT(offset(left), rolling) << "still rolling, still running";
+
+    rig.controller->externalInput = DriveInput{0, 0, 0, 1};  // the brake pedal would reverse
+    Step(150);
+    const float stopped = offset(left);
+    Step(30);
+    EXPECT_FLOAT_EQ(offset(left), stopped) << "stopped, the treads stand again";
 }
 
 TEST_F(BulldozerTest, SeventyFiveStonesPushedForTwentySecondsBehaveAsRocks) {

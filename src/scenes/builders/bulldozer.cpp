@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/mechanics/CatterpillarBladeMove.h"
 #include "game/mechanics/CatterpillarBladeRotation.h"
+#include "game/mechanics/ScrollingTextures.h"
 #include "scenes/builders/bulldozer_strings.h"
 #include "scenes/builders/mission.h"
 #include "scenes/builders/models.h"
@@ -40,6 +42,9 @@ const Vector3 kBladeTop{0.0f, 1.71f, 3.05f};
 constexpr float kBladeHeight = 1.3f;
 constexpr float kBladeWidth = 3.7f;
 constexpr float kBladeThickness = 0.28f;
+// The treads' texture offset per second while the tracks turn, in tread patterns (the track's
+// texture repeats six times along its 4.6 m): four a second, about 3 m/s, the working speed.
+constexpr float kTreadScrollSpeed = 4.0f;
 
 struct DozerMaterials {
     Material* paint;
@@ -172,6 +177,13 @@ BulldozerRig BuildBulldozerRig(World& world, const std::string& name, Vector3 po
     BuildHullLook(world, bt, m);
     rig.leftTrack = BuildTrack(world, bt, "TrackL", -kTrackX, m);
     rig.rightTrack = BuildTrack(world, bt, "TrackR", kTrackX, m);
+    // The treads run while the middle wheel of their row turns.
+    for (const auto& [track, wheel] : {std::pair{rig.leftTrack, rig.leftTrackWheel},
+                                       std::pair{rig.rightTrack, rig.rightTrackWheel}}) {
+        auto* treads = track->AddComponent<ScrollingTextures>();
+        treads->mywheelCollider = wheel;
+        treads->verticalScrollSpeed = kTreadScrollSpeed;
+    }
 
     // ---- The blade on its two joints.
     rig.liftJoint = models::Pivot(world, "LiftJoint", bt, kLiftPivot);
@@ -240,11 +252,15 @@ BulldozerRig BuildBulldozerRig(World& world, const std::string& name, Vector3 po
     sensor->center = {0.0f, -0.2f, 0.7f};
 
     // ---- Cameras and views. The front view hangs from a pivot turned 160° about up, so it
-    // looks back at the blade from ahead and to the side.
+    // looks back at the blade from ahead and to the side; `Rotate` keeps the pivot there while
+    // the view's object is shown. The view looks down from a tilt mount of its own, since
+    // `Rotate` levels the camera's own rotation while it is hidden.
     GameObject* pivot =
         models::Pivot(world, "FrontCamPivot", bt, {0.0f, 1.5f, 0.6f}, {0.0f, 160.0f, 0.0f});
-    rig.frontCam = models::Pivot(world, "FrontCam", pivot->transform(), {0.0f, 3.6f, -9.0f},
-                                 {17.0f, 0.0f, 0.0f});
+    GameObject* tilt = models::Pivot(world, "FrontCamTilt", pivot->transform(), {0.0f, 3.6f, -9.0f},
+                                     {24.0f, 0.0f, 0.0f});
+    rig.frontCam = models::Pivot(world, "FrontCam", tilt->transform(), Vector3::zero());
+    rig.frontCamPivot = pivot;
     rig.frontCamera = rig.frontCam->AddComponent<Camera>();
     rig.frontCamera->depth = 1.0f;
     rig.frontCamera->fieldOfView = 55.0f;
@@ -263,6 +279,8 @@ BulldozerRig BuildBulldozerRig(World& world, const std::string& name, Vector3 po
 }
 
 namespace {
+
+constexpr float kStripDrop = 36.0f;
 
 // A lamp of the direction indicator: lit in its colour while it is shown.
 GameObject* Indicator(World& world, const std::string& name, GameObject* parent, Vector2 position,
@@ -300,10 +318,12 @@ GameObject* ButtonPanel(World& world, const std::string& name, GameObject* strip
 BladeControls BuildBladeControls(World& world, GameObject* canvas, const BulldozerRig& rig) {
     BladeControls c;
     c.root = ui::Stretched(world, "BladeControls", canvas);
-    GameObject* left =
-        ui::Element(world, "BladeStripLeft", c.root, ui::anchor::kLeft, {252, 720}, {126, 0});
-    GameObject* right =
-        ui::Element(world, "BladeStripRight", c.root, ui::anchor::kRight, {252, 720}, {-126, 0});
+    // The strips stand a little below the middle, so the panels clear the pause and camera
+    // buttons in the top corner.
+    GameObject* left = ui::Element(world, "BladeStripLeft", c.root, ui::anchor::kLeft, {252, 720},
+                                   {126, -kStripDrop});
+    GameObject* right = ui::Element(world, "BladeStripRight", c.root, ui::anchor::kRight,
+                                    {252, 720}, {-126, -kStripDrop});
 
     c.liftPanel = ButtonPanel(world, "LiftButtons", left, 126, BladeStrings::Get("blade_lift"));
     c.LiftUpBtn =

@@ -5,7 +5,9 @@
 ///     <name>          the root a mission activates or hides
 ///       <name>Body    Rigidbody, TrackedController on two rows of wheels, the hull colliders
 ///                     tagged "CatterpillarTag" (what the drop point and goals detect), a
-///                     "DropCollider" trigger child (the fall zones), the tracks and cab
+///                     "DropCollider" trigger child (the fall zones), the tracks ("TrackL",
+///                     "TrackR": `ScrollingTextures` on the tread texture, read from the
+///                     middle wheels "TrackWheelL3", "TrackWheelR3") and cab
 ///         LiftJoint   the blade's lift (`CatterpillarBladeMove` goes here): turns about its
 ///                     local x within the lift's q.x window, the blade 1.2 m up or down
 ///           LiftArm   undoes the joint's rest pose: the push arms and the tilt joint
@@ -16,7 +18,8 @@
 ///               BladeTrigger  a trigger box along the blade's lower edge, reaching a little
 ///                           below it (hole levelling, `BladeSurfaceStaright`)
 ///               StonePick   a trigger tagged "StonePick" in front of the blade (field sensors)
-///         FrontCamPivot / FrontCam   the front view (a Camera, off until a mission turns it on)
+///         FrontCamPivot / FrontCamTilt / FrontCam   the front view (a Camera, off until a
+///                     mission turns it on; missions with the drop point's view add `Rotate`)
 ///         CockpitView, WheelView     markers for the camera manager's views
 ///
 /// The lift's q.x window (−0.005367468 lowered … −0.004921379 raised) is only 0.05° of a plain
@@ -60,6 +63,8 @@ struct BulldozerRig {
     GameObject* stoneFull = nullptr;
     GameObject* halfFull = nullptr;
     GameObject* veryHalf = nullptr;
+    /// The front view's pivot (turned 160° about up) and the view (a Camera, off).
+    GameObject* frontCamPivot = nullptr;
     GameObject* frontCam = nullptr;
     Camera* frontCamera = nullptr;
     Transform* cockpitView = nullptr;

@@ -5,10 +5,13 @@
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scrollbar.h"
+#include "game/levels/ArrowAnim.h"
+#include "game/levels/ArrowController.h"
 #include "game/levels/tutr.h"
 #include "game/mechanics/BladeStonePick.h"
 #include "game/mechanics/CatterpillarBladeMove.h"
 #include "game/mechanics/CatterpillarBladeRotation.h"
+#include "game/mechanics/Rotate.h"
 #include "game/mechanics/StoneDropPoint.h"
 #include "scenes/builders/bulldozer_strings.h"
 #include "scenes/builders/mission.h"
@@ -36,6 +39,22 @@ GameObject* Hint(World& world, const std::string& name, GameObject* parent, Vect
     return tag;
 }
 
+// Lets a guidance arrow bob 1.5 m down from where it stands and back (`ArrowAnim`); the two
+// ends go with `parent`.
+void Bob(World& world, GameObject* arrow, Transform* parent) {
+    const Vector3 top = arrow->transform()->position();
+    const std::string name = arrow->name;
+    auto* bob = arrow->AddComponent<ArrowAnim>();
+    bob->Target1 = models::Pivot(world, name + "Top", nullptr, top)->transform();
+    bob->Target2 =
+        models::Pivot(world, name + "Bottom", nullptr, top - Vector3(0, 1.5f, 0))->transform();
+    if (parent) {
+        bob->Target1->SetParent(parent, true);
+        bob->Target2->SetParent(parent, true);
+    }
+    bob->speed = 1.5f;
+}
+
 GameObject* Placeholder(World& world, const std::string& name, GameObject* parent) {
     return Element(world, name, parent, anchor::kCenter, {0, 0});
 }
@@ -59,9 +78,11 @@ GameObject* HeapTemplate(World& world) {
     return heap;
 }
 
+// The load gauge at the bottom of the screen, between the steering and the pedals: the top
+// belongs to the objective, the intro card and the messages.
 GameObject* LoadGauge(World& world, GameObject* hud) {
-    GameObject* panel = Panel(world, "LoadGaugePanel", hud, anchor::kTop, {240, 46}, {40, -118});
-    Label(world, "Title", panel, anchor::kLeft, {70, 50}, {44, 0}, BladeStrings::Get("load"), 20,
+    GameObject* panel = Panel(world, "LoadGaugePanel", hud, anchor::kBottom, {262, 46}, {0, 48});
+    Label(world, "Title", panel, anchor::kLeft, {86, 50}, {52, 0}, BladeStrings::Get("load"), 20,
           colors::kAccent, TextAnchor::MiddleCenter, true);
     GameObject* bar = Element(world, "LoadGauge", panel, anchor::kRight, {150, 22}, {-86, 0});
     AddImage(bar, Color(0.02f, 0.03f, 0.05f, 0.9f));
@@ -139,31 +160,43 @@ StoneGathering BuildStoneGathering(World& world, const MissionScene& m,
     // Shown once the blade is full: the arrow over the drop point.
     GameObject* dropMarker = terrain::GuidanceArrow(world, "StoneDropCollider",
                                                     drop + Vector3(0, 11.0f, 0), 0, 90, 3.2f);
-    dropMarker->tag = "ArrowTarget";
+    dropMarker->tag = ArrowController::kTargetTag;
+    Bob(world, dropMarker, nullptr);
     dropMarker->SetActive(false);
-    // Before the first full load: arrows over the stone lanes.
+    // Before the first full load: arrows over the stone lanes (high, so they stay above the
+    // bulldozer in the chase view while it works the lane below), and the pointer's target in the
+    // middle of the field (it goes with them as the blade fills, when the drop point's shows).
     GameObject* fieldArrows = world.CreateGameObject("loadFirstTimeArrows");
+    Vector2 fieldCentre;
     for (std::size_t k = 0; k < layout.lanes.size(); ++k) {
         const Vector2 c = (layout.lanes[k].from + layout.lanes[k].to) * 0.5f;
+        fieldCentre += c / static_cast<float>(layout.lanes.size());
         GameObject* a = terrain::GuidanceArrow(world, "FieldArrow" + std::to_string(k + 1),
-                                               ground(c.x, c.y) + Vector3(0, 5.0f, 0), 0, 90, 2.6f);
+                                               ground(c.x, c.y) + Vector3(0, 8.0f, 0), 0, 90, 2.6f);
         a->transform()->SetParent(fieldArrows->transform(), true);
+        Bob(world, a, fieldArrows->transform());
     }
+    GameObject* fieldTarget = models::Pivot(world, "FieldTarget", fieldArrows->transform(),
+                                            ground(fieldCentre.x, fieldCentre.y));
+    fieldTarget->tag = ArrowController::kTargetTag;
 
     // ---- HUD: gauge, messages, load pictures, hints.
     GameObject* hud = m.hud.root;
-    const Vector2 msgAt{0, -236};
-    GameObject* dropText = MessagePanel(world, "DropText", hud, anchor::kTop, {620, 64}, msgAt,
+    // The messages at the bottom of the view, above the load gauge and between the steering
+    // and the pedals: the top holds the objective, the intro card and the guidance pointer.
+    const Vector2 msgAt{0, 124};
+    const Vector2 msgSize{620, 64};
+    GameObject* dropText = MessagePanel(world, "DropText", hud, anchor::kBottom, msgSize, msgAt,
                                         BladeStrings::Get("drop_here"), colors::kPrimary);
-    GameObject* notDrop = MessagePanel(world, "NotDropText", hud, anchor::kTop, {620, 64}, msgAt,
+    GameObject* notDrop = MessagePanel(world, "NotDropText", hud, anchor::kBottom, msgSize, msgAt,
                                        BladeStrings::Get("not_here"), colors::kDanger);
-    GameObject* fullMsg = MessagePanel(world, "BladeFullMsg", hud, anchor::kTop, {620, 64}, msgAt,
+    GameObject* fullMsg = MessagePanel(world, "BladeFullMsg", hud, anchor::kBottom, msgSize, msgAt,
                                        BladeStrings::Get("blade_full"));
     GameObject* groundMsg = layout.hints
-                                ? MessagePanel(world, "BladeGroundMsg", hud, anchor::kTop,
-                                               {620, 64}, msgAt, BladeStrings::Get("blade_ground"))
+                                ? MessagePanel(world, "BladeGroundMsg", hud, anchor::kBottom,
+                                               msgSize, msgAt, BladeStrings::Get("blade_ground"))
                                 : Placeholder(world, "BladeGroundMsg", hud);
-    GameObject* parkMsg = MessagePanel(world, "ParkMsg", hud, anchor::kTop, {620, 64}, msgAt,
+    GameObject* parkMsg = MessagePanel(world, "ParkMsg", hud, anchor::kBottom, msgSize, msgAt,
                                        BladeStrings::Get("park_dozer"));
     GameObject* loadImage =
         MessagePanel(world, "loadImage", hud, anchor::kTop, {300, 46}, {0, -172},
@@ -206,6 +239,10 @@ StoneGathering BuildStoneGathering(World& world, const MissionScene& m,
     pick->controls = driving;
     pick->mainCam = m.camera->gameObject();
     pick->fronCam = g.rig.frontCam;
+    // The drop point's front view: its pivot stays turned back at the blade while shown.
+    auto* swing = g.rig.frontCamPivot->AddComponent<Rotate>();
+    swing->frontCamera = g.rig.frontCam;
+    swing->speed = 4.0f;
     pick->gear1 = g.controls.liftRect;
     pick->gear2 = g.controls.tiltRect;
     pick->DropText = dropText;

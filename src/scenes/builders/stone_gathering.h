@@ -6,7 +6,9 @@
 ///
 /// Names the walkthroughs use: "Bulldozer" (the rig), "LiftUpBtn", "LiftDownBtn", "TiltUpBtn",
 /// "TiltDownBtn", "Lane<k>Start" / "Lane<k>End" (k = 1, 2, 3), "HeapFoot" (where the ramp up
-/// to the drop point starts, facing it), "DropPoint", "Rocks", "LoadGauge".
+/// to the drop point starts, facing it), "DropPoint", "Rocks", "LoadGauge", the pointer's
+/// targets "FieldTarget" (over the stones until the blade is first full) and
+/// "StoneDropCollider" (the drop point's arrow, from then on), "FrontCamPivot" (`Rotate`).
 
 #include <functional>
 #include <string>
