@@ -218,7 +218,8 @@ TEST_F(Level1Test, AFallIntoTheGorgeOffersTheRewindThatPutsTheTruckBackOnTheTrac
         DriveTo(car, At("FallPoint"), 1.0f, 20.0f, 0.1f);
     ASSERT_TRUE(Active("RewindClickBtn")) << "no fall was detected";
     car->externalInput = kParked;
-    StepSeconds(1.0f);
+    // The rig goes over the bank and settles in the gorge within a few seconds.
+    StepSeconds(3.0f);
     EXPECT_LT(car->transform()->position().y, -2.0f) << "the truck is not in the gorge";
     EXPECT_FALSE(VehicleDrop::VehicleDropBool);
 

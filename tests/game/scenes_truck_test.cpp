@@ -132,6 +132,80 @@ TEST_F(TruckRigTest, TreesAndRocksStopATruckDrivenIntoThem) {
     }
 }
 
+// A parked rig stays where it was left: on the flat with no input at all (no pedal, no
+// handbrake) and on the handbrake facing up or down a 15-degree slope, for a minute each.
+TEST_F(TruckRigTest, AParkedRigDoesNotCreep) {
+    struct Case {
+        const char* name;
+        float slope;  // degrees, uphill ahead of the truck; negative faces downhill
+        DriveInput input;
+    };
+    const Case cases[] = {
+        {"flat, no input", 0.0f, DriveInput{}},
+        {"15 degrees uphill, handbrake", 15.0f, kParked},
+        {"15 degrees downhill, handbrake", -15.0f, kParked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.Clear();
+        Ground({600, 1, 600}, c.slope);
+        TruckRig rig = BuildTruckRig(world, 0, "Rig", {0, 0, 0}, 0.0f);
+        rig.root->transform()->SetRotation(Quaternion::AngleAxis(-c.slope, Vector3::right()));
+        rig.car->externalInput = c.input;
+        StepSeconds(2.0f);
+        const Vector3 truckBefore = rig.truck->transform()->position();
+        const Vector3 trailerBefore = rig.trailer->transform()->position();
+        StepSeconds(60.0f);
+        EXPECT_LT(Vector3::Distance(truckBefore, rig.truck->transform()->position()), 0.3f);
+        EXPECT_LT(Vector3::Distance(trailerBefore, rig.trailer->transform()->position()), 0.3f);
+    }
+}
+
+// The trailer follows a slalom at 25 km/h without swinging out far, and trails straight again
+// once the road is straight.
+TEST_F(TruckRigTest, TheTrailerFollowsASlalomAndStraightensAfter) {
+    Ground();
+    TruckRig rig = BuildTruckRig(world, 0, "Rig", {0, 0, -250}, 0.0f);
+    rig.car->externalInput = kParked;
+    StepSeconds(1.0f);
+    auto trailerAngle = [&] {
+        Vector3 a = rig.truck->transform()->forward();
+        Vector3 b = rig.trailer->transform()->forward();
+        a.y = b.y = 0.0f;
+        return Vector3::Angle(a, b);
+    };
+    // Gates 25 m apart, 4 m either side of the line, then 80 m straight on.
+    float worst = 0.0f;
+    const float cruise = 25.0f;
+    for (int gate = 0; gate < 8; ++gate) {
+        const float x = gate % 2 == 0 ? 4.0f : -4.0f;
+        const Vector3 target{x, 0, -220.0f + 25.0f * static_cast<float>(gate)};
+        const int frames = 20 * 60;
+        bool reached = false;
+        for (int i = 0; i < frames && !reached; ++i) {
+            Vector3 local = rig.truck->transform()->InverseTransformPoint(target);
+            local.y = 0.0f;
+            reached = local.z < 1.0f;
+            const float angle = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
+            DriveInput in;
+            in.steer = Mathf::Clamp(angle / 20.0f, -1.0f, 1.0f);
+            if (rig.car->speed < cruise)
+                in.throttle = 1.0f;
+            else if (rig.car->speed > cruise + 2.0f)
+                in.brake = 0.5f;
+            rig.car->externalInput = in;
+            Step(1, 1.0f / 60.0f);
+            if (rig.truck->transform()->position().z > -215.0f)
+                worst = std::max(worst, trailerAngle());
+        }
+        ASSERT_TRUE(reached) << "gate " << gate;
+    }
+    EXPECT_LT(worst, 60.0f);
+    EXPECT_GT(worst, 5.0f) << "the slalom did not turn";
+    ASSERT_TRUE(DriveTo(rig.car, rig.truck->transform()->TransformPoint({0, 0, 80}), 4.0f, cruise));
+    EXPECT_LT(trailerAngle(), 10.0f);
+}
+
 TEST_F(TruckRigTest, AParkedRigHoldsStillOnASlope) {
     Ground({600, 1, 600}, 6.0f);
     TruckRig rig = BuildTruckRig(world, 0, "Rig", {0, 0, 0}, 0.0f);

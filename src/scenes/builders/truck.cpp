@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/physics/collider.h"
+#include "engine/physics/hitch_joint.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/renderer.h"
@@ -340,8 +341,20 @@ TruckRig BuildTruckRig(World& world, int truckIndex, const std::string& rootName
     follow->wheels = trailerWheels;
     follow->models = trailerModels;
 
-    // ---- The hitch, made after the car controller so it sees this step's brakes.
+    // ---- The hitch: a ball coupling on the truck's tow jaw, turning as far as the drawbar
+    // clears the truck's rear corners, with the little pitch and roll a drawbar eye allows.
+    auto* joint = trailer->AddComponent<HitchJoint>();
+    joint->connectedBody = body;
+    joint->anchor = Scaled({0.0f, kHitchY, kTrailerHitchZ}, s);
+    joint->connectedAnchor = Scaled({0.0f, kHitchY, kTruckHitchZ}, s);
+    joint->yawLimit = 75.0f;
+    joint->pitchLimit = 45.0f;
+    joint->rollLimit = 15.0f;
+    // The trailer's brakes follow the truck's rear wheels; made after the car controller so it
+    // sees this step's brakes. The joint couples the two, so its spring is not needed.
     auto* hitch = rig.root->AddComponent<TrailerHitch>();
+    hitch->spring = 0.0f;
+    hitch->damper = 0.0f;
     hitch->truck = body;
     hitch->trailer = trailerBody;
     hitch->truckAnchor = Scaled({0.0f, kHitchY, kTruckHitchZ}, s);
