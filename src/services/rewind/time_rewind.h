@@ -6,6 +6,12 @@
 /// angular velocity of every non-kinematic Rigidbody in the world (a ring buffer of
 /// historySeconds; the oldest step is dropped first).
 ///
+/// The history holds still while the bodies rest: a step at which no recorded body has moved
+/// more than restDistance or turned more than restAngle since the step recorded last (and
+/// none has come or gone) is not recorded. So the history is of motion: a truck lying at the
+/// bottom of a fall, or settling there slowly, is rewound through the fall within moments, not
+/// through the seconds it lay there.
+///
 /// StartRewind(): every recorded body still alive is held kinematic; each following fixed step
 /// puts the bodies back to one recorded step earlier (newest first). When the history runs out
 /// the bodies stay at the oldest recorded pose. StopRewind(): the bodies get back their own
@@ -53,6 +59,10 @@ public:
     void FreezeAll();
     void UnfreezeAll();
 
+    /// Metres and degrees a body must move or turn for a step to be recorded.
+    float restDistance = 0.03f;
+    float restAngle = 1.0f;
+
     bool rewinding() const { return rewinding_; }
     bool frozen() const { return frozen_; }
     /// Recorded steps held now.
@@ -84,6 +94,8 @@ private:
     TimeRewind(World& world, std::size_t capacity);
     void Capture(std::vector<BodyState>& out) const;
     void Record();
+    /// True when `now` holds the bodies of `last`, each where it was to within the rest limits.
+    bool Resting(const std::vector<BodyState>& now, const std::vector<BodyState>& last) const;
     void PlayBackOneStep();
     void Hold(const std::vector<BodyState>& states, std::vector<Held>& out);
     void Release(std::vector<Held>& held);
@@ -98,6 +110,7 @@ private:
     bool frozen_ = false;
     std::vector<Held> rewindHeld_;
     std::vector<Held> frozenHeld_;
+    std::vector<BodyState> scratch_;  // this step's capture, before it is kept
 };
 
 }  // namespace kestrel
