@@ -309,7 +309,10 @@ void CarController::ApplyWheels(const DriveInput& in) {
             driven.push_back(w);
     }
 
-    const float wheelTorque = engineTorque * engineToWheel * drive;
+    const float gear = lowSpeedPullFade > 0.0f ? Mathf::Lerp(Mathf::Max(lowSpeedPull, 1.0f), 1.0f,
+                                                             std::fabs(speed) / lowSpeedPullFade)
+                                               : 1.0f;
+    const float wheelTorque = engineTorque * engineToWheel * drive * gear;
     const float perDriven = driven.empty() ? 0.0f : wheelTorque / static_cast<float>(driven.size());
     const float perBrake =
         all.empty() ? 0.0f : brakeTorque * brakeToWheel * brake / static_cast<float>(all.size());
@@ -473,6 +476,8 @@ void CarController::Reflect(Reflector& r) {
     KESTREL_FIELD(brakeTorque);
     KESTREL_FIELD(maxspeed);
     KESTREL_FIELD(maxReverseSpeed);
+    KESTREL_FIELD(lowSpeedPull);
+    KESTREL_FIELD(lowSpeedPullFade);
     KESTREL_FIELD(engineToWheel);
     KESTREL_FIELD(brakeToWheel);
     KESTREL_FIELD(handbrakeTorque);

@@ -65,6 +65,11 @@ public:
     /// Top speed, km/h.
     float maxspeed = 50.0f;
     float maxReverseSpeed = 20.0f;
+    /// Drive torque at a standstill as a multiple of the torque at speed: the low gears. It
+    /// fades to 1 at lowSpeedPullFade km/h, so a heavy vehicle pulls away up a slope without
+    /// being quicker at speed.
+    float lowSpeedPull = 1.0f;
+    float lowSpeedPullFade = 15.0f;
     /// Wheel torque per unit of engineTorque / brakeTorque.
     float engineToWheel = 0.17f;
     float brakeToWheel = 0.15f;

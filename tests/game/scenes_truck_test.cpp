@@ -206,6 +206,69 @@ TEST_F(TruckRigTest, TheTrailerFollowsASlalomAndStraightensAfter) {
     EXPECT_LT(trailerAngle(), 10.0f);
 }
 
+// Every model pulls away from a standstill up level 1's steepest stretch of track (the ridge,
+// about 5 degrees) and up a 15-degree side slope of the valley, its trailer in tow.
+TEST_F(TruckRigTest, EveryModelClimbsFromAStandstill) {
+    for (const float slope : {5.0f, 15.0f}) {
+        for (int t = 0; t < scenes::kTruckCount; ++t) {
+            SCOPED_TRACE(std::to_string(slope) + " degrees, truck " + std::to_string(t));
+            world.Clear();
+            const Quaternion q = Quaternion::AngleAxis(-slope, Vector3::right());
+            Ground({600, 1, 600}, slope);
+            TruckRig rig = BuildTruckRig(world, t, "Rig", {0, 0, 0}, 0.0f);
+            rig.root->transform()->SetRotation(q);
+            rig.car->externalInput = kParked;
+            StepSeconds(2.0f);
+            const Vector3 start = rig.truck->transform()->position();
+            rig.car->externalInput = DriveInput{1.0f, 0.0f, 0.0f, 0.0f};
+            StepSeconds(10.0f);
+            const float climbed =
+                Vector3::Dot(rig.truck->transform()->position() - start, q * Vector3::forward());
+            EXPECT_GT(climbed, 10.0f);
+        }
+    }
+}
+
+// Driven into a tree or a rock at 30 km/h, head on or off-centre, a truck backs away at once.
+TEST_F(TruckRigTest, ATruckThatHitATreeOrARockBacksOut) {
+    struct Case {
+        const char* what;
+        float offset;  // of the obstacle from the truck's line, metres
+    };
+    const Case cases[] = {{"tree", 0.0f}, {"tree", 1.0f}, {"rock", 0.0f}, {"rock", -0.8f}};
+    for (const Case& c : cases) {
+        for (const int t : {0, scenes::kTruckCount - 1}) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.offset) + ", truck " +
+                         std::to_string(t));
+            world.Clear();
+            Ground();
+            if (std::string(c.what) == "tree")
+                scenes::terrain::Tree(world, "Tree", {c.offset, 0, 40}, 1.4f);
+            else
+                scenes::terrain::Rock(world, "Rock", {c.offset, 0, 40}, {3.2f, 2.0f, 2.6f});
+            TruckRig rig = BuildTruckRig(world, t, "Rig", {0, 0, 0}, 0.0f);
+            rig.car->externalInput = kParked;
+            StepSeconds(1.0f);
+            float top = 0.0f;
+            bool stopped = false;
+            for (int i = 0; i < 20 * 60 && !stopped; ++i) {
+                rig.car->externalInput = DriveInput{rig.car->speed < 30.0f ? 1.0f : 0.0f, 0, 0, 0};
+                Step(1, 1.0f / 60.0f);
+                top = std::max(top, rig.car->speed);
+                stopped = rig.truck->transform()->position().z > 25.0f && rig.car->speed < 2.0f;
+            }
+            ASSERT_TRUE(stopped) << "did not hit it";
+            EXPECT_GT(top, 28.0f);
+            StepSeconds(0.5f);
+            const Vector3 hit = rig.truck->transform()->position();
+            rig.car->externalInput = DriveInput{0.0f, 1.0f, 0.0f, 0.0f};
+            StepSeconds(5.0f);
+            EXPECT_GT(hit.z - rig.truck->transform()->position().z, 5.0f) << "stuck";
+            EXPECT_GT(Upright(rig.truckBody), 0.95f);
+        }
+    }
+}
+
 TEST_F(TruckRigTest, AParkedRigHoldsStillOnASlope) {
     Ground({600, 1, 600}, 6.0f);
     TruckRig rig = BuildTruckRig(world, 0, "Rig", {0, 0, 0}, 0.0f);

@@ -264,7 +264,13 @@ TruckRig BuildTruckRig(World& world, int truckIndex, const std::string& rootName
     const float k = 90000.0f * s, d = 8000.0f * s;
     auto* car = truck->AddComponent<CarController>();
     car->wheelDrive = WheelDrive::All;
-    car->engineToWheel = 0.35f;
+    // The larger models have the larger engines: the same pull for their weight (which grows
+    // with the size, on wheels whose radius does too).
+    car->engineToWheel = 0.35f * s * s;
+    // Low gears: about 0.4 g of pull for the loaded rig at a standstill, enough to start up a
+    // 20-degree slope; the same torque as before from walking pace on.
+    car->lowSpeedPull = 3.0f;
+    car->lowSpeedPullFade = 12.0f;
     car->brakeToWheel = 0.5f;
     car->steerAngle = 32.0f;
     car->highSpeedSteerAngle = 12.0f;
