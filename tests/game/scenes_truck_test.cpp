@@ -15,6 +15,7 @@
 #include "scenes/builders/terrain.h"
 #include "scenes/builders/truck.h"
 #include "scenes_fixture.h"
+#include "vehicle/anti_roll_bar.h"
 
 namespace kestrel::testing {
 namespace {
@@ -349,6 +350,41 @@ TEST_F(TruckRigTest, NoModelRollsOverOnASideSlopeOrInAFullLockTurn) {
             // It did drive: the case is not passed by a truck standing still.
             EXPECT_GT(std::fabs(rig.car->speed), 0.5f * c.cruiseKmh);
         }
+    }
+}
+
+// The anti-roll bars hold the body level: in a full-lock turn at 35 km/h the truck leans at most
+// two thirds as far as it does with its bars taken off.
+TEST_F(TruckRigTest, AntiRollBarsKeepTheBodyLevelInATurn) {
+    auto worstRoll = [&](int truck, bool bars) {
+        world.Clear();
+        Ground();
+        TruckRig rig = BuildTruckRig(world, truck, "Rig", {0, 0, -250}, 0.0f);
+        const auto found = rig.root->GetComponentsInChildren<AntiRollBar>();
+        EXPECT_EQ(found.size(), 5u) << "one bar per axle";
+        for (AntiRollBar* b : found)
+            b->SetEnabled(bars);
+        rig.car->externalInput = kParked;
+        StepSeconds(1.0f);
+        for (int i = 0; i < 30 * 60 && rig.car->speed < 35.0f; ++i) {
+            rig.car->externalInput = DriveInput{1.0f, 0.0f, 0.0f, 0.0f};
+            Step(1, 1.0f / 60.0f);
+        }
+        float worst = 0.0f;
+        for (int i = 0; i < 5 * 60; ++i) {
+            rig.car->externalInput = DriveInput{rig.car->speed < 35.0f ? 1.0f : 0.0f, 0, 1, 0};
+            Step(1, 1.0f / 60.0f);
+            const float lean = std::fabs(rig.truck->transform()->right().y);
+            worst = std::max(worst, std::asin(lean) * Mathf::Rad2Deg);
+        }
+        return worst;
+    };
+    for (const int t : {0, scenes::kTruckCount - 1}) {
+        SCOPED_TRACE("truck " + std::to_string(t));
+        const float without = worstRoll(t, false);
+        const float with = worstRoll(t, true);
+        EXPECT_GT(without, 1.0f) << "the turn does not lean the truck";
+        EXPECT_LT(with, without * 0.67f);
     }
 }
 

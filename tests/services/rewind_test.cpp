@@ -105,6 +105,27 @@ TEST_F(RewindTest, TimeSpentAtRestIsNotRecorded) {
     EXPECT_GT(a->transform()->position().y, falling.p.y - 0.1f) << "back to the fall's start";
 }
 
+// A held history ends where it was held: however long the world runs on, the rewind plays back
+// from that moment; the next rewind's start lets recording resume.
+TEST_F(RewindTest, AHeldHistoryRewindsFromWhereItWasHeld) {
+    Rigidbody* a = Thrown("A", {0, 100, 0}, {0, 0, 10}, {});
+    Steps(100);
+    const Pose held = PoseOf(a);
+    rewind->HoldHistory();
+    EXPECT_TRUE(rewind->historyHeld());
+    Steps(300);
+    rewind->StartRewind();
+    EXPECT_FALSE(rewind->historyHeld());
+    Steps(1);
+    EXPECT_LT(Vector3::Distance(a->transform()->position(), held.p), 0.5f);
+    Steps(49);
+    EXPECT_NEAR(a->transform()->position().z, held.p.z - 10.0f, 0.5f) << "one second before it";
+    rewind->StopRewind();
+    const std::size_t before = rewind->historySteps();
+    Steps(10);
+    EXPECT_EQ(rewind->historySteps(), before + 10);
+}
+
 TEST_F(RewindTest, PlaybackIsOneRecordedStepPerPhysicsStep) {
     Rigidbody* a = Thrown("A", {0, 100, 0}, {0, 0, 10}, {});
     std::vector<Vector3> path;

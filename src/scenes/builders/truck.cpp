@@ -9,8 +9,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/renderer.h"
+#include "scenes/builders/fall_history_stop.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/scene_behaviours.h"
+#include "vehicle/anti_roll_bar.h"
 #include "vehicle/car_controller.h"
 
 namespace kestrel::scenes {
@@ -36,6 +38,9 @@ constexpr float kTruckHitchZ = -3.85f;
 constexpr float kTrailerHitchZ = 3.95f;
 constexpr float kHitchY = 0.55f;
 constexpr float kSuspension = 0.3f;
+/// Anti-roll bar stiffness per axle (N for the whole travel of difference), first model.
+constexpr float kTruckAntiRoll = 20000.0f;
+constexpr float kTrailerAntiRoll = 10000.0f;
 /// How far the mounts stand above the ground when the rig is placed (it settles from there).
 constexpr float kRideHeight = kWheelRadius + 0.2f;
 
@@ -260,6 +265,7 @@ TruckRig BuildTruckRig(World& world, int truckIndex, const std::string& rootName
     dropBox->isTrigger = true;
     dropBox->size = Scaled({2.0f, 1.0f, 6.0f}, s);
     dropBox->center = Scaled({0.0f, 0.8f, 0.0f}, s);
+    drop->AddComponent<FallHistoryStop>();
 
     const float k = 90000.0f * s, d = 8000.0f * s;
     auto* car = truck->AddComponent<CarController>();
@@ -289,6 +295,16 @@ TruckRig BuildTruckRig(World& world, int truckIndex, const std::string& rootName
     car->extraRearWheels.emplace_back(AddWheel(world, truck, "WheelColliderRR2",
                                                Scaled({kWheelTrack, 0, kRearAxles[1]}, s), radius,
                                                k, d));
+    // Anti-roll bars on every axle: the loaded body leans less in turns and on side slopes.
+    auto bar = [&](GameObject* on, WheelCollider* left, WheelCollider* right, float stiffness) {
+        auto* b = on->AddComponent<AntiRollBar>();
+        b->leftWheel = left;
+        b->rightWheel = right;
+        b->stiffness = stiffness;
+    };
+    bar(truck, car->frontLeftWheel, car->frontRightWheel, kTruckAntiRoll * s);
+    bar(truck, car->rearLeftWheel, car->rearRightWheel, kTruckAntiRoll * s);
+    bar(truck, car->extraRearWheels[0], car->extraRearWheels[1], kTruckAntiRoll * s);
     Transform* tt = truck->transform();
     car->frontLeftWheelModel = WheelModel(
         world, "WheelFL", tt, Scaled({-kWheelTrack, 0, kFrontAxle}, s), radius, false, m);
@@ -342,6 +358,8 @@ TruckRig BuildTruckRig(World& world, int truckIndex, const std::string& rootName
                 WheelModel(world, "TrailerWheel" + suffix, rt, at, radius, side == 1, m));
         }
     }
+    bar(trailer, trailerWheels[0], trailerWheels[1], kTrailerAntiRoll * s);
+    bar(trailer, trailerWheels[2], trailerWheels[3], kTrailerAntiRoll * s);
     TrailerVisual(world, rt, look, m);
     auto* follow = trailer->AddComponent<WheelModels>();
     follow->wheels = trailerWheels;

@@ -131,9 +131,14 @@ void TimeRewind::Release(std::vector<Held>& held) {
     held.clear();
 }
 
+void TimeRewind::HoldHistory() {
+    held_ = true;
+}
+
 void TimeRewind::StartRewind() {
     if (rewinding_)
         return;
+    held_ = false;
     if (frozen_)
         UnfreezeAll();
     rewinding_ = true;
@@ -219,12 +224,13 @@ void TimeRewind::Clear() {
         frame.clear();
     head_ = 0;
     count_ = 0;
+    held_ = false;
 }
 
 void TimeRewind::FixedStep(float) {
     if (rewinding_) {
         PlayBackOneStep();
-    } else if (!frozen_) {
+    } else if (!frozen_ && !held_) {
         Record();
     }
 }

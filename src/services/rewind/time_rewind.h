@@ -17,6 +17,10 @@
 /// the bodies stay at the oldest recorded pose. StopRewind(): the bodies get back their own
 /// kinematic flag and the velocities recorded with the pose they are at; recording resumes.
 ///
+/// HoldHistory(): recording stops until the next rewind starts (or the history is dropped), so
+/// the history ends where it was called: a scene calls it when its vehicle falls, and a rewind
+/// taken however long after the fall plays back the drive up to it.
+///
 /// FreezeAll(): every moving (non-kinematic) body is held still where it is (kinematic);
 /// UnfreezeAll() releases them with the velocities they had. Bodies are referred to by handle:
 /// one destroyed during the recording or the rewind is skipped, one created during it is
@@ -56,6 +60,8 @@ public:
 
     void StartRewind();
     void StopRewind();
+    void HoldHistory();
+    bool historyHeld() const { return held_; }
     void FreezeAll();
     void UnfreezeAll();
 
@@ -108,6 +114,7 @@ private:
     std::size_t count_ = 0;
     bool rewinding_ = false;
     bool frozen_ = false;
+    bool held_ = false;
     std::vector<Held> rewindHeld_;
     std::vector<Held> frozenHeld_;
     std::vector<BodyState> scratch_;  // this step's capture, before it is kept
