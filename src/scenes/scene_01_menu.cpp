@@ -39,6 +39,7 @@
 #include "game/menu/SocialScripttt.h"
 #include "game/menu/TruckRotation.h"
 #include "scenes/builders/dialogues.h"
+#include "scenes/builders/level_stars.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/scene_behaviours.h"
 #include "scenes/builders/scene_strings.h"
@@ -82,20 +83,25 @@ void TitleBar(World& world, GameObject* panel, const LabelTexts& title) {
           TextAnchor::MiddleCenter, true);
 }
 
-/// A padlock mark: a dark veil with a yellow padlock drawn from a ring and a body.
+/// A padlock mark: a dark veil with a yellow padlock drawn from a ring and a body. As a corner
+/// badge (a level button) the veil is light and the padlock small in the top right corner, so
+/// the level's number stays readable.
 GameObject* LockMark(World& world, const std::string& name, GameObject* parent, Vector2 at,
-                     Vector2 size, Vector2 position, bool blocksPointer) {
+                     Vector2 size, Vector2 position, bool blocksPointer, bool cornerBadge = false) {
     GameObject* lock = Element(world, name, parent, at, size, position);
-    AddImage(lock, Color(0.02f, 0.03f, 0.05f, 0.62f), ButtonSprite())->raycastTarget =
-        blocksPointer;
-    const float s = std::min(size.x, size.y) / 128.0f;
-    GameObject* ring =
-        Element(world, "Shackle", lock, anchor::kCenter, {40 * s, 46 * s}, {0, 14 * s});
+    AddImage(lock, Color(0.02f, 0.03f, 0.05f, cornerBadge ? 0.45f : 0.62f), ButtonSprite())
+        ->raycastTarget = blocksPointer;
+    const float s = std::min(size.x, size.y) / 128.0f * (cornerBadge ? 0.42f : 1.0f);
+    const Vector2 centre =
+        cornerBadge ? Vector2(0.5f * size.x - 26.0f * s * 2.2f, 0.5f * size.y - 28.0f * s * 2.2f)
+                    : Vector2::zero();
+    GameObject* ring = Element(world, "Shackle", lock, anchor::kCenter, {40 * s, 46 * s},
+                               centre + Vector2(0, 14 * s));
     Image* ringImage = AddTileImage(ring, FrameSprite());
     ringImage->color = colors::kAccent;
     ringImage->raycastTarget = false;
-    GameObject* body =
-        Element(world, "Body", lock, anchor::kCenter, {56 * s, 42 * s}, {0, -10 * s});
+    GameObject* body = Element(world, "Body", lock, anchor::kCenter, {56 * s, 42 * s},
+                               centre + Vector2(0, -10 * s));
     AddImage(body, colors::kAccent, ButtonSprite())->raycastTarget = false;
     return lock;
 }
@@ -343,6 +349,18 @@ void BuildLevelPanel(World& world, Menu& m, GameObject* screen, const char* name
                              ->gameObject()
                              ->GetComponent<RectTransform>();
         numberRt->SetOffsetMin({6.0f, 30.0f});
+        numberRt->SetOffsetMax({-6.0f, -26.0f});
+        // The best stars won on the level, across the top.
+        auto* best = b->gameObject()->AddComponent<LevelStars>();
+        best->level = level;
+        for (int i = 0; i < 3; ++i) {
+            GameObject* star =
+                Element(world, "BestStar" + std::to_string(i + 1), b->gameObject(), anchor::kTop,
+                        {24, 24}, {-26.0f + 26.0f * static_cast<float>(i), -16});
+            Image* image = AddImage(star, best->dim, StarSprite());
+            image->raycastTarget = false;
+            (i == 0 ? best->star1 : i == 1 ? best->star2 : best->star3) = image;
+        }
         const OwnedLabelTexts word = WithNumber(levelWord, level);
         // "Level n" in small type under the number.
         Label(world, "LevelWord", b->gameObject(), anchor::kBottom, {116, 30}, {0, 22}, word.view(),
@@ -351,7 +369,8 @@ void BuildLevelPanel(World& world, Menu& m, GameObject* screen, const char* name
         OnClickInt(b, m.guard, "OpenLevel", level);
         // The lock mark, over the button (a sibling, so a press on it reaches no button).
         if (Ref<GameObject>* slot = lockSlots[level]) {
-            *slot = LockMark(world, "LockLevel" + n, grid, anchor::kCenter, {120, 128}, at, true);
+            *slot =
+                LockMark(world, "LockLevel" + n, grid, anchor::kCenter, {120, 128}, at, true, true);
         }
     }
     if (firstLevel == 1)

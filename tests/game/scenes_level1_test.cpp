@@ -16,7 +16,9 @@
 #include "game/mission/ControlsInStart.h"
 #include "game/mission/GameManagerzz.h"
 #include "game/mission/MyGameManager.h"
+#include "scenes/builders/mission_clock.h"
 #include "scenes/builders/scene_behaviours.h"
+#include "scenes/builders/star_rule_text.h"
 #include "scenes_fixture.h"
 #include "vehicle/camera_manager.h"
 #include "vehicle/mobile_buttons.h"
@@ -330,6 +332,72 @@ TEST_F(Level1Test, EscapePausesAndEscapeAgainResumes) {
     Step();
     EXPECT_FALSE(Active("PauseDialogue_English"));
     EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+// The HUD's readouts while driving: the time left as the countdown has it, with the marks of
+// the two star thresholds; the speed in km/h; the minimap with the track, the truck and its
+// target.
+TEST_F(Level1Test, TheHudShowsTheTimeLeftWithItsStarMarksTheSpeedAndTheMap) {
+    StartLevel();
+    CarController* car = Car();
+    StepSeconds(2.5f);
+    DriveTo(car, At("Waypoint1"), 5.0f, 30.0f, 6.0f);
+    car->externalInput = DriveInput{1.0f, 0.0f, 0.0f, 0.0f};
+    Step();
+    const float left = manager->CarBustedtimer;
+    EXPECT_EQ(Obj("MissionClockText")->GetComponent<Text>()->text,
+              scenes::MissionClock::Format(left));
+    EXPECT_LT(left, 145.0f);
+    const float fill = Obj("TimeBarFill")->GetComponent<Image>()->fillAmount();
+    EXPECT_NEAR(fill, left / 150.0f, 0.01f);
+    // The marks at 0.6 and 0.4 of the bar, measured from its left end.
+    const Rect bar = Obj("TimeBar")->GetComponent<RectTransform>()->ScreenRect();
+    auto share = [&](const char* mark) {
+        const Rect r = Obj(mark)->GetComponent<RectTransform>()->ScreenRect();
+        return (r.x + 0.5f * r.width - bar.x) / bar.width;
+    };
+    EXPECT_NEAR(share("ThreeStarMark"), 0.6f, 0.01f);
+    EXPECT_NEAR(share("TwoStarMark"), 0.4f, 0.01f);
+
+    EXPECT_GT(car->speed, 10.0f);
+    EXPECT_EQ(Obj("SpeedText")->GetComponent<Text>()->text,
+              std::to_string(static_cast<int>(std::lround(car->speed))) + " km/h");
+
+    EXPECT_TRUE(Active("MapVehicle"));
+    EXPECT_TRUE(Active("MapTarget"));
+    int dots = 0;
+    for (GameObject* o : world.AllObjects())
+        dots += o->name.starts_with("TrackDot") && o->activeInHierarchy() ? 1 : 0;
+    EXPECT_GT(dots, 20) << "the track is not on the map";
+    // The target (the depot, far ahead) sits on the map's top edge, above the truck.
+    const Vector2 target = Obj("MapTarget")->GetComponent<RectTransform>()->anchoredPosition;
+    EXPECT_GT(target.y, 60.0f);
+}
+
+// The completion dialogue says which thresholds gave its stars; the level's best stars are kept
+// under our own key and a slower clear does not lower them.
+TEST_F(Level1Test, TheCompletionSaysWhichThresholdsGaveItsStarsAndKeepsTheBest) {
+    const std::string key = scenes::StarRuleText::BestStarsKey(1);
+    StartLevel();
+    DriveToDepot();
+    Press("LevelCompleteBtn");
+    StepSeconds(2.7f);
+    ASSERT_EQ(LitStars(), 3);
+    const std::string brisk = Obj("StarRuleText")->GetComponent<Text>()->text;
+    EXPECT_NE(brisk.find("3 stars from 1:30 left"), std::string::npos) << brisk;
+    EXPECT_EQ(PlayerPrefs::GetInt(key), 3);
+
+    Press("CompleteRestartBtn");
+    StepSeconds(1.0f);
+    manager = FindObjectOfType<GameManagerzz>();
+    ASSERT_NE(manager, nullptr);
+    DriveToDepot(12.0f);
+    Press("LevelCompleteBtn");
+    StepSeconds(2.7f);
+    ASSERT_EQ(LitStars(), 2);
+    const std::string rule = Obj("StarRuleText")->GetComponent<Text>()->text;
+    EXPECT_NE(rule.find("2 stars from 1:00, 3 from 1:30"), std::string::npos) << rule;
+    EXPECT_EQ(PlayerPrefs::GetInt(key), 3) << "the best was lowered";
 }
 
 }  // namespace

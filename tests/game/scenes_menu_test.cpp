@@ -19,6 +19,7 @@
 #include "game/menu/PrivacyPolicy.h"
 #include "scenes/builders/scene_behaviours.h"
 #include "scenes/builders/scene_strings.h"
+#include "scenes/builders/star_rule_text.h"
 #include "scenes_fixture.h"
 
 namespace kestrel::testing {
@@ -170,6 +171,32 @@ TEST_F(MenuSceneTest, ALockedLevelCannotBePressedThroughItsLockMark) {
     Step();
     EXPECT_FALSE(Active("SelectFinalControls"));
     EXPECT_FALSE(Active("LevelNotBuiltNotice"));
+}
+
+// A level button shows the best stars won on it (our own key), and a lock mark leaves its
+// number readable: the padlock sits clear of the number.
+TEST_F(MenuSceneTest, LevelButtonsShowTheirBestStarsAndLockMarksLeaveTheNumberClear) {
+    PlayerPrefs::SetInt(scenes::StarRuleText::BestStarsKey(1), 2);
+    LoadReturningMenu();
+    Press("PlayBtn");
+    Press("OffRoadRescueBtn");
+    Step();
+    const Color lit = Obj("LevelBtn1/BestStar2")->GetComponent<Image>()->color;
+    const Color dim = Obj("LevelBtn1/BestStar3")->GetComponent<Image>()->color;
+    EXPECT_GT(lit.r + lit.g, dim.r + dim.g + 0.5f) << "two stars lit, the third dim";
+    const Color unplayed = Obj("LevelBtn2/BestStar1")->GetComponent<Image>()->color;
+    EXPECT_LT(unplayed.r + unplayed.g, lit.r + lit.g - 0.5f);
+
+    const Rect number = Obj("LevelBtn2/Label")->GetComponent<RectTransform>()->ScreenRect();
+    for (const char* part : {"LockLevel2/Shackle", "LockLevel2/Body"}) {
+        const Rect padlock = Obj(part)->GetComponent<RectTransform>()->ScreenRect();
+        const bool overlaps =
+            padlock.x < number.x + number.width && number.x < padlock.x + padlock.width &&
+            padlock.y < number.y + number.height && number.y < padlock.y + padlock.height;
+        // The number's text is centred in its box: the padlock may touch the box's corner only.
+        const float numberMiddle = number.x + 0.5f * number.width;
+        EXPECT_TRUE(!overlaps || padlock.x > numberMiddle + 20.0f) << part;
+    }
 }
 
 TEST_F(MenuSceneTest, AnUnlockedLevelWhoseSceneIsNotBuiltShowsANoticeAndLoadsNothing) {

@@ -47,6 +47,20 @@ constexpr MenuLabel kLabels[] = {
                     "समय बोनस", "タイムボーナス"}},
     {"total", {"Total", "总计", "Gesamt", "Total", "Total", "कुल", "合計"}},
     // Failure dialogue and revive offer.
+    // Which thresholds gave the completion's stars: {left} the time left, {three} and {two}
+    // the least time left for three and for two stars.
+    {"star_rule_3",
+     {"{left} left: 3 stars from {three} left", "剩余 {left}：剩余 {three} 起 3 星",
+      "{left} übrig: 3 Sterne ab {three}", "Quedaban {left}: 3 estrellas desde {three}",
+      "Il restait {left} : 3 étoiles dès {three}", "{left} बचा: {three} से 3 सितारे",
+      "残り {left}：{three} 以上で星3つ"}},
+    {"star_rule",
+     {"{left} left: 2 stars from {two}, 3 from {three}",
+      "剩余 {left}：剩余 {two} 起 2 星，{three} 起 3 星",
+      "{left} übrig: 2 Sterne ab {two}, 3 ab {three}",
+      "Quedaban {left}: 2 estrellas desde {two}, 3 desde {three}",
+      "Il restait {left} : 2 étoiles dès {two}, 3 dès {three}",
+      "{left} बचा: {two} से 2 सितारे, {three} से 3", "残り {left}：{two} 以上で星2つ、{three} で3つ"}},
     {"level_failed", {"Level Failed", "关卡失败", "Level gescheitert", "Nivel fallido",
                       "Niveau échoué", "लेवल विफल", "レベル失敗"}},
     {"fell_in_river", {"Your truck fell into the river.", "你的卡车掉进了河里。",
