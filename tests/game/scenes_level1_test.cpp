@@ -334,6 +334,29 @@ TEST_F(Level1Test, EscapePausesAndEscapeAgainResumes) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+// With the stand-in's frequency cap as shipped, pausing twice in a row shows one interstitial:
+// both pause flags are written and consumed, the second finds the cap.
+TEST_F(Level1Test, PausingTwiceInARowShowsOneInterstitial) {
+    StandInAdTimings timings = ads.timings();
+    timings.interstitialIntervalSeconds = 90.0f;
+    ads.SetTimings(timings);
+    StartLevel();
+    StepSeconds(3.0f);  // the interstitial has loaded
+    for (int pause = 0; pause < 2; ++pause) {
+        SCOPED_TRACE(pause == 0 ? "first pause" : "second pause");
+        Press("PauseBtn");
+        StepSeconds(0.2f);
+        EXPECT_EQ(PlayerPrefs::GetInt("PauseAdCallDB"), 0) << "the flag was not consumed";
+        for (int i = 0; i < 600 && ads.overlay().visible; ++i)
+            Step(1, 1.0f / 60.0f);
+        StepSeconds(1.0f);
+        Press("ResumeBtn");
+        StepSeconds(4.0f);  // the next interstitial loads
+    }
+    EXPECT_EQ(ads.interstitialsShown(), 1);
+    EXPECT_EQ(ads.interstitialsCapped(), 1);
+}
+
 // The HUD's readouts while driving: the time left as the countdown has it, with the marks of
 // the two star thresholds; the speed in km/h; the minimap with the track, the truck and its
 // target.
