@@ -334,6 +334,39 @@ TEST_F(Level1Test, EscapePausesAndEscapeAgainResumes) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+// A shortcut acts only where its button could be pressed: Escape does not pause behind the
+// first-run controls panel, and C does not change the camera behind the pause dialogue.
+TEST_F(Level1Test, ShortcutsActOnlyWhereTheirButtonCouldBePressed) {
+    auto press = [&](KeyCode key) {
+        InputState::Get().KeyDown(key);
+        Step();
+        InputState::Get().KeyUp(key);
+        Step();
+    };
+    StartLevel(0, 4, true);
+    StepSeconds(1.0f);
+    ASSERT_TRUE(Active("controlsPanel"));
+    ASSERT_TRUE(Active("PauseBtn"));
+    press(KeyCode::Escape);
+    StepSeconds(1.0f);
+    EXPECT_FALSE(Active("PauseDialogue_English")) << "paused behind the controls panel";
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    Tap("ControlsOkBtn");
+    ASSERT_FALSE(Active("controlsPanel"));
+
+    press(KeyCode::Escape);
+    StepSeconds(1.0f);
+    ASSERT_TRUE(Active("PauseDialogue_English"));
+    auto* cameras = FindObjectOfType<CameraManager>();
+    const int view = cameras->cameraCounter;
+    press(KeyCode::C);
+    EXPECT_EQ(cameras->cameraCounter, view) << "the camera changed behind the pause dialogue";
+    press(KeyCode::Escape);
+    EXPECT_FALSE(Active("PauseDialogue_English"));
+    press(KeyCode::C);
+    EXPECT_NE(cameras->cameraCounter, view);
+}
+
 // With the stand-in's frequency cap as shipped, pausing twice in a row shows one interstitial:
 // both pause flags are written and consumed, the second finds the cap.
 TEST_F(Level1Test, PausingTwiceInARowShowsOneInterstitial) {
