@@ -40,6 +40,7 @@
 #include "game/menu/TruckRotation.h"
 #include "scenes/builders/dialogues.h"
 #include "scenes/builders/level_stars.h"
+#include "scenes/builders/link_failure_notice.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/scene_behaviours.h"
 #include "scenes/builders/scene_strings.h"
@@ -238,16 +239,30 @@ void BuildMainPanel(World& world, Menu& m, GameObject* screen) {
         const char* handler;
         Vector2 at;
     };
+    // Rating opens the store's page on Android and the review prompt on iOS, the developer's
+    // other games are a store page on Android only: elsewhere those buttons would do nothing,
+    // so they are not shown there and the others take their places.
+    const RuntimePlatform platform = Application::platform();
+    const bool phone =
+        platform == RuntimePlatform::Android || platform == RuntimePlatform::IPhonePlayer;
     const Link linkButtons[] = {
-        {"RateUsBtn", "rate_us", "RateUsBtn_Click", {-86, -188}},
-        {"MoreGamesBtn", "more_games", "MoreGamesBtn_Click", {86, -188}},
-        {"LikeUsBtn", "like_us", "FBLikeBtn_Click", {-86, -244}},
-        {"WebsiteBtn", "website", "WebsiteBtn_Click", {86, -244}},
+        {"RateUsBtn", "rate_us", "RateUsBtn_Click", {}},
+        {"MoreGamesBtn", "more_games", "MoreGamesBtn_Click", {}},
+        {"LikeUsBtn", "like_us", "FBLikeBtn_Click", {}},
+        {"WebsiteBtn", "website", "WebsiteBtn_Click", {}},
     };
-    for (const Link& l : linkButtons) {
-        OnClick(MakeButton(world, l.name, links, anchor::kCenter, {164, 50}, l.at, L(l.label),
-                           colors::kPanelLight, 18),
-                social, l.handler);
+    const bool shown[] = {phone, platform == RuntimePlatform::Android, true, true};
+    int place = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Link& l = linkButtons[i];
+        const Vector2 at{place % 2 == 0 ? -86.0f : 86.0f, -188.0f - 56.0f * (place / 2)};
+        Button* b = MakeButton(world, l.name, links, anchor::kCenter, {164, 50}, at, L(l.label),
+                               colors::kPanelLight, 18);
+        OnClick(b, social, l.handler);
+        if (shown[i])
+            ++place;
+        else
+            b->gameObject()->SetActive(false);
     }
     Button* privacy =
         MakeButton(world, "PrivacyPolicyBtn", main, anchor::kBottomLeft, {200, 40}, {140, 34},
@@ -745,6 +760,16 @@ void BuildScene01(World& world) {
     BuildExitPanel(world, m, screen);
     BuildDailyReward(world, screen);
     BuildPrivacyNotice(world, screen);
+    // A link the platform cannot open says so in one line, over everything.
+    GameObject* notice = Panel(world, "LinkFailureNotice", screen, anchor::kBottom, {1000, 48},
+                               {0, 90}, Color(0.05f, 0.07f, 0.11f, 0.96f));
+    notice->GetComponent<Image>()->raycastTarget = false;
+    Text* noticeText = PlainLabel(world, "LinkFailureText", notice, anchor::kCenter, {980, 44},
+                                  {0, 0}, "", 20, colors::kText);
+    auto* linkNotice = world.CreateGameObject("LinkFailureWatch", screen->transform())
+                           ->AddComponent<LinkFailureNotice>();
+    linkNotice->panel = notice;
+    linkNotice->label = noticeText;
     GameObject* loading = BuildLoadingOverlay(world, screen, "LoadingPanel");
     loading->SetActive(false);
     m.menu->LoadingPanel = loading;

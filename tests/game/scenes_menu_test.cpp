@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "game/config/OutboundLinks.h"
 #include "game/localization/LanguageChanger.h"
 #include "game/localization/LanguageLabel.h"
 #include "game/localization/MenuStrings.h"
@@ -197,6 +198,44 @@ TEST_F(MenuSceneTest, LevelButtonsShowTheirBestStarsAndLockMarksLeaveTheNumberCl
         const float numberMiddle = number.x + 0.5f * number.width;
         EXPECT_TRUE(!overlaps || padlock.x > numberMiddle + 20.0f) << part;
     }
+}
+
+// The maker's link buttons whose handlers act only on a phone are not shown elsewhere, the
+// others taking their places; an address the platform cannot open says so in one line.
+TEST_F(MenuSceneTest, LinkButtonsWithoutEffectAreNotShownAndAFailedAddressIsReported) {
+    struct Case {
+        RuntimePlatform platform;
+        bool rateUs, moreGames;
+    };
+    const Case cases[] = {{RuntimePlatform::Android, true, true},
+                          {RuntimePlatform::IPhonePlayer, true, false},
+                          {RuntimePlatform::LinuxPlayer, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(PlatformName(c.platform)));
+        world.Clear();
+        platform.setPlatform(c.platform);
+        LoadReturningMenu();
+        EXPECT_EQ(Active("RateUsBtn"), c.rateUs);
+        EXPECT_EQ(Active("MoreGamesBtn"), c.moreGames);
+        EXPECT_TRUE(Active("LikeUsBtn"));
+        EXPECT_TRUE(Active("WebsiteBtn"));
+        if (!c.rateUs) {
+            // The two left take the first row.
+            EXPECT_FLOAT_EQ(Obj("LikeUsBtn")->GetComponent<RectTransform>()->anchoredPosition.y,
+                            -188.0f);
+        }
+    }
+    EXPECT_FALSE(Active("LinkFailureNotice"));
+    platform.setLaunchFails(true);
+    Tap("WebsiteBtn");
+    Step();
+    ASSERT_TRUE(Active("LinkFailureNotice"));
+    const std::string line = Obj("LinkFailureText")->GetComponent<Text>()->text;
+    EXPECT_NE(line.find("cannot be opened"), std::string::npos) << line;
+    EXPECT_NE(line.find(OutboundLinks::Current().website), std::string::npos) << line;
+    StepSeconds(5.0f);
+    EXPECT_FALSE(Active("LinkFailureNotice")) << "the line stays";
+    platform.setLaunchFails(false);
 }
 
 TEST_F(MenuSceneTest, AnUnlockedLevelWhoseSceneIsNotBuiltShowsANoticeAndLoadsNothing) {
