@@ -271,7 +271,7 @@ void BuildMainPanel(World& world, Menu& m, GameObject* screen) {
 
     // The cross-promotion button: shows promoted game A and B in turn.
     GameObject* promo =
-        Element(world, "CrossPromoBtn", main, anchor::kBottomRight, {124, 124}, {-96, 120});
+        Element(world, "CrossPromoBtn", main, anchor::kBottomRight, {124, 124}, {-112, 120});
     Image* promoImage = AddImage(promo, Color::white(), PromoSpriteA());
     auto* promoButton = promo->AddComponent<Button>();
     promoButton->targetGraphic = promoImage;
@@ -279,7 +279,8 @@ void BuildMainPanel(World& world, Menu& m, GameObject* screen) {
     auto* cross = promo->AddComponent<CrossPromoAnimScripttt>();
     cross->GameA_Sprite = PromoSpriteA();
     cross->GameB_Sprite = PromoSpriteB();
-    Label(world, "CrossPromoCaption", main, anchor::kBottomRight, {200, 36}, {-96, 38},
+    // Under the button, clear of the screen's edge.
+    Label(world, "CrossPromoCaption", main, anchor::kBottomRight, {200, 36}, {-112, 38},
           L("more_games"), 20, colors::kText, TextAnchor::MiddleCenter, true);
 }
 

@@ -156,9 +156,10 @@ HudParts BuildHud(World& world, GameObject* canvas, GameManagerzz* manager, Came
         OnClick(camera, cameras, "ChangeCamera");
     hud.CameraChangeBtn = camera->gameObject();
 
-    GameObject* goal = Panel(world, "Objective", root, anchor::kTop, {700, 54}, {40, -62},
+    // Between the camera button and the clock, with room to spare on either side.
+    GameObject* goal = Panel(world, "Objective", root, anchor::kTop, {640, 54}, {10, -62},
                              Color(0.05f, 0.07f, 0.11f, 0.72f));
-    Label(world, "ObjectiveText", goal, anchor::kCenter, {670, 48}, {0, 0}, objective, 24);
+    Label(world, "ObjectiveText", goal, anchor::kCenter, {620, 48}, {0, 0}, objective, 24);
 
     hud.CarTimer = Panel(world, "CarTimer", root, anchor::kTopRight, {150, 58}, {-95, -62},
                          Color(0.05f, 0.07f, 0.11f, 0.72f));
