@@ -185,8 +185,8 @@ TEST_F(MenuSceneTest, LevelButtonsShowTheirBestStarsAndLockMarksLeaveTheNumberCl
     const Color lit = Obj("LevelBtn1/BestStar2")->GetComponent<Image>()->color;
     const Color dim = Obj("LevelBtn1/BestStar3")->GetComponent<Image>()->color;
     EXPECT_GT(lit.r + lit.g, dim.r + dim.g + 0.5f) << "two stars lit, the third dim";
-    const Color unplayed = Obj("LevelBtn2/BestStar1")->GetComponent<Image>()->color;
-    EXPECT_LT(unplayed.r + unplayed.g, lit.r + lit.g - 0.5f);
+    EXPECT_FALSE(Obj("LevelBtn2/BestStar1")->GetComponent<Image>()->enabled())
+        << "a locked level shows its padlock, not stars";
 
     const Rect number = Obj("LevelBtn2/Label")->GetComponent<RectTransform>()->ScreenRect();
     for (const char* part : {"LockLevel2/Shackle", "LockLevel2/Body"}) {

@@ -1,7 +1,7 @@
 #pragma once
 /// The best stars of a level on its menu button: the three star images are lit up to the
-/// stars kept under "KestrelBestStars" + level (StarRuleText), dim above; read whenever the
-/// button is shown.
+/// stars kept under "KestrelBestStars" + level (StarRuleText), dim above, and not drawn while
+/// the level is locked (its padlock is there); read whenever the button is shown.
 
 #include "engine/engine.h"
 #include "engine/ui/graphic.h"
