@@ -25,9 +25,11 @@
 #include "game/mechanics/scaleThisTimed.h"
 #include "game/mission/GameManagerzz.h"
 #include "game/mission/MyGameManager.h"
+#include "scenes/builders/minimap_follower.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/scene_behaviours.h"
 #include "scenes/builders/scene_strings.h"
+#include "scenes/builders/speed_readout.h"
 #include "scenes/builders/terrain.h"
 #include "scenes/builders/ui_kit.h"
 #include "vehicle/camera_manager.h"
@@ -291,8 +293,12 @@ MissionScene BuildMission(World& world, const MissionSpec& spec) {
     // UI: the HUD below, the dialogues above.
     m.hudCanvas = ui::MakeCanvas(world, "HudCanvas", 0);
     m.hud = BuildHud(world, m.hudCanvas, m.manager, m.cameraManager, spec.objective);
-    if (m.follow)
+    if (m.follow) {
         ui::OnClick(m.hud.CameraChangeBtn->GetComponent<Button>(), m.follow, "SwitchCameras");
+        // The speed and the map show whichever vehicle the follow camera follows.
+        m.hud.Speedometer->GetComponent<SpeedReadout>()->follow = m.follow;
+        m.hud.Minimap->GetComponent<MinimapFollower>()->follow = m.follow;
+    }
     m.dialogueCanvas = ui::MakeCanvas(world, "DialogueCanvas", 10);
     m.dialogues = BuildDialogues(world, m.dialogueCanvas, m.manager, m.my, spec.failReason);
 

@@ -26,12 +26,10 @@ class UiJoystick;
 
 namespace kestrel::scenes {
 
-/// Couples the trailer to the truck at the hitch: a stiff spring and damper between the
-/// truck's and the trailer's hitch points, applied as equal and opposite forces every physics
-/// step, so the trailer follows, turns about the hitch and carries its front on it. The
-/// physics layer has no joints yet; a joint there would replace this (the spring is stiff
-/// enough to stretch by about a centimetre under full pull). The trailer's brakes follow the
-/// truck's rear wheels, so a parked or braking rig holds its trailer too.
+/// The trailer's side of the hitch: its brakes follow the truck's rear wheels, so a parked or
+/// braking rig holds its trailer too. It can also pull the two hitch points together with a
+/// spring and damper (equal and opposite forces every physics step); the truck rigs leave the
+/// spring at 0, as a HitchJoint on the trailer couples them.
 class TrailerHitch : public Behaviour {
     KESTREL_COMPONENT(TrailerHitch)
 public:
@@ -177,7 +175,7 @@ public:
 
 /// Keyboard shortcuts of a mission: Escape presses the pause button (or, while paused, the
 /// resume button), C the camera button, F1 the rewind button. A key does nothing while its
-/// button is hidden.
+/// button is hidden or covered (by the first-run controls panel, a dialogue).
 class MissionKeys : public Behaviour {
     KESTREL_COMPONENT(MissionKeys)
 public:
