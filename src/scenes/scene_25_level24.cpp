@@ -208,6 +208,8 @@ void BuildScene25(World& world) {
     GameObject* droperObject = terrain::TriggerVolume(
         world, "CarDropStation", kDropPose + Vector3(0, 1.5f, -1.0f), {6.0f, 4.0f, 6.0f});
     droperObject->tag = "ArrowTarget";
+    StationMarker(world, "CarPickMarker", pickerObject->transform());
+    StationMarker(world, "CarDropMarker", droperObject->transform());
     droperObject->SetActive(false);
     auto* droper = droperObject->AddComponent<ExcavatorCarDroper>();
     Button* ok1 = BuildConfirmButton(world, m.hud, "PickOkBtn", ExcavatorStrings::Get("work_here"));

@@ -430,7 +430,7 @@ VehicleViews ExcavatorViews() {
     v.hoodEuler = {14.0f, 0.0f, 0.0f};
     v.side = {-2.1f, 1.5f, 2.2f};
     v.sideEuler = {6.0f, 8.0f, 0.0f};
-    v.seat = {-0.55f, 2.25f, 0.55f};
+    v.seat = {-0.55f, 2.25f, 1.12f};  // at the windscreen, outside the cab's mesh
     v.seatEuler = {8.0f, 0.0f, 0.0f};
     return v;
 }

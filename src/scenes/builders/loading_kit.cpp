@@ -39,6 +39,8 @@ GameObject* Pose(World& world, const std::string& name, Vector3 ground, float ya
                          {0.0f, yaw, 0.0f});
 }
 
+}  // namespace
+
 GameObject* StationMarker(World& world, const std::string& name, Transform* parent) {
     GameObject* marker = terrain::GuidanceArrow(world, name, Vector3::zero(), 0.0f, 90.0f, 2.6f);
     marker->transform()->SetParent(parent, false);
@@ -52,8 +54,6 @@ GameObject* StationMarker(World& world, const std::string& name, Transform* pare
     bob->speed = 1.5f;
     return marker;
 }
-
-}  // namespace
 
 SandPit BuildSandPit(World& world, const HudParts& hud, const ExcavatorRig& rig,
                      const SandPitSpec& spec) {
@@ -320,7 +320,7 @@ TipZone BuildTipZone(World& world, const MissionScene& m, Vector3 centre, float 
     // The camera that watches the tipping, from beside and behind the zone, at the tipper's
     // height: it turns level after the tipper.
     GameObject* view = world.CreateGameObject("AnimationCamera");
-    view->transform()->SetPositionAndRotation(centre + facing * Vector3(9.0f, 3.4f, -11.0f),
+    view->transform()->SetPositionAndRotation(centre + facing * Vector3(12.0f, 3.8f, -15.0f),
                                               facing * Quaternion::Euler(0.0f, -38.0f, 0.0f));
     z.camera = view->AddComponent<Camera>();
     z.camera->depth = 5.0f;
