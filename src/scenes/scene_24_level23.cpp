@@ -120,12 +120,12 @@ void BuildSquare(World& world) {
             models::Pivot(world, "Beacon" + std::to_string(i / 2 + 1), nullptr,
                           kSinkhole + Vector3(9.5f * std::sin(a), 1.0f, 9.5f * std::cos(a)));
         models::Part(world, "BeaconBase", beacon->transform(), models::UnitCylinder(),
-                     {0.0f, 0.06f, 0.0f}, {0.3f, 0.12f, 0.3f}, base);
+                     {0.0f, 0.08f, 0.0f}, {0.5f, 0.16f, 0.5f}, base);
         GameObject* head =
-            models::Pivot(world, "BeaconLamp", beacon->transform(), {0.0f, 0.26f, 0.0f});
-        models::Box(world, "Lamp", head->transform(), Vector3::zero(), {0.26f, 0.28f, 0.14f}, lamp);
-        models::Box(world, "LampBack", head->transform(), {0.0f, 0.0f, -0.08f},
-                    {0.28f, 0.3f, 0.04f}, base);
+            models::Pivot(world, "BeaconLamp", beacon->transform(), {0.0f, 0.4f, 0.0f});
+        models::Box(world, "Lamp", head->transform(), Vector3::zero(), {0.46f, 0.42f, 0.22f}, lamp);
+        models::Box(world, "LampBack", head->transform(), {0.0f, 0.0f, -0.13f},
+                    {0.48f, 0.44f, 0.04f}, base);
         head->AddComponent<rotateCube>();
     }
 }
