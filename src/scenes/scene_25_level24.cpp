@@ -111,8 +111,8 @@ void BuildHarbour(World& world) {
         {0.75f, 0.20f, 0.15f, 1.0f}, {0.15f, 0.40f, 0.70f, 1.0f}, {0.20f, 0.55f, 0.30f, 1.0f}};
     for (int i = 0; i < 6; ++i) {
         terrain::SolidBox(world, "Container" + std::to_string(i + 1),
-                          {-45.0f + 3.0f * static_cast<float>(i % 3),
-                           1.3f + 2.6f * static_cast<float>(i / 3), -45.0f},
+                          {-52.0f + 3.0f * static_cast<float>(i % 3),
+                           1.3f + 2.6f * static_cast<float>(i / 3), -50.0f},
                           {2.5f, 2.6f, 12.0f}, boxes[i % 3]);
     }
     terrain::SolidBox(world, "HarbourOffice", {36.0f, 3.0f, -28.0f}, {10.0f, 6.0f, 8.0f},
@@ -147,9 +147,11 @@ void BuildScene25(World& world) {
     spec.timeAllowance = kTimeAllowance;
     spec.objective = ExcavatorStrings::Get("objective_level24");
     spec.failReason = ExcavatorStrings::Get("fail_level24");
-    spec.truckStart = {-40.0f, 0.0f, -30.0f};  // the truck that brought the excavator
+    spec.truckStart = {-44.0f, 0.0f, -12.0f};  // the truck that brought the excavator
     spec.truckYaw = 20.0f;
     spec.sky = Color(0.62f, 0.76f, 0.90f, 1.0f);
+    // Haze from 45 m, so a small phone's 60 m view fades into the sky instead of ending.
+    spec.fogStart = 45.0f;
     spec.description = ExcavatorStrings::Get("description_level24");
     MissionScene m = BuildMission(world, spec);
     BuildHarbour(world);
