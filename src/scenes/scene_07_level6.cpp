@@ -191,6 +191,7 @@ void BuildScene07(World& world) {
     spec.truckStart = {0.0f, 0.0f, -14.0f};
     spec.truckYaw = 0.0f;
     spec.sky = Color(0.60f, 0.78f, 0.93f, 1.0f);
+    spec.description = ExcavatorStrings::Get("description_level6");
     MissionScene m = BuildMission(world, spec);
     BuildHillside(world);
     BuildMarkers(world);
@@ -203,13 +204,14 @@ void BuildScene07(World& world) {
         BuildConfirmButton(world, m.hud, "ParkTruckBtn", ExcavatorStrings::Get("park_here"));
     GameObject* goal = terrain::TriggerVolume(world, "Level6Goal", kBay + Vector3(0, 2.0f, 0),
                                               {9.0f, 4.0f, 12.0f});
-    goal->tag = "ArrowTarget";
     auto* clear = goal->AddComponent<Level5Clear>();
     clear->SandDropBtn = park->gameObject();
     ui::OnClick(park, clear, "LevelClearBtnClick");
     Material* pad =
         models::SharedMaterial("goal_pad", {0.2f, 0.95f, 0.35f, 0.45f}, ShaderKind::Transparent);
     models::Box(world, "Pad", goal->transform(), {0.0f, -1.95f, 0.0f}, {9.0f, 0.06f, 12.0f}, pad);
+    BuildGoalArrow(world, "GoalArrow", goal->transform(), {0.0f, 4.5f, 0.0f});
+    BuildGoalFlag(world, goal->transform(), {4.0f, -2.0f, 5.5f});
     goal->SetActive(false);
     GameObject* message = ui::Panel(world, "ParkMsg", m.hud.root, ui::anchor::kTop, {700, 56},
                                     {0, -132}, Color(0.05f, 0.07f, 0.11f, 0.80f));

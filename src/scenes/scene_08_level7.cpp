@@ -25,8 +25,10 @@
 #include <cmath>
 #include <string>
 
+#include "game/levels/ColorChangeArrow.h"
 #include "game/levels/ControlChnageExcuvatorCarToSandPick.h"
 #include "game/levels/VehicleDrop.h"
+#include "game/mechanics/ArrowScrollingTextures.h"
 #include "game/mechanics/EcuvatorButtonsCheck.h"
 #include "game/mechanics/ExcuvatorPartMove2.h"
 #include "game/mechanics/ExcuvatorSandPart1Move.h"
@@ -139,6 +141,8 @@ void BuildScene08(World& world) {
     spec.sky = Color(0.58f, 0.66f, 0.74f, 1.0f);  // an overcast morning
     spec.fogStart = 60.0f;
     spec.farPlane = 260.0f;
+    spec.description = ExcavatorStrings::Get("description_level7");
+    spec.camera = MissionCamera::Follow;  // its driver's seat has the rain
     MissionScene m = BuildMission(world, spec);
     BuildFarm(world);
 
@@ -147,7 +151,7 @@ void BuildScene08(World& world) {
     x.ground = kStart;
     x.yaw = kStartYaw;
     ExcavatorRig rig = BuildExcavatorRig(world, x);
-    FollowExcavator(m.camera->gameObject(), rig);
+    AddExcavatorToCamera(world, m, rig);
     ArmButtons buttons = BuildArmButtons(world, m.hud, rig, true);
     // On an object of its own that stays active, so the groups hide while driving too.
     auto* groups = world.CreateGameObject("ArmButtonGroups")->AddComponent<EcuvatorButtonsCheck>();
@@ -197,6 +201,15 @@ void BuildScene08(World& world) {
     GameObject* toPile = terrain::GuidanceArrow(world, "DropSandArrow", kPile + Vector3(0, 5.5f, 0),
                                                 0.0f, 90.0f, 3.0f);
     toPile->SetActive(false);
+    // The tutorial's arrows change colour and their stripes run, so they stand out.
+    for (GameObject* arrow : {toPile, toHoles}) {
+        for (Transform* part : arrow->GetComponentsInChildren<Transform>(true)) {
+            if (part->gameObject()->name != "Arrow")
+                continue;
+            part->gameObject()->AddComponent<ColorChangeArrow>();
+            part->gameObject()->AddComponent<ArrowScrollingTextures>()->verticalScrollSpeed = 0.5f;
+        }
+    }
     run.run->FillbucketAgain = message;
     run.run->picksandArrow = toHoles;
     run.run->DropSandArrow = toPile;

@@ -21,6 +21,7 @@
 #include "game/mechanics/EcuvatorButtonsCheck.h"
 #include "game/mechanics/SandDropsOnHolePoint1.h"
 #include "game/mechanics/SandPick.h"
+#include "game/mechanics/WaterWavesMove.h"
 #include "scenes/builders/excavator.h"
 #include "scenes/builders/excavator_strings.h"
 #include "scenes/builders/loading_kit.h"
@@ -74,8 +75,13 @@ void BuildDam(World& world) {
     spec.height = Height;
     spec.color = GroundColor;
     terrain::BuildField(world, spec);
-    terrain::Water(world, "Reservoir", {0.0f, -0.6f, 90.0f}, {200.0f, 80.0f});
-    terrain::Water(world, "Spillway", {60.0f, -4.2f, 10.0f}, {8.0f, 70.0f});
+    // The storm drives the water: its waves run.
+    terrain::Water(world, "Reservoir", {0.0f, -0.6f, 90.0f}, {200.0f, 80.0f})
+        ->AddComponent<WaterWavesMove>()
+        ->verticalScrollSpeed = 0.12f;
+    terrain::Water(world, "Spillway", {60.0f, -4.2f, 10.0f}, {8.0f, 70.0f})
+        ->AddComponent<WaterWavesMove>()
+        ->verticalScrollSpeed = 0.4f;
 
     // The dam's earth wall, broken at the three breaches.
     const Color earth{0.48f, 0.40f, 0.30f, 1.0f};
@@ -122,6 +128,8 @@ void BuildScene17(World& world) {
     spec.sky = Color(0.42f, 0.47f, 0.54f, 1.0f);             // the storm
     spec.fogStart = 45.0f;
     spec.farPlane = 220.0f;
+    spec.description = ExcavatorStrings::Get("description_level16");
+    spec.camera = MissionCamera::Follow;  // its driver's seat has the rain
     MissionScene m = BuildMission(world, spec);
     BuildDam(world);
     GameObject* spillway = terrain::TriggerVolume(world, "SpillwayFallZone", {60.0f, -3.0f, 10.0f},
@@ -131,7 +139,7 @@ void BuildScene17(World& world) {
     ExcavatorSpec x;
     x.ground = kStart;
     ExcavatorRig rig = BuildExcavatorRig(world, x);
-    FollowExcavator(m.camera->gameObject(), rig);
+    AddExcavatorToCamera(world, m, rig);
     ArmButtons buttons = BuildArmButtons(world, m.hud, rig, false);
     AddArmKeysHelp(world, m.dialogues.PauseDialogue_English);
     // On an object of its own that stays active, so the groups hide while driving too.

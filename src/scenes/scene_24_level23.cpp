@@ -20,6 +20,7 @@
 #include "game/mechanics/EcuvatorButtonsCheck.h"
 #include "game/mechanics/SandDropsOnHolePoint1.h"
 #include "game/mechanics/SandPick.h"
+#include "game/mechanics/rotateCube.h"
 #include "scenes/builders/excavator.h"
 #include "scenes/builders/excavator_strings.h"
 #include "scenes/builders/loading_kit.h"
@@ -109,6 +110,24 @@ void BuildSquare(World& world) {
                     models::SharedMaterial("barrier_red", {0.92f, 0.30f, 0.18f, 1.0f}),
                     {0.0f, a * Mathf::Rad2Deg, 0.0f});
     }
+    // Warning beacons on every other barrier, their lamps turning.
+    Material* lamp = models::SharedMaterial("beacon_lamp", {1.0f, 0.62f, 0.08f, 1.0f});
+    lamp->emissionColor = Color(0.9f, 0.5f, 0.05f, 1.0f);
+    Material* base = models::SharedMaterial("beacon_base", {0.18f, 0.18f, 0.2f, 1.0f});
+    for (int i = 0; i < 10; i += 2) {
+        const float a = 0.628f * static_cast<float>(i);
+        GameObject* beacon =
+            models::Pivot(world, "Beacon" + std::to_string(i / 2 + 1), nullptr,
+                          kSinkhole + Vector3(9.5f * std::sin(a), 1.0f, 9.5f * std::cos(a)));
+        models::Part(world, "BeaconBase", beacon->transform(), models::UnitCylinder(),
+                     {0.0f, 0.08f, 0.0f}, {0.5f, 0.16f, 0.5f}, base);
+        GameObject* head =
+            models::Pivot(world, "BeaconLamp", beacon->transform(), {0.0f, 0.4f, 0.0f});
+        models::Box(world, "Lamp", head->transform(), Vector3::zero(), {0.46f, 0.42f, 0.22f}, lamp);
+        models::Box(world, "LampBack", head->transform(), {0.0f, 0.0f, -0.13f},
+                    {0.48f, 0.44f, 0.04f}, base);
+        head->AddComponent<rotateCube>();
+    }
 }
 
 }  // namespace
@@ -121,6 +140,7 @@ void BuildScene24(World& world) {
     spec.truckStart = kStart + Vector3(-20.0f, 0.0f, 0.0f);  // no truck works here
     spec.sky = Color(0.66f, 0.80f, 0.94f, 1.0f);
     spec.fogStart = 90.0f;
+    spec.description = ExcavatorStrings::Get("description_level23");
     MissionScene m = BuildMission(world, spec);
     BuildSquare(world);
 

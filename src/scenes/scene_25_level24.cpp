@@ -12,7 +12,9 @@
 // Layout: the quay (ground 0) for z < 0, the harbour basin beyond (floor −4, water at −0.8);
 // the car in the water at (0, −1.2, 2.3); the picker's work copy at (−0.6, −3.5) facing the
 // water, its station round it; the drop place at (20, −18), worked by the dropper's copy from
-// (19.4, −24). The start (−25, −30) stands more than 10 m from every station.
+// (19.4, −24). The start (−25, −30) stands more than 10 m from every station. The road bridge
+// over the basin's far end (z = 44) is where the truck's drive would cross; its deck widens the
+// view.
 //
 // Time allowance 240 s: an expert needs about 65 s (60 m at 3.5 m/s, the lift and the setting
 // down of 12 s each, the buttons), so three stars need about 95 s and two about 145 s.
@@ -22,10 +24,13 @@
 #include <tuple>
 
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "game/cameras/CameraFarIncrease.h"
 #include "game/levels/ExcavatorCarDroper.h"
 #include "game/levels/ExcavatorCarPicker.h"
 #include "game/mechanics/CarDropTrigger.h"
 #include "game/mechanics/ExcavatorCarTrigger.h"
+#include "game/mechanics/WaterWavesMove.h"
 #include "scenes/builders/excavator.h"
 #include "scenes/builders/excavator_strings.h"
 #include "scenes/builders/loading_kit.h"
@@ -45,6 +50,7 @@ const Vector3 kPickPose{-0.6f, kExcavatorRestHeight, -3.5f};
 const Vector3 kCar{0.0f, -1.2f, 2.3f};
 const Vector3 kDropPose{19.4f, kExcavatorRestHeight, -24.0f};
 const Vector3 kDropPlace{20.0f, 0.0f, -18.0f};
+constexpr float kBridgeZ = 44.0f;
 
 float Height(float x, float z) {
     (void)x;
@@ -88,7 +94,9 @@ void BuildHarbour(World& world) {
     spec.height = Height;
     spec.color = QuayColor;
     terrain::BuildField(world, spec);
-    terrain::Water(world, "Harbour", {0.0f, -0.8f, 25.0f}, {140.0f, 50.0f});
+    terrain::Water(world, "Harbour", {0.0f, -0.8f, 25.0f}, {140.0f, 50.0f})
+        ->AddComponent<WaterWavesMove>()
+        ->verticalScrollSpeed = 0.06f;
 
     // Bollards along the edge (a gap where the car went over), containers, the harbour office,
     // a moored boat.
@@ -103,14 +111,33 @@ void BuildHarbour(World& world) {
         {0.75f, 0.20f, 0.15f, 1.0f}, {0.15f, 0.40f, 0.70f, 1.0f}, {0.20f, 0.55f, 0.30f, 1.0f}};
     for (int i = 0; i < 6; ++i) {
         terrain::SolidBox(world, "Container" + std::to_string(i + 1),
-                          {-45.0f + 3.0f * static_cast<float>(i % 3),
-                           1.3f + 2.6f * static_cast<float>(i / 3), -45.0f},
+                          {-52.0f + 3.0f * static_cast<float>(i % 3),
+                           1.3f + 2.6f * static_cast<float>(i / 3), -50.0f},
                           {2.5f, 2.6f, 12.0f}, boxes[i % 3]);
     }
     terrain::SolidBox(world, "HarbourOffice", {36.0f, 3.0f, -28.0f}, {10.0f, 6.0f, 8.0f},
                       {0.90f, 0.88f, 0.82f, 1.0f});
     terrain::SolidBox(world, "Boat", {-28.0f, -0.3f, 8.0f}, {5.0f, 1.6f, 14.0f},
                       {0.92f, 0.92f, 0.95f, 1.0f});
+}
+
+/// The road bridge over the basin's far end, on its piers, and the stretch of its deck where
+/// the view widens for a truck crossing it (its trailer widens the mission camera's far plane).
+void BuildBridge(World& world, Camera* missionCamera) {
+    const Color concrete{0.72f, 0.71f, 0.68f, 1.0f};
+    terrain::SolidBox(world, "BridgeDeck", {0.0f, 3.6f, kBridgeZ}, {140.0f, 0.8f, 9.0f}, concrete);
+    for (float side : {-4.3f, 4.3f}) {
+        terrain::SolidBox(world, "BridgeRail", {0.0f, 4.5f, kBridgeZ + side}, {140.0f, 1.0f, 0.3f},
+                          {0.55f, 0.57f, 0.60f, 1.0f});
+    }
+    for (int i = 0; i < 7; ++i) {
+        const float x = -60.0f + 20.0f * static_cast<float>(i);
+        terrain::SolidBox(world, "BridgePier" + std::to_string(i + 1), {x, -0.2f, kBridgeZ},
+                          {2.2f, 7.6f, 3.0f}, concrete);
+    }
+    GameObject* widen = terrain::TriggerVolume(world, "BridgeFarView", {0.0f, 5.5f, kBridgeZ},
+                                               {120.0f, 3.0f, 8.0f});
+    widen->AddComponent<CameraFarIncrease>()->MainCam = missionCamera;
 }
 
 }  // namespace
@@ -120,11 +147,15 @@ void BuildScene25(World& world) {
     spec.timeAllowance = kTimeAllowance;
     spec.objective = ExcavatorStrings::Get("objective_level24");
     spec.failReason = ExcavatorStrings::Get("fail_level24");
-    spec.truckStart = {-40.0f, 0.0f, -30.0f};  // the truck that brought the excavator
+    spec.truckStart = {-44.0f, 0.0f, -12.0f};  // the truck that brought the excavator
     spec.truckYaw = 20.0f;
     spec.sky = Color(0.62f, 0.76f, 0.90f, 1.0f);
+    // Haze from 45 m, so a small phone's 60 m view fades into the sky instead of ending.
+    spec.fogStart = 45.0f;
+    spec.description = ExcavatorStrings::Get("description_level24");
     MissionScene m = BuildMission(world, spec);
     BuildHarbour(world);
+    BuildBridge(world, m.camera);
 
     ExcavatorSpec x;
     x.ground = kStart;
@@ -179,6 +210,8 @@ void BuildScene25(World& world) {
     GameObject* droperObject = terrain::TriggerVolume(
         world, "CarDropStation", kDropPose + Vector3(0, 1.5f, -1.0f), {6.0f, 4.0f, 6.0f});
     droperObject->tag = "ArrowTarget";
+    StationMarker(world, "CarPickMarker", pickerObject->transform());
+    StationMarker(world, "CarDropMarker", droperObject->transform());
     droperObject->SetActive(false);
     auto* droper = droperObject->AddComponent<ExcavatorCarDroper>();
     Button* ok1 = BuildConfirmButton(world, m.hud, "PickOkBtn", ExcavatorStrings::Get("work_here"));

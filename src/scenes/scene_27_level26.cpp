@@ -16,6 +16,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/levels/ColorChangeArrow.h"
 #include "game/mechanics/EcuvatorButtonsCheck.h"
 #include "game/mechanics/SandPick25.h"
 #include "scenes/builders/excavator.h"
@@ -87,6 +88,7 @@ void BuildScene27(World& world) {
     spec.truckStart = kStart + Vector3(-20.0f, 0.0f, 0.0f);  // no truck works here
     spec.sky = Color(0.70f, 0.78f, 0.88f, 1.0f);
     spec.fogStart = 90.0f;
+    spec.description = ExcavatorStrings::Get("description_level26");
     MissionScene m = BuildMission(world, spec);
     BuildSite(world);
 
@@ -115,6 +117,9 @@ void BuildScene27(World& world) {
         h.size = {4.0f, 2.2f};
         h.heapHeight = 0.6f;
         holes[static_cast<std::size_t>(i)] = BuildDropHole(world, m.hud, rig, h);
+        // The trench's marker changes colour, so the section to fill stands out on the site.
+        if (Transform* mesh = holes[static_cast<std::size_t>(i)].marker->transform()->Find("Arrow"))
+            mesh->gameObject()->AddComponent<ColorChangeArrow>();
     }
     SandRun25Parts run = BuildSandRun25(world, m.hud, rig, pit, holes);
     run.run->ButtonCheckObject = buttons.GearButton1;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/levels/ArrowDirectionScrolling.h"
 #include "game/mechanics/SandDropScript.h"
 #include "scenes/builders/excavator_strings.h"
 #include "scenes/builders/loading_kit.h"
@@ -125,20 +126,26 @@ void BuildCity(World& world) {
                 {6.7f, 0.3f, 0.3f}, models::SharedMaterial("sandpit_wood", wood));
 }
 
+/// A flat arrow on the road pointing the way; its stripes run and it blinks.
+void RouteArrow(World& world, const std::string& name, Vector3 at, float yaw) {
+    GameObject* arrow = terrain::GuidanceArrow(world, name, at, yaw, 0.0f, 4.0f, 0.12f);
+    if (Transform* mesh = arrow->transform()->Find("Arrow"))
+        mesh->gameObject()->AddComponent<ArrowDirectionScrolling>()->horizontalScrollSpeed = 0.0f;
+}
+
 void BuildMarkers(World& world) {
     const Vector3 points[] = {{0, 0, 195}, {145, 0, 200}, {150, 0, 300}, {150, 0, 388}};
     for (int i = 0; i < 4; ++i)
         models::Pivot(world, "Waypoint" + std::to_string(i + 1), nullptr, points[i]);
     models::Pivot(world, "TipTruckPoint", nullptr, kTrailerPlace + Vector3(0.0f, 0.0f, 8.0f));
     for (float z = 20.0f; z < 190.0f; z += 30.0f)
-        terrain::GuidanceArrow(world, "MainArrow" + std::to_string(static_cast<int>(z)),
-                               {0.0f, 0.1f, z}, 0.0f, 0.0f, 4.0f, 0.12f);
+        RouteArrow(world, "MainArrow" + std::to_string(static_cast<int>(z)), {0.0f, 0.1f, z}, 0.0f);
     for (float x = 30.0f; x < 140.0f; x += 30.0f)
-        terrain::GuidanceArrow(world, "MarketArrow" + std::to_string(static_cast<int>(x)),
-                               {x, 0.1f, 200.0f}, 90.0f, 0.0f, 4.0f, 0.12f);
+        RouteArrow(world, "MarketArrow" + std::to_string(static_cast<int>(x)), {x, 0.1f, 200.0f},
+                   90.0f);
     for (float z = 230.0f; z < 380.0f; z += 30.0f)
-        terrain::GuidanceArrow(world, "AvenueArrow" + std::to_string(static_cast<int>(z)),
-                               {150.0f, 0.1f, z}, 0.0f, 0.0f, 4.0f, 0.12f);
+        RouteArrow(world, "AvenueArrow" + std::to_string(static_cast<int>(z)), {150.0f, 0.1f, z},
+                   0.0f);
 }
 
 }  // namespace
@@ -152,6 +159,7 @@ void BuildScene28(World& world) {
     spec.truckYaw = 0.0f;
     spec.sky = Color(0.64f, 0.78f, 0.92f, 1.0f);
     spec.fogStart = 90.0f;
+    spec.description = ExcavatorStrings::Get("description_level27");
     MissionScene m = BuildMission(world, spec);
     BuildCity(world);
     BuildMarkers(world);

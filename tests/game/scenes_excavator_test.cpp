@@ -9,9 +9,11 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
+#include "engine/render/renderer.h"
 #include "game/localization/GameLanguage.h"
 #include "game/mechanics/ExcuvatorSandPart1Move.h"
 #include "game/mechanics/ExcuvatorSandPart3.h"
+#include "game/mechanics/ScrollingTextures.h"
 #include "scenes/builders/excavator.h"
 #include "scenes/builders/excavator_strings.h"
 #include "scenes_fixture.h"
@@ -79,6 +81,29 @@ TEST_F(ExcavatorRigTest, TurnsOnTheSpotAndClimbsTheSlopesOfItsMissions) {
     climber.tracks->externalInput = DriveInput{1, 0, 0, 0};
     StepSeconds(8.0f);
     EXPECT_GT(climber.drive->transform()->position().y, 2.0f);
+}
+
+// Each track's treads stand still while the machine rests and run while it drives, and only
+// the drive copy's tracks have a scroller (on a wheel of their own side).
+TEST_F(ExcavatorRigTest, ItsTreadsRunWhileItDrives) {
+    Ground();
+    ExcavatorRig rig = Build();
+    ASSERT_EQ(rig.trackScrollers.size(), 2u);
+    EXPECT_EQ(rig.work->GetComponentInChildren<ScrollingTextures>(true), nullptr);
+    auto offset = [](ScrollingTextures* s) {
+        return s->GetComponent<Renderer>()->sharedMaterial()->mainTextureOffset.y;
+    };
+    for (ScrollingTextures* s : rig.trackScrollers) {
+        const bool left = s->transform()->localPosition().x < 0.0f;
+        const auto& side = left ? rig.tracks->leftWheels : rig.tracks->rightWheels;
+        EXPECT_EQ(s->mywheelCollider.get(), side.front().get());
+    }
+    StepSeconds(2.0f);
+    const float resting = offset(rig.trackScrollers[0]);
+    rig.tracks->externalInput = DriveInput{1, 0, 0, 0};
+    StepSeconds(2.0f);
+    for (ScrollingTextures* s : rig.trackScrollers)
+        EXPECT_GT(std::fabs(offset(s) - resting), 0.1f);
 }
 
 // The way back from work mode copies the work copy's pose to the drive-mode machine: it stands

@@ -19,6 +19,7 @@
 #include "game/mechanics/ExcuvatorSandPart3.h"
 #include "game/mechanics/HoldJoint.h"
 #include "game/mechanics/LeverJoint.h"
+#include "game/mechanics/ScrollingTextures.h"
 #include "game/mechanics/SliderJoint.h"
 #include "scenes/builders/excavator_strings.h"
 #include "scenes/builders/models.h"
@@ -61,7 +62,9 @@ Looks MakeLooks() {
         SharedMaterial("excavator_steel", {0.55f, 0.57f, 0.60f, 1.0f}),
         SharedMaterial("excavator_glass", {0.22f, 0.34f, 0.46f, 1.0f}),
         SharedMaterial("excavator_sand", {0.86f, 0.72f, 0.46f, 1.0f}, ShaderKind::Lit, "sand"),
-        SharedMaterial("excavator_rubber", {0.07f, 0.07f, 0.08f, 1.0f}),
+        // Treads along the track, so the track scroller can run them with the wheels.
+        SharedMaterial("excavator_rubber", {0.55f, 0.53f, 0.50f, 1.0f}, ShaderKind::Lit,
+                       "track_treads", {1.0f, 6.0f}),
     };
 }
 
@@ -230,6 +233,17 @@ ExcavatorRig BuildExcavatorRig(World& world, const ExcavatorSpec& spec) {
     drive->AddComponent<ExcavatorPostionManager>();
     GameObject* driveLook = models::Pivot(world, "DriveLook", drive->transform(), Vector3::zero());
     Machine driveMachine = BuildLook(world, driveLook->transform(), spec, l);
+    // Each track's treads run while a wheel of its side turns.
+    for (Transform* part : driveLook->GetComponentsInChildren<Transform>(true)) {
+        if (part->gameObject()->name != "Track")
+            continue;
+        const bool left = part->localPosition().x < 0.0f;
+        auto* treads = part->gameObject()->AddComponent<ScrollingTextures>();
+        treads->mywheelCollider =
+            left ? rig.tracks->leftWheels.front() : rig.tracks->rightWheels.front();
+        treads->verticalScrollSpeed = 0.6f;
+        rig.trackScrollers.push_back(treads);
+    }
     driveMachine.boom->gameObject()->name = "DriveBoom";
     driveMachine.stick->gameObject()->name = "DriveStick";
     driveMachine.bucket->gameObject()->name = "DriveBucket";
@@ -411,6 +425,27 @@ void FollowExcavator(GameObject* missionCamera, const ExcavatorRig& rig) {
     follow->cockpitViews.insert(follow->cockpitViews.begin(),
                                 Ref<Transform>(rig.drive->transform()));
     follow->wheelViews.insert(follow->wheelViews.begin(), Ref<Transform>(rig.drive->transform()));
+}
+
+VehicleViews ExcavatorViews() {
+    VehicleViews v;
+    // The cab stands left of the boom: its roof, the left track's front and its seat.
+    v.hood = {-0.55f, 3.4f, -0.2f};
+    v.hoodEuler = {14.0f, 0.0f, 0.0f};
+    v.side = {-2.1f, 1.5f, 2.2f};
+    v.sideEuler = {6.0f, 8.0f, 0.0f};
+    v.seat = {-0.55f, 2.25f, 1.12f};  // at the windscreen, outside the cab's mesh
+    v.seatEuler = {8.0f, 0.0f, 0.0f};
+    return v;
+}
+
+void AddExcavatorToCamera(World& world, MissionScene& m, const ExcavatorRig& rig) {
+    if (m.vehicleFollower) {
+        AddVehicleViews(world, rig.drive->transform(), ExcavatorViews());
+        AddPlayerVehicle(m, rig.drive, rig.drive->transform());
+    } else {
+        FollowExcavator(m.camera->gameObject(), rig);
+    }
 }
 
 ExcavatorRig AddWorkCopy(World& world, const ExcavatorRig& rig, const std::string& name,

@@ -26,9 +26,11 @@
 
 #include "engine/engine.h"
 #include "scenes/builders/hud.h"
+#include "scenes/builders/mission.h"
 
 class HoldJoint;
 class LeverJoint;
+class ScrollingTextures;
 class SliderJoint;
 
 namespace kestrel {
@@ -76,6 +78,9 @@ struct ExcavatorRig {
     LeverJoint* boomLever = nullptr;
     SliderJoint* stickSlider = nullptr;
     SliderJoint* bucketSlider = nullptr;
+    /// The drive copy's two tracks (`ScrollingTextures`, left first): their treads run while a
+    /// track wheel of their side turns.
+    std::vector<ScrollingTextures*> trackScrollers;
 };
 
 struct ExcavatorSpec {
@@ -142,6 +147,17 @@ ArmSliders BuildArmSliders(World& world, const HudParts& hud,
 /// Another work-mode copy of the rig's arm (a second working place), named `name`, inactive,
 /// at `pose`; it mirrors the drive-mode arm like the first. Its joints are returned in a rig
 /// view whose drive fields are the original's.
+/// The follow camera's views on the drive-mode excavator: over the cab roof, beside the left
+/// track looking ahead past the arm, and the driver's seat in the cab.
+VehicleViews ExcavatorViews();
+
+/// Makes the drive-mode excavator a vehicle the mission's camera follows, whichever camera the
+/// mission drives with: the follow camera (MissionCamera::Follow) gets the excavator's views and
+/// follows it while it is active; the vehicle package's camera follows it as FollowExcavator
+/// does. While the work copy is active its own camera draws over the vehicle camera, which
+/// stays on the drive copy, so each switch back finds the camera where it was.
+void AddExcavatorToCamera(World& world, MissionScene& m, const ExcavatorRig& rig);
+
 ExcavatorRig AddWorkCopy(World& world, const ExcavatorRig& rig, const std::string& name,
                          Vector3 position, Quaternion rotation);
 

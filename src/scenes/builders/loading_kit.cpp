@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/render/camera.h"
+#include "game/cameras/CameraAnim.h"
+#include "game/levels/ArrowAnim.h"
 #include "game/levels/ControlChnageExcuvatorCarToSandPick.h"
 #include "game/mechanics/ExcuvatorPartMove2.h"
 #include "game/mechanics/ExcuvatorSandPart3.h"
@@ -37,14 +39,21 @@ GameObject* Pose(World& world, const std::string& name, Vector3 ground, float ya
                          {0.0f, yaw, 0.0f});
 }
 
+}  // namespace
+
 GameObject* StationMarker(World& world, const std::string& name, Transform* parent) {
     GameObject* marker = terrain::GuidanceArrow(world, name, Vector3::zero(), 0.0f, 90.0f, 2.6f);
     marker->transform()->SetParent(parent, false);
     marker->transform()->SetLocalPosition({0.0f, 4.5f, 0.0f});
+    // It bobs over the station between two points of the station's own.
+    GameObject* high = models::Pivot(world, name + "Top", parent, {0.0f, 4.5f, 0.0f});
+    GameObject* low = models::Pivot(world, name + "Bottom", parent, {0.0f, 3.2f, 0.0f});
+    auto* bob = marker->AddComponent<ArrowAnim>();
+    bob->Target1 = high->transform();
+    bob->Target2 = low->transform();
+    bob->speed = 1.5f;
     return marker;
 }
-
-}  // namespace
 
 SandPit BuildSandPit(World& world, const HudParts& hud, const ExcavatorRig& rig,
                      const SandPitSpec& spec) {
@@ -301,20 +310,24 @@ TipZone BuildTipZone(World& world, const MissionScene& m, Vector3 centre, float 
         models::SharedMaterial("tip_pad", {1.0f, 0.80f, 0.10f, 0.45f}, ShaderKind::Transparent);
     models::Box(world, "TipPad", z.zone->transform(), {0, -size.y * 0.5f + 0.04f, 0},
                 {size.x, 0.05f, size.z}, pad);
+    StationMarker(world, "TipZoneArrow", z.zone->transform());
     z.script = z.zone->AddComponent<SandDropScript>();
     Button* button =
         BuildConfirmButton(world, m.hud, "SandDropBtn", ExcavatorStrings::Get("tip_load"));
     ui::OnClick(button, z.script, "SandDropBtnClick");
     z.SandDropBtn = button->gameObject();
 
-    // The camera that watches the tipping, from beside and behind the zone.
+    // The camera that watches the tipping, from beside and behind the zone, at the tipper's
+    // height: it turns level after the tipper.
     GameObject* view = world.CreateGameObject("AnimationCamera");
-    view->transform()->SetPositionAndRotation(centre + facing * Vector3(9.0f, 5.0f, -11.0f),
-                                              facing * Quaternion::Euler(18.0f, -38.0f, 0.0f));
+    view->transform()->SetPositionAndRotation(centre + facing * Vector3(12.0f, 3.8f, -15.0f),
+                                              facing * Quaternion::Euler(0.0f, -38.0f, 0.0f));
     z.camera = view->AddComponent<Camera>();
     z.camera->depth = 5.0f;
     z.camera->fieldOfView = 55.0f;
     z.camera->farClipPlane = 300.0f;
+    // It turns after the tipper while the trailer settles in the zone.
+    view->AddComponent<CameraAnim>()->Target1 = t.tipper->transform();
 
     GameObject* left = models::Part(world, "SandStatic", nullptr, models::UnitCone(), centre,
                                     {3.0f, 1.6f, 3.0f}, Sand());

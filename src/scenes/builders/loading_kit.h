@@ -89,6 +89,10 @@ struct DropHoleSpec {
 DropHole BuildDropHole(World& world, const HudParts& hud, const ExcavatorRig& rig,
                        const DropHoleSpec& spec);
 
+/// A station's marker: a guidance arrow pointing down 4.5 m over `parent` (the station), bobbing
+/// 1.3 m (`ArrowAnim`); it shows and hides with the station.
+GameObject* StationMarker(World& world, const std::string& name, Transform* parent);
+
 /// The falling-sand effect template (inactive): a few grains that fall and fade.
 GameObject* BuildSandEffect(World& world);
 
