@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/event_trigger.h"
+#include "game/levels/ArrowAnim.h"
 #include "game/levels/StoneCrushPoint1.h"
 #include "game/mechanics/EcuvatorButtonsCheck.h"
 #include "game/mechanics/ExcuvatorPart1Move.h"
@@ -40,6 +41,20 @@ Material* ConcreteMaterial() {
 Material* DustMaterial() {
     return models::SharedMaterial("rock_dust", {0.78f, 0.72f, 0.62f, 0.45f},
                                   ShaderKind::Transparent);
+}
+
+/// Sets a marker arrow bobbing (`ArrowAnim`) between where it stands and 1.5 m below it; the two
+/// ends sit beside it under its parent, so they go with the station it marks.
+void Bob(World& world, GameObject* marker) {
+    Transform* t = marker->transform();
+    const Vector3 top = t->localPosition();
+    GameObject* high = models::Pivot(world, marker->name + "Top", t->parent(), top);
+    GameObject* low =
+        models::Pivot(world, marker->name + "Bottom", t->parent(), top - Vector3(0, 1.5f, 0));
+    auto* bob = marker->AddComponent<ArrowAnim>();
+    bob->Target1 = high->transform();
+    bob->Target2 = low->transform();
+    bob->speed = 1.5f;
 }
 
 Vector3 Along(Vector3 from, float yaw, float along, float aside) {
@@ -311,6 +326,7 @@ BreakSite BuildBreakSite(World& world, const MissionScene& m, const ExcavatorRig
         terrain::GuidanceArrow(world, "CrushStationMarker", Vector3::zero(), 0.0f, 90.0f, 2.6f);
     marker->transform()->SetParent(s.stationObject->transform(), false);
     marker->transform()->SetLocalPosition({0.0f, 4.5f, 0.0f});
+    Bob(world, marker);
     Button* button =
         BuildConfirmButton(world, m.hud, "StoneCrushBtn", RockStrings::Get("fit_breaker"));
     s.station = s.stationObject->AddComponent<StoneCrushPoint1>();
@@ -460,8 +476,16 @@ RockDelivery BuildRockDelivery(World& world, const RockDeliverySpec& spec) {
     d.run = BuildRockRun(world, m.hud, d.rig, d.pit, d.holes);
     d.run.run->ButtonCheckObject = d.buttons.GearButton1;
 
+    // The stations' markers bob over them. After the first load the pile's own arrows take over
+    // from the pit station's marker: they hang under the station, so they show only while the
+    // pile is where the excavator goes next (the first drop station turns them on).
+    Bob(world, d.pit.pickPoint);
+    for (const DropHole& h : d.holes)
+        Bob(world, h.marker);
     d.pickingArrows = terrain::GuidanceArrow(world, "pickingArrows",
                                              spec.pile + Vector3(0, 5.5f, 0), 0.0f, 90.0f, 3.0f);
+    d.pickingArrows->transform()->SetParent(d.pit.stationObject->transform(), true);
+    Bob(world, d.pickingArrows);
     d.pickingArrows->SetActive(false);
     if (auto* first = dynamic_cast<SandDropsOnHolePoint1*>(d.holes[0].station))
         first->pickingArrows = d.pickingArrows;
