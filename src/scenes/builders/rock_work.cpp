@@ -352,6 +352,13 @@ RockRunParts BuildRockRun(World& world, const HudParts& hud, const ExcavatorRig&
         if (auto* r = stage->GetComponent<MeshRenderer>())
             r->SetSharedMaterial(rock);
     }
+    // The pile stands on a bed of gravel, not sand.
+    if (pit.stages[0] != nullptr) {
+        if (Transform* floor = pit.stages[0]->transform()->parent()->Find("PitFloor"))
+            if (auto* r = floor->GetComponent<MeshRenderer>())
+                r->SetSharedMaterial(
+                    models::SharedMaterial("rock_gravel", {0.42f, 0.41f, 0.39f, 1.0f}));
+    }
     for (GameObject* load : {rig.workBucketSand, rig.driveBucketSand}) {
         if (auto* r = load->GetComponent<MeshRenderer>())
             r->SetSharedMaterial(rock);
@@ -363,6 +370,9 @@ RockRunParts BuildRockRun(World& world, const HudParts& hud, const ExcavatorRig&
         BuildConfirmButton(world, hud, "SwitchToBtn", ExcavatorStrings::Get("drive_on"));
     ui::OnClick(drive, run, "CarControlsBtnClick");
     parts.SwitchToBtn = drive->gameObject();
+    // Left of the middle, clear of the arm's buttons it shows beside.
+    if (auto* rect = parts.SwitchToBtn->GetComponent<RectTransform>())
+        rect->anchoredPosition = {-170.0f, 150.0f};
 
     // A rock set at each drop point: a mound of boulders filling it, turned with its pose.
     for (std::size_t i = 0; i < holes.size(); ++i) {
