@@ -185,7 +185,7 @@ RockBreaker BuildRockBreaker(World& world, MissionScene& m, ExcavatorSpec spec, 
     // The work camera over the arm, on while the arm is worked.
     GameObject* view = world.CreateGameObject("BreakerCamera", b.root->transform());
     view->transform()->SetLocalPosition({-7.5f, 6.0f, -3.5f});
-    view->transform()->SetLocalRotation(Quaternion::Euler(26.0f, 40.0f, 0.0f));
+    view->transform()->SetLocalRotation(Quaternion::Euler(22.0f, 40.0f, 0.0f));
     b.workCamera = view->AddComponent<Camera>();
     b.workCamera->depth = 5.0f;
     b.workCamera->fieldOfView = 60.0f;
@@ -258,7 +258,11 @@ BreakSite BuildBreakSite(World& world, const MissionScene& m, const ExcavatorRig
             world, "Boulder" + n + "Volume", ground + Vector3(0, reachHeight * 0.5f, 0),
             {size.x + 1.6f, reachHeight, size.z + 1.6f}, bt);
         volume->tag = "stone";
-        BuildGoalArrow(world, "Boulder" + n + "Arrow", volume->transform(), {0, 7.5f, 0});
+        // Its arrow a little smaller than a goal's and low enough to stay in the work camera's
+        // view over the arm, bobbing down to just above the boulder.
+        GameObject* arrow = BuildGoalArrow(world, "Boulder" + n + "Arrow", volume->transform(),
+                                           {0, size.y + 2.9f - reachHeight * 0.5f, 0});
+        arrow->transform()->SetLocalScale(Vector3::one() * 0.65f);
         volume->SetActive(false);
 
         // The pieces: rubble fallen to the sides, and a burst of dust.
@@ -353,11 +357,11 @@ RockRunParts BuildRockRun(World& world, const HudParts& hud, const ExcavatorRig&
             r->SetSharedMaterial(rock);
     }
     // The pile stands on a bed of gravel, not sand.
-    if (pit.stages[0] != nullptr) {
-        if (Transform* floor = pit.stages[0]->transform()->parent()->Find("PitFloor"))
-            if (auto* r = floor->GetComponent<MeshRenderer>())
-                r->SetSharedMaterial(
-                    models::SharedMaterial("rock_gravel", {0.42f, 0.41f, 0.39f, 1.0f}));
+    Transform* pile = pit.stages[0] ? pit.stages[0]->transform()->parent() : nullptr;
+    if (Transform* floor = pile ? pile->Find("PitFloor") : nullptr) {
+        if (auto* r = floor->GetComponent<MeshRenderer>())
+            r->SetSharedMaterial(
+                models::SharedMaterial("rock_gravel", {0.42f, 0.41f, 0.39f, 1.0f}));
     }
     for (GameObject* load : {rig.workBucketSand, rig.driveBucketSand}) {
         if (auto* r = load->GetComponent<MeshRenderer>())
