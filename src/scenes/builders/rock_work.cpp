@@ -258,10 +258,12 @@ BreakSite BuildBreakSite(World& world, const MissionScene& m, const ExcavatorRig
             world, "Boulder" + n + "Volume", ground + Vector3(0, reachHeight * 0.5f, 0),
             {size.x + 1.6f, reachHeight, size.z + 1.6f}, bt);
         volume->tag = "stone";
-        // Its arrow a little smaller than a goal's and low enough to stay in the work camera's
-        // view over the arm, bobbing down to just above the boulder.
-        GameObject* arrow = BuildGoalArrow(world, "Boulder" + n + "Arrow", volume->transform(),
-                                           {0, size.y + 2.9f - reachHeight * 0.5f, 0});
+        // Its arrow a little smaller than a goal's, over the boulder's right edge (clear of the
+        // breaker, which works its near side from the left) and low enough to stay in the work
+        // camera's view, bobbing down to just above the boulder.
+        GameObject* arrow =
+            BuildGoalArrow(world, "Boulder" + n + "Arrow", volume->transform(),
+                           {size.x * 0.5f + 0.2f, size.y + 2.9f - reachHeight * 0.5f, 0.3f});
         arrow->transform()->SetLocalScale(Vector3::one() * 0.65f);
         volume->SetActive(false);
 
