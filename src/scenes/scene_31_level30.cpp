@@ -6,8 +6,8 @@
 // Layout (ground level 0 south of the river): the avenue east–west at z = 0 with its crossing
 // with the harbour road (x = 40) east of the works; the works yard round the pile at (−10, −22),
 // worked from the south-east (every visit the same pose); the river north of z = 45 with the
-// bridge's deck along it at 9 m and its piers in the water's edge; the footings to fill at
-// x = 2, 16 and 30, z = 40.
+// bridge's deck along it at 9 m and its piers in the water's edge at z = 46; the footings to
+// fill just south of three of them, at x = 2, 16 and 30, z = 42.5.
 //
 // Time allowance 550 s: an expert needs about 156 s (three round trips of about 130 m at
 // 3.5 m/s, three scoops and three dumps, the buttons), so three stars need about 220 s and two
@@ -81,7 +81,7 @@ void BuildRiverside(World& world, MissionScene& m) {
     terrain::SolidBox(world, "BridgeParapet", {10.0f, 10.6f, 44.3f}, {120.0f, 0.8f, 0.3f},
                       concrete);
     for (float x : {-40.0f, -26.0f, -12.0f, 2.0f, 16.0f, 30.0f, 44.0f, 58.0f}) {
-        terrain::SolidBox(world, "Pier", {x, 3.8f, 48.0f}, {2.2f, 11.6f, 2.6f}, concrete);
+        terrain::SolidBox(world, "Pier", {x, 3.8f, 46.0f}, {2.2f, 11.6f, 2.6f}, concrete);
     }
     // The crossing's signal posts, on its corners away from the works.
     for (float dx : {-9.0f, 9.0f}) {
@@ -124,8 +124,8 @@ void BuildScene31(World& world) {
     spec.startYaw = -20.0f;
     spec.pile = {-10.0f, 0.0f, -22.0f};
     spec.poseYaws = {-30.0f};
-    spec.holes = {Vector3{2.0f, 0.0f, 40.0f}, Vector3{16.0f, 0.0f, 40.0f},
-                  Vector3{30.0f, 0.0f, 40.0f}};
+    spec.holes = {Vector3{2.0f, 0.0f, 42.5f}, Vector3{16.0f, 0.0f, 42.5f},
+                  Vector3{30.0f, 0.0f, 42.5f}};
     spec.sky = Color(0.62f, 0.72f, 0.84f, 1.0f);
     spec.scenery = BuildRiverside;
     BuildRockDelivery(world, spec);

@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/event_trigger.h"
+#include "game/levels/ArrowAnim.h"
 #include "game/levels/StoneCrushPoint1.h"
 #include "game/mechanics/EcuvatorButtonsCheck.h"
 #include "game/mechanics/ExcuvatorPart1Move.h"
@@ -40,6 +41,20 @@ Material* ConcreteMaterial() {
 Material* DustMaterial() {
     return models::SharedMaterial("rock_dust", {0.78f, 0.72f, 0.62f, 0.45f},
                                   ShaderKind::Transparent);
+}
+
+/// Sets a marker arrow bobbing (`ArrowAnim`) between where it stands and 1.5 m below it; the two
+/// ends sit beside it under its parent, so they go with the station it marks.
+void Bob(World& world, GameObject* marker) {
+    Transform* t = marker->transform();
+    const Vector3 top = t->localPosition();
+    GameObject* high = models::Pivot(world, marker->name + "Top", t->parent(), top);
+    GameObject* low =
+        models::Pivot(world, marker->name + "Bottom", t->parent(), top - Vector3(0, 1.5f, 0));
+    auto* bob = marker->AddComponent<ArrowAnim>();
+    bob->Target1 = high->transform();
+    bob->Target2 = low->transform();
+    bob->speed = 1.5f;
 }
 
 Vector3 Along(Vector3 from, float yaw, float along, float aside) {
@@ -170,7 +185,7 @@ RockBreaker BuildRockBreaker(World& world, MissionScene& m, ExcavatorSpec spec, 
     // The work camera over the arm, on while the arm is worked.
     GameObject* view = world.CreateGameObject("BreakerCamera", b.root->transform());
     view->transform()->SetLocalPosition({-7.5f, 6.0f, -3.5f});
-    view->transform()->SetLocalRotation(Quaternion::Euler(26.0f, 40.0f, 0.0f));
+    view->transform()->SetLocalRotation(Quaternion::Euler(22.0f, 40.0f, 0.0f));
     b.workCamera = view->AddComponent<Camera>();
     b.workCamera->depth = 5.0f;
     b.workCamera->fieldOfView = 60.0f;
@@ -243,7 +258,13 @@ BreakSite BuildBreakSite(World& world, const MissionScene& m, const ExcavatorRig
             world, "Boulder" + n + "Volume", ground + Vector3(0, reachHeight * 0.5f, 0),
             {size.x + 1.6f, reachHeight, size.z + 1.6f}, bt);
         volume->tag = "stone";
-        BuildGoalArrow(world, "Boulder" + n + "Arrow", volume->transform(), {0, 7.5f, 0});
+        // Its arrow a little smaller than a goal's, over the boulder's right edge (clear of the
+        // breaker, which works its near side from the left) and low enough to stay in the work
+        // camera's view, bobbing down to just above the boulder.
+        GameObject* arrow =
+            BuildGoalArrow(world, "Boulder" + n + "Arrow", volume->transform(),
+                           {size.x * 0.5f + 0.2f, size.y + 2.9f - reachHeight * 0.5f, 0.3f});
+        arrow->transform()->SetLocalScale(Vector3::one() * 0.65f);
         volume->SetActive(false);
 
         // The pieces: rubble fallen to the sides, and a burst of dust.
@@ -311,6 +332,7 @@ BreakSite BuildBreakSite(World& world, const MissionScene& m, const ExcavatorRig
         terrain::GuidanceArrow(world, "CrushStationMarker", Vector3::zero(), 0.0f, 90.0f, 2.6f);
     marker->transform()->SetParent(s.stationObject->transform(), false);
     marker->transform()->SetLocalPosition({0.0f, 4.5f, 0.0f});
+    Bob(world, marker);
     Button* button =
         BuildConfirmButton(world, m.hud, "StoneCrushBtn", RockStrings::Get("fit_breaker"));
     s.station = s.stationObject->AddComponent<StoneCrushPoint1>();
@@ -336,6 +358,13 @@ RockRunParts BuildRockRun(World& world, const HudParts& hud, const ExcavatorRig&
         if (auto* r = stage->GetComponent<MeshRenderer>())
             r->SetSharedMaterial(rock);
     }
+    // The pile stands on a bed of gravel, not sand.
+    Transform* pile = pit.stages[0] ? pit.stages[0]->transform()->parent() : nullptr;
+    if (Transform* floor = pile ? pile->Find("PitFloor") : nullptr) {
+        if (auto* r = floor->GetComponent<MeshRenderer>())
+            r->SetSharedMaterial(
+                models::SharedMaterial("rock_gravel", {0.42f, 0.41f, 0.39f, 1.0f}));
+    }
     for (GameObject* load : {rig.workBucketSand, rig.driveBucketSand}) {
         if (auto* r = load->GetComponent<MeshRenderer>())
             r->SetSharedMaterial(rock);
@@ -347,6 +376,9 @@ RockRunParts BuildRockRun(World& world, const HudParts& hud, const ExcavatorRig&
         BuildConfirmButton(world, hud, "SwitchToBtn", ExcavatorStrings::Get("drive_on"));
     ui::OnClick(drive, run, "CarControlsBtnClick");
     parts.SwitchToBtn = drive->gameObject();
+    // Left of the middle, clear of the arm's buttons it shows beside.
+    if (auto* rect = parts.SwitchToBtn->GetComponent<RectTransform>())
+        rect->anchoredPosition = {-170.0f, 150.0f};
 
     // A rock set at each drop point: a mound of boulders filling it, turned with its pose.
     for (std::size_t i = 0; i < holes.size(); ++i) {
@@ -460,8 +492,16 @@ RockDelivery BuildRockDelivery(World& world, const RockDeliverySpec& spec) {
     d.run = BuildRockRun(world, m.hud, d.rig, d.pit, d.holes);
     d.run.run->ButtonCheckObject = d.buttons.GearButton1;
 
+    // The stations' markers bob over them. After the first load the pile's own arrows take over
+    // from the pit station's marker: they hang under the station, so they show only while the
+    // pile is where the excavator goes next (the first drop station turns them on).
+    Bob(world, d.pit.pickPoint);
+    for (const DropHole& h : d.holes)
+        Bob(world, h.marker);
     d.pickingArrows = terrain::GuidanceArrow(world, "pickingArrows",
                                              spec.pile + Vector3(0, 5.5f, 0), 0.0f, 90.0f, 3.0f);
+    d.pickingArrows->transform()->SetParent(d.pit.stationObject->transform(), true);
+    Bob(world, d.pickingArrows);
     d.pickingArrows->SetActive(false);
     if (auto* first = dynamic_cast<SandDropsOnHolePoint1*>(d.holes[0].station))
         first->pickingArrows = d.pickingArrows;

@@ -15,7 +15,8 @@
 /// each with its work volume (tagged "stone", a child of the boulder so it goes with it; the
 /// first shown by the drill, the others by its delayed steps), the template of its pieces with a
 /// dust burst and where they go; the ring round boulders 2–3 (`StoneDropPoint2`); the station
-/// (`StoneCrushPoint1`) 10 m short of the working pose, with its button and marker.
+/// (`StoneCrushPoint1`) 10 m short of the working pose, with its button and its marker bobbing
+/// over it. The station and then each boulder's volume carry the one "ArrowTarget" in turn.
 ///
 /// The rock run (BuildRockRun): `StoneDrop` on the excavator's bucket sensor over the
 /// loading-run kit's pit and drop holes, the pile and the loads in grey rock, a rock set at each
@@ -102,8 +103,9 @@ RockRunParts BuildRockRun(World& world, const HudParts& hud, const ExcavatorRig&
 
 /// A whole rock-delivery mission on the mission base: the excavator at its start, the arm's
 /// buttons, the pit with its rock pile, three drop points, the rock run, the picking arrows over
-/// the pile (shown by the first drop station), the keys' help in the pause dialogue; the scene's
-/// own ground and scenery come from `scenery`, called after the base is built.
+/// the pile (turned on by the first drop station, seen while the pit station is), the stations'
+/// markers bobbing (`ArrowAnim`), the keys' help in the pause dialogue; the scene's own ground
+/// and scenery come from `scenery`, called after the base is built.
 struct RockDeliverySpec {
     /// Level number (build index − 1): picks the texts "objective_level<L>" and so on.
     int level = 17;
