@@ -28,9 +28,14 @@
 #include <string>
 #include <vector>
 
+#include "game/cameras/CameraFarIncrease.h"
+#include "game/levels/ArrowAnim.h"
+#include "game/levels/ArrowDirectionScrolling.h"
 #include "game/levels/DisplayMsg.h"
 #include "game/levels/Level14Clear.h"
 #include "game/levels/Level17Clear.h"
+#include "game/mechanics/ArrowScrollingTexturesCurve.h"
+#include "game/mechanics/ColorChanger.h"
 #include "scenes/builders/city.h"
 #include "scenes/builders/hud.h"
 #include "scenes/builders/mission.h"
@@ -55,6 +60,14 @@ constexpr LabelTexts kObjective{
     "Livrez les briques au chantier de la tour",
     "ईंटें टावर की साइट तक पहुँचाएँ",
     "レンガをタワーの建設現場へ届けよう"};
+constexpr LabelTexts kDescription{
+    "Deliver a load of bricks through the busy city centre to the new tower's site.",
+    "穿过繁忙的市中心，把一车砖块送到新大楼的工地。",
+    "Bring eine Ladung Ziegel durch die belebte Innenstadt zur Baustelle des neuen Turms.",
+    "Lleva una carga de ladrillos por el concurrido centro de la ciudad hasta la obra de la nueva torre.",
+    "Livrez un chargement de briques à travers le centre-ville animé jusqu'au chantier de la nouvelle tour.",
+    "व्यस्त शहर के बीच से ईंटों का एक भार नए टावर की साइट तक पहुँचाएँ।",
+    "にぎやかな市街地を抜けて、レンガを新しいタワーの建設現場へ届けよう。"};
 constexpr LabelTexts kFailReason{
     "Time is up: the site closed before the bricks arrived.",
     "时间到了：砖块送到之前工地已经关门。",
@@ -109,7 +122,8 @@ Vector3 BayBCentre() {
 }
 const Vector3 kBayBSize{9.0f, 4.0f, 16.0f};
 
-void BuildCity(World& world) {
+/// Returns the trigger on the overpass's deck.
+GameObject* BuildCity(World& world) {
     const city::Layout& l = Layout();
     city::BuildStreets(world, l);
     for (int i = 0; i < l.blocksX; ++i) {
@@ -124,8 +138,8 @@ void BuildCity(World& world) {
     const float x = l.RoadX(3), z = EastLaneZ();
     city::BuildBridge(world, "Overpass", {x - kOverpassHalfLength, 0.0f, z},
                       {x + kOverpassHalfLength, 0.0f, z}, l.road * 0.5f, kOverpassHeight, 18.0f);
-    terrain::TriggerVolume(world, "OverpassZone", {x, kOverpassHeight + 2.0f, z},
-                           {20.0f, 4.0f, l.road * 0.5f});
+    return terrain::TriggerVolume(world, "OverpassZone", {x, kOverpassHeight + 2.0f, z},
+                                  {20.0f, 4.0f, l.road * 0.5f});
 }
 
 void BuildTraffic(World& world) {
@@ -136,11 +150,34 @@ void BuildTraffic(World& world) {
     // Left of the route: column 0 beside the north-bound stretch, row 4 beside the east-bound.
     const Loop loops[] = {{0, 0, 4}, {0, 1, 4}, {0, 2, 4}, {0, 3, 4},
                           {1, 4, 4}, {2, 4, 4}, {3, 4, 3}, {4, 4, 3}};
+    // Painted with the shared template, so each car's colour changer gives it a colour of its
+    // own.
+    traffic::CarTuning tuning;
+    tuning.templatePaint = true;
     int seed = 0;
     for (const Loop& loop : loops) {
-        city::AddBlockTraffic(world, l, loop.i, loop.j, loop.cars, seed, 1);
+        const city::BlockTraffic block =
+            city::AddBlockTraffic(world, l, loop.i, loop.j, loop.cars, seed, 1, tuning);
+        for (const traffic::TrafficCar& car : block.cars)
+            car.root->AddComponent<ColorChanger>()->paintMat = {traffic::PaintTemplate()->name};
         seed += loop.cars;
     }
+}
+
+/// The arrow's mesh (where its renderer is).
+GameObject* ArrowMesh(GameObject* arrow) {
+    return arrow->transform()->Find("Arrow")->gameObject();
+}
+
+/// Bobs an arrow `drop` up and down from where it stands.
+void Bob(World& world, GameObject* arrow, float drop) {
+    const Vector3 top = arrow->transform()->position();
+    auto* bob = arrow->AddComponent<ArrowAnim>();
+    bob->Target1 = models::Pivot(world, arrow->name + "Top", nullptr, top)->transform();
+    bob->Target2 =
+        models::Pivot(world, arrow->name + "Bottom", nullptr, top - Vector3(0.0f, drop, 0.0f))
+            ->transform();
+    bob->speed = 1.5f;
 }
 
 void BuildRoute(World& world) {
@@ -161,16 +198,25 @@ void BuildRoute(World& world) {
     // Flat arrows in the lane every 30 m, pointing the way, and round the turn into the gate.
     int n = 0;
     for (float z = l.RoadZ(0) + 30.0f; z < turnZ - 20.0f; z += 30.0f)
-        terrain::GuidanceArrow(world, "RouteArrow" + std::to_string(++n), {NorthLaneX(), 0.03f, z},
-                               0.0f, 0.0f, 4.2f, 0.12f);
+        ArrowMesh(terrain::GuidanceArrow(world, "RouteArrow" + std::to_string(++n),
+                                         {NorthLaneX(), 0.03f, z}, 0.0f, 0.0f, 4.2f, 0.12f))
+            ->AddComponent<ArrowDirectionScrolling>();
     for (float x = l.RoadX(1) + 20.0f; x < SiteMidX() - 12.0f; x += 30.0f) {
         if (std::fabs(x - l.RoadX(3)) < kOverpassHalfLength + 2.0f)
             continue;  // under the overpass
-        terrain::GuidanceArrow(world, "RouteArrow" + std::to_string(++n), {x, 0.03f, turnZ}, 90.0f,
-                               0.0f, 4.2f, 0.12f);
+        ArrowMesh(terrain::GuidanceArrow(world, "RouteArrow" + std::to_string(++n),
+                                         {x, 0.03f, turnZ}, 90.0f, 0.0f, 4.2f, 0.12f))
+            ->AddComponent<ArrowDirectionScrolling>();
     }
-    terrain::GuidanceArrow(world, "GateArrow", {SiteMidX(), 0.05f, l.North(kSiteJ) - 4.0f}, 180.0f,
-                           0.0f, 4.2f, 0.12f);
+    // The gate's arrow stands over the gate, its stripes a second material that scrolls.
+    GameObject* gate = terrain::GuidanceArrow(
+        world, "GateArrow", {SiteMidX(), 4.0f, l.North(kSiteJ) - 4.0f}, 180.0f, 0.0f, 4.2f, 0.12f);
+    auto* renderer = ArrowMesh(gate)->GetComponent<MeshRenderer>();
+    Material* stripes = models::SharedMaterial("gate_arrow_stripes", {1.0f, 0.85f, 0.2f, 1.0f},
+                                               ShaderKind::Transparent, "arrow_stripes");
+    renderer->SetSharedMaterials({renderer->sharedMaterial(), stripes});
+    ArrowMesh(gate)->AddComponent<ArrowScrollingTexturesCurve>();
+    Bob(world, gate, 1.0f);
 }
 
 GameObject* Bay(World& world, GameObject* yard, const std::string& name, Vector3 centre,
@@ -211,10 +257,14 @@ void BuildYard(World& world, const MissionScene& m) {
     clearB->LevelCompleteBtn = complete->gameObject();
     ui::OnClick(complete, clearB, "LevelCompleteClick");
 
-    terrain::GuidanceArrow(world, "BayArrowA", BayACentre() + Vector3(0.0f, 7.0f, 0.0f), 0.0f,
-                           90.0f, 3.0f);
-    terrain::GuidanceArrow(world, "BayArrowB", BayBCentre() + Vector3(0.0f, 7.0f, 0.0f), 0.0f,
-                           90.0f, 3.5f);
+    Bob(world,
+        terrain::GuidanceArrow(world, "BayArrowA", BayACentre() + Vector3(0.0f, 7.0f, 0.0f), 0.0f,
+                               90.0f, 3.0f),
+        1.5f);
+    Bob(world,
+        terrain::GuidanceArrow(world, "BayArrowB", BayBCentre() + Vector3(0.0f, 7.0f, 0.0f), 0.0f,
+                               90.0f, 3.5f),
+        1.5f);
 
     // The message at the gate, under the objective line.
     GameObject* msg = ui::Panel(world, "GateMsg", m.hud.root, ui::anchor::kTop, {720, 50},
@@ -234,6 +284,7 @@ void BuildScene19(World& world) {
     spec.timeAllowance = kTimeAllowance;
     spec.objective = kObjective;
     spec.failReason = kFailReason;
+    spec.description = kDescription;
     spec.truckStart = {NorthLaneX(), 0.0f, l.RoadZ(0) + 14.0f};
     spec.truckYaw = 0.0f;
     spec.sky = Color(0.66f, 0.76f, 0.86f, 1.0f);
@@ -241,7 +292,8 @@ void BuildScene19(World& world) {
     MissionScene m = BuildMission(world, spec);
     for (const TruckRig& rig : m.trucks)
         traffic::MarkForTraffic(world, rig);
-    BuildCity(world);
+    GameObject* overpass = BuildCity(world);
+    overpass->AddComponent<CameraFarIncrease>()->MainCam = m.camera;
     BuildTraffic(world);
     BuildRoute(world);
     BuildYard(world, m);

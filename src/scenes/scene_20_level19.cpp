@@ -29,6 +29,7 @@
 #include "scenes/builders/bulldozer.h"
 #include "scenes/builders/bulldozer_strings.h"
 #include "scenes/builders/mission.h"
+#include "scenes/builders/mission_traffic.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/roadworks.h"
 #include "scenes/builders/terrain.h"
@@ -257,6 +258,7 @@ void BuildScene20(World& world) {
         ->SetActive(true);
     BuildWorkZone(world);
     BuildCity(world);
+    city::AddMissionTraffic(world, m, city::MissionTrafficPlan(20));
 }
 
 }  // namespace kestrel::scenes

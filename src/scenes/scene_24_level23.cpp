@@ -25,6 +25,7 @@
 #include "scenes/builders/excavator_strings.h"
 #include "scenes/builders/loading_kit.h"
 #include "scenes/builders/mission.h"
+#include "scenes/builders/mission_traffic.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/terrain.h"
 #include "scenes/scene_list.h"
@@ -181,6 +182,7 @@ void BuildScene24(World& world) {
                                                 0.0f, 90.0f, 3.0f);
     arrows->SetActive(false);
     static_cast<SandDropsOnHolePoint1*>(holes[0].station)->pickingArrows = arrows;
+    city::AddMissionTraffic(world, m, city::MissionTrafficPlan(24));
 }
 
 }  // namespace kestrel::scenes

@@ -35,6 +35,7 @@
 #include "scenes/builders/excavator_strings.h"
 #include "scenes/builders/loading_kit.h"
 #include "scenes/builders/mission.h"
+#include "scenes/builders/mission_traffic.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/terrain.h"
 #include "scenes/builders/ui_kit.h"
@@ -258,6 +259,7 @@ void BuildScene25(World& world) {
     d.CarOnGround = onGround;
     d.CarDropCollider = droperObject;
     d.CarDropAreaCollider = dropZone;
+    city::AddMissionTraffic(world, m, city::MissionTrafficPlan(25));
 }
 
 }  // namespace kestrel::scenes

@@ -23,6 +23,7 @@
 #include "scenes/builders/excavator_strings.h"
 #include "scenes/builders/loading_kit.h"
 #include "scenes/builders/mission.h"
+#include "scenes/builders/mission_traffic.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/terrain.h"
 #include "scenes/scene_list.h"
@@ -123,6 +124,7 @@ void BuildScene27(World& world) {
     }
     SandRun25Parts run = BuildSandRun25(world, m.hud, rig, pit, holes);
     run.run->ButtonCheckObject = buttons.GearButton1;
+    city::AddMissionTraffic(world, m, city::MissionTrafficPlan(27));
 }
 
 }  // namespace kestrel::scenes

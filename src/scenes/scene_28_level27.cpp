@@ -19,6 +19,7 @@
 #include "scenes/builders/excavator_strings.h"
 #include "scenes/builders/loading_kit.h"
 #include "scenes/builders/mission.h"
+#include "scenes/builders/mission_traffic.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/terrain.h"
 #include "scenes/scene_list.h"
@@ -170,6 +171,7 @@ void BuildScene28(World& world) {
     GameObject* place = models::Pivot(world, "truckTempPosition", nullptr,
                                       kTrailerPlace + Vector3(0.0f, kTrailerRestHeight, 0.0f));
     tip.script->truckTempPosition = place;
+    city::AddMissionTraffic(world, m, city::MissionTrafficPlan(28));
 }
 
 }  // namespace kestrel::scenes

@@ -157,9 +157,10 @@ TrafficLoop BuildTrafficLoop(World& world, const std::string& name,
     loop.pathO = loop.root->AddComponent<PathO>();
     for (std::size_t i = 0; i < points.size(); ++i) {
         loop.waypoints.push_back(
-            models::Pivot(world, "Waypoint" + std::to_string(i), loop.root->transform(), points[i])
+            models::Pivot(world, "LoopPoint" + std::to_string(i), loop.root->transform(), points[i])
                 ->transform());
     }
+    // The points are "LoopPoint<k>", not "Waypoint<k>": missions name their route markers so.
     // The reset point is not under the path object: it is no waypoint.
     GameObject* reset = world.CreateGameObject(name + "Reset");
     if (!points.empty()) {
