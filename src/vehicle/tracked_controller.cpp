@@ -150,6 +150,7 @@ void TrackedController::Reflect(Reflector& r) {
     KESTREL_FIELD(rightWheelModels);
     KESTREL_FIELD(maxTurnRate);
     KESTREL_FIELD(turnTorqueShare);
+    KESTREL_FIELD(turnSideGrip);
 }
 
 }  // namespace kestrel
