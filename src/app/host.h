@@ -176,6 +176,7 @@ private:
     /// Installed apps as told to the platform (the platform cannot list them).
     std::vector<std::string> apps_;
     double clockCarry_ = 0.0;
+    bool clockStopped_ = false;
     int frames_ = 0;
     bool background_ = false;
     bool quit_ = false;
