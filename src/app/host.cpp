@@ -254,14 +254,10 @@ void GameHost::Frame(float dt) {
             clockCarry_ -= whole;
             const std::optional<LocalDateTime> moved =
                 ClockPlus(fake_->now(), std::chrono::seconds(static_cast<std::int64_t>(whole)));
-            if (moved) {
+            // At the last second of the year 9999 the device clock holds still (a replay,
+            // whose clock comes from the record, sees the same).
+            if (moved)
                 fake_->setNow(*moved);
-            } else if (!clockStopped_) {
-                // The last second of the year 9999: the device clock holds still there.
-                clockStopped_ = true;
-                Debug::LogWarning("[host] the device clock stops at " + fake_->now().toString() +
-                                  ", the end of the years it can show");
-            }
         }
     }
 }

@@ -176,7 +176,6 @@ private:
     /// Installed apps as told to the platform (the platform cannot list them).
     std::vector<std::string> apps_;
     double clockCarry_ = 0.0;
-    bool clockStopped_ = false;
     int frames_ = 0;
     bool background_ = false;
     bool quit_ = false;

@@ -207,7 +207,8 @@ bool TokenCursor::duration(double& out, std::string_view what, std::string& erro
         return false;
     }
     if (out > kMaxDuration) {
-        error = std::string(what) + " must be at most " + FormatNumber(kMaxDuration) + ", found " +
+        error = std::string(what) + " must be at most " +
+                std::to_string(static_cast<long long>(kMaxDuration)) + ", found " +
                 FormatNumber(out);
         return false;
     }

@@ -112,7 +112,8 @@ bool Numbers(const json& ev, std::size_t from, std::size_t count, float* out) {
 std::optional<int> IntIn(const json& v, std::int64_t low, std::int64_t high) {
     if (v.is_number_unsigned()) {
         const std::uint64_t u = v.get<std::uint64_t>();
-        if (high < 0 || u > static_cast<std::uint64_t>(high))
+        if (high < 0 || u > static_cast<std::uint64_t>(high) ||
+            (low > 0 && u < static_cast<std::uint64_t>(low)))
             return std::nullopt;
         return static_cast<int>(u);
     }

@@ -16,6 +16,7 @@
 #include "engine/platform/desktop_platform.h"
 #include "engine/platform/fake_platform.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/url_allow_list.h"
 
 namespace kestrel {
 namespace {
@@ -207,6 +208,37 @@ TEST_F(UrlPolicyTest, ConfiguredEntriesThatAreNotPlainHttpsAreDropped) {
     EXPECT_EQ(Debug::CountContaining("[platform] ignored configured address"), 6u);
     EXPECT_FALSE(Application::OpenURL("https://x y"));
     EXPECT_FALSE(Application::OpenURL("http://kestrel.example/"));
+}
+
+TEST(SafeHttpsAddressTest, OnlyPrintableAsciiPasses) {
+    struct Case {
+        const char* name;
+        std::string url;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"plain", "https://kestrel.example/privacy?lang=de#top", true},
+        {"punycode host", "https://xn--bcher-kva.example/", true},
+        {"no-break space", "https://kestrel.example/Â privacy", false},
+        {"line separator", "https://kestrel.example/â¨x", false},
+        {"right-to-left override", "https://kestrel.example/â®txt.exe", false},
+        {"zero-width space", "https://kestrelâ.example/", false},
+        {"raw non-ASCII host",
+         "https://bÃ¼"
+         "cher.example/",
+         false},
+        {"delete byte", "https://kestrel.example/", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsSafeHttpsAddress(c.url), c.safe) << c.name;
+        if (!c.safe) {
+            // What is logged of it holds no byte outside printable ASCII.
+            for (const char ch : EscapeForLog(c.url)) {
+                const auto u = static_cast<unsigned char>(ch);
+                EXPECT_TRUE(u >= 0x20 && u < 0x7F) << c.name;
+            }
+        }
+    }
 }
 
 TEST_F(UrlPolicyTest, RefusedAddressCannotForgeLogLines) {
