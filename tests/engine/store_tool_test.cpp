@@ -207,9 +207,11 @@ TEST_F(StoreToolTest, AMalformedImportChangesNothing) {
         EXPECT_EQ(Run(file_, [&](StoreTool& t) { return t.Import(dir_ / name); }),
                   StoreTool::kBadInput);
         EXPECT_NE(err_.str().find("cannot read"), std::string::npos) << err_.str();
+        if (std::string(name) == "adir.json") {
+            EXPECT_NE(err_.str().find("a directory, not a file"), std::string::npos) << err_.str();
+        }
         EXPECT_EQ(List(file_), before);
     }
-    EXPECT_NE(err_.str().find("a directory, not a file"), std::string::npos) << err_.str();
 }
 
 TEST_F(StoreToolTest, ListCannotBeForgedByAKeyOrValue) {
