@@ -138,7 +138,8 @@ bool ProgressStore::Attach() {
         CloseDb();
         ClearKeys();
         Complain("[store] cannot open " + path_.string() + " (" + problem +
-                 "); progress is kept in memory until the file can be made");
+                 "): progress cannot be saved for now; it is kept in memory and the game tries "
+                 "again at the next commit");
         return false;
     }
     RememberFile();
