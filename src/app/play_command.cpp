@@ -1,6 +1,7 @@
 #include "app/play_command.h"
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -36,6 +37,10 @@ struct PlayArgs {
     std::string dumpFile;
     bool stay = false;
     bool fast = false;
+    // The game's log: to this file (default: under the XDG state directory); the terminal
+    // shows warnings and errors, every line with --verbose.
+    std::string logFile;
+    bool verbose = false;
 };
 
 /// Frame times longer than this (a debugger stop, a dragged window) count as this long.
@@ -222,8 +227,19 @@ void AddPlayCommand(CLI::App& app) {
     play->add_flag("--fast", args->fast,
                    "With --scenario: show the frames as fast as they are made, not at the "
                    "game's speed");
+    play->add_option("--log-file", args->logFile,
+                     "Write the game's log to this file (default: $XDG_STATE_HOME/kestrel/"
+                     "kestrel.log, else ~/.local/state/kestrel/kestrel.log)");
+    play->add_flag("--verbose", args->verbose,
+                   "Print every line of the game's log here, not only warnings and errors");
     play->callback([args] {
+        const std::filesystem::path logFile =
+            args->logFile.empty() ? Debug::DefaultLogFile() : std::filesystem::path(args->logFile);
+        if (!logFile.empty())
+            Debug::SetLogFile(logFile);
+        Debug::SetEchoLevel(args->verbose ? LogLevel::Info : LogLevel::Warning);
         const int code = Play(*args);
+        Debug::SetLogFile({});
         std::cout.flush();
         if (code != 0)
             throw CLI::RuntimeError(code);
