@@ -120,6 +120,42 @@ TEST(LocaleFromEnvironmentTest, FirstNonEmptyOfLcAllLcMessagesLang) {
     }
 }
 
+TEST(SystemLanguageFromEnvironmentTest, LanguageListWinsUnlessTheLocaleIsC) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        SystemLanguage expected;
+    };
+    const Case cases[] = {
+        {{{"LANGUAGE", "de:en"}, {"LANG", "fr_FR.UTF-8"}}, SystemLanguage::German},
+        {{{"LANGUAGE", "de_AT:en"}, {"LC_ALL", "ja_JP.UTF-8"}}, SystemLanguage::German},
+        // The first entry that the interface has: Russian and Dutch are passed over.
+        {{{"LANGUAGE", "ru:nl:es:de"}, {"LANG", "en_US.UTF-8"}}, SystemLanguage::Spanish},
+        {{{"LANGUAGE", "::zh_TW"}, {"LANG", "en_US"}}, SystemLanguage::ChineseTraditional},
+        {{{"LANGUAGE", "hi_IN"}, {"LANG", "en_IN"}}, SystemLanguage::Hindi},
+        // None of the list is an interface language: the locale's own.
+        {{{"LANGUAGE", "ru:nl"}, {"LANG", "fr_FR.UTF-8"}}, SystemLanguage::French},
+        {{{"LANGUAGE", "ru"}, {"LANG", "pl_PL"}}, SystemLanguage::Polish},
+        // The C locale: LANGUAGE is ignored.
+        {{{"LANGUAGE", "de"}, {"LANG", "C"}}, SystemLanguage::Unknown},
+        {{{"LANGUAGE", "de"}, {"LC_ALL", "POSIX"}, {"LANG", "fr_FR"}}, SystemLanguage::Unknown},
+        {{{"LANGUAGE", "de"}, {"LANG", "C.UTF-8"}}, SystemLanguage::Unknown},
+        {{{"LANGUAGE", "de"}}, SystemLanguage::Unknown},
+        {{{"LANGUAGE", ""}, {"LC_MESSAGES", "es_ES"}}, SystemLanguage::Spanish},
+        {{{"LANG", "ja_JP.UTF-8"}}, SystemLanguage::Japanese},
+    };
+    for (const Case& c : cases) {
+        const SystemLanguage got =
+            SystemLanguageFromEnvironment([&](const char* name) -> const char* {
+                const auto it = c.env.find(name);
+                return it == c.env.end() ? nullptr : it->second.c_str();
+            });
+        std::string env;
+        for (const auto& [k, v] : c.env)
+            env += k + "=" + v + " ";
+        EXPECT_EQ(got, c.expected) << env << "gave " << LanguageName(got);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Platform kind
 
