@@ -7,6 +7,7 @@
 
 #include "app/play_command.h"
 #include "app/run_command.h"
+#include "app/soak_command.h"
 #include "app/store_command.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     kestrel::app::AddPlayCommand(app);
     kestrel::app::AddRunCommand(app);
     kestrel::app::AddReplayCommand(app);
+    kestrel::app::AddSoakCommand(app);
     // ---- End of subcommands. ----
 
     try {

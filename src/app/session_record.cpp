@@ -228,15 +228,34 @@ bool DeviceFromJson(const json& j, Device& d, std::string& error) {
 }
 
 std::optional<LocalDateTime> ParseDateTime(std::string_view text) {
-    LocalDateTime t;
-    char sep = 0;
-    int used = 0;
-    const std::string s(text);
-    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &t.year, &t.month, &t.day, &sep,
-                    &t.hour, &t.minute, &t.second, &used) != 7 ||
-        (sep != ' ' && sep != 'T') || static_cast<std::size_t>(used) != s.size() || !t.isValid()) {
+    // Exactly "yyyy-mm-dd hh:mm:ss" (or with a "T"): digits where digits go, nothing more;
+    // sscanf's %d would also take signs, spaces and short fields.
+    constexpr std::string_view kForm = "dddd-dd-dd?dd:dd:dd";
+    if (text.size() != kForm.size())
         return std::nullopt;
+    for (std::size_t i = 0; i < kForm.size(); ++i) {
+        const char c = text[i];
+        const bool ok = kForm[i] == 'd'   ? c >= '0' && c <= '9'
+                        : kForm[i] == '?' ? c == ' ' || c == 'T'
+                                          : c == kForm[i];
+        if (!ok)
+            return std::nullopt;
     }
+    auto number = [&](std::size_t at, std::size_t digits) {
+        int v = 0;
+        for (std::size_t i = 0; i < digits; ++i)
+            v = v * 10 + (text[at + i] - '0');
+        return v;
+    };
+    LocalDateTime t;
+    t.year = number(0, 4);
+    t.month = number(5, 2);
+    t.day = number(8, 2);
+    t.hour = number(11, 2);
+    t.minute = number(14, 2);
+    t.second = number(17, 2);
+    if (!t.isValid())
+        return std::nullopt;
     return t;
 }
 
