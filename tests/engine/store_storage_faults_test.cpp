@@ -15,11 +15,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "engine/core/log.h"
 #include "engine/store/progress_store.h"
+#include "engine/store/store_tool.h"
 #include "store_test_support.h"
 
 namespace kestrel {
@@ -168,6 +170,27 @@ TEST_F(StorageFaults, AStoreOpenedOnReadOnlyMediaTriesAgainLater) {
     auto reopened = Reopen(file);
     EXPECT_EQ(reopened->GetInt("Cash"), 7);
     EXPECT_EQ(reopened->GetString("Name"), "Kestrel");
+}
+
+TEST_F(StorageFaults, AStoreOnAReadOnlyMountCanBeListed) {
+    if (!Mount("1m")) {
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << reason_;
+    }
+    const fs::path file = mount_ / "progress.db";
+    {
+        auto store = ProgressStore::OpenFile(file);
+        store->SetInt("Cash", 1000);
+        store->SetString("PlayDate", "2024-05-01");
+    }
+    ASSERT_TRUE(Remount(true));
+    std::ostringstream out;
+    std::ostringstream err;
+    StoreTool tool(file, out, err);
+    EXPECT_EQ(tool.List(), StoreTool::kOk) << err.str();
+    EXPECT_EQ(out.str(), "Cash\tint\t1000\nPlayDate\tstring\t2024-05-01\n");
+    out.str("");
+    EXPECT_EQ(tool.Get("Cash"), StoreTool::kOk) << err.str();
+    EXPECT_EQ(out.str(), "1000\n");
 }
 
 TEST_F(StorageFaults, AVanishedDataDirectoryIsMadeAgainWithEveryKey) {
