@@ -752,9 +752,12 @@ Scenario ParseScenario(std::string_view text, const std::string& file) {
             ok = ct->second(cursor, tokens, step, error);
         } else {
             known = false;
-            std::string names;
-            for (const std::string& n : ScenarioCommands())
-                names += (names.empty() ? "" : ", ") + n;
+            static const std::string names = [] {
+                std::string joined;
+                for (const std::string& n : ScenarioCommands())
+                    joined += (joined.empty() ? "" : ", ") + n;
+                return joined;
+            }();
             error = "unknown command " + Quote(command) + " (known: " + names + ")";
         }
         if (!ok) {
