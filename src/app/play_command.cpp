@@ -227,14 +227,18 @@ void AddPlayCommand(CLI::App& app) {
     play->add_flag("--fast", args->fast,
                    "With --scenario: show the frames as fast as they are made, not at the "
                    "game's speed");
-    play->add_option("--log-file", args->logFile,
-                     "Write the game's log to this file (default: $XDG_STATE_HOME/kestrel/"
-                     "kestrel.log, else ~/.local/state/kestrel/kestrel.log)");
+    play->add_option(
+        "--log-file", args->logFile,
+        "Write the game's log to this file (default without --scenario: "
+        "$XDG_STATE_HOME/kestrel/kestrel.log, else ~/.local/state/kestrel/kestrel.log)");
     play->add_flag("--verbose", args->verbose,
                    "Print every line of the game's log here, not only warnings and errors");
     play->callback([args] {
-        const std::filesystem::path logFile =
-            args->logFile.empty() ? Debug::DefaultLogFile() : std::filesystem::path(args->logFile);
+        // A scenario in the window keeps its log in the dump, as `kestrel run` does.
+        const std::filesystem::path logFile = !args->logFile.empty()
+                                                  ? std::filesystem::path(args->logFile)
+                                              : args->scenario.empty() ? Debug::DefaultLogFile()
+                                                                       : std::filesystem::path();
         if (!logFile.empty())
             Debug::SetLogFile(logFile);
         Debug::SetEchoLevel(args->verbose ? LogLevel::Info : LogLevel::Warning);
