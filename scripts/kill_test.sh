@@ -6,7 +6,7 @@
 #   scripts/kill_test.sh [KILLS] [KESTREL]     (default 1000 kills, build/release/src/app/kestrel)
 #
 # Half the kills hit `kestrel run` of the level-1 walkthrough, half `kestrel store import` of
-# 20 000 keys (two files that differ in every value, taken in turn). The last line gives the
+# 100 000 keys (two files that differ in every value, taken in turn). The last line gives the
 # count of kills and of bad stores; the exit code is 1 when any store was bad.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +20,7 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/kestrel-kill.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 data="$work/data"
 mkdir -p "$data"
-keys=20000
+keys=100000
 for side in a b; do
   {
     printf '{'
@@ -33,7 +33,8 @@ for side in a b; do
 done
 
 bad=0
-whole=0
+done_imports=0
+cut_imports=0
 mission=0
 import=0
 for ((k = 1; k <= kills; k++)); do
@@ -45,7 +46,7 @@ for ((k = 1; k <= kills; k++)); do
     import=$((import + 1))
     side=$([ $(((k / 2) % 2)) -eq 0 ] && echo a || echo b)
     "$kestrel" store import --data-dir "$data" "$work/import-$side.json" >/dev/null 2>&1 &
-    delay_ms=$((RANDOM % 400))
+    delay_ms=$((RANDOM % 500))
   fi
   pid=$!
   sleep "$(printf '0.%03d' "$delay_ms")"
@@ -69,7 +70,9 @@ for ((k = 1; k <= kills; k++)); do
   fi
   imported="$(printf '%s\n' "$list" | grep -c '^Imp' || true)"
   sides="$(printf '%s\n' "$list" | grep '^Imp' | cut -f3 | cut -c1 | sort -u | tr -d '\n' || true)"
-  if [ "$imported" -eq "$keys" ]; then whole=$((whole + 1)); fi
+  if (( k % 2 == 0 )); then
+    if [ "$sides" = "$side" ]; then done_imports=$((done_imports + 1)); else cut_imports=$((cut_imports + 1)); fi
+  fi
   if [ "$imported" -ne 0 ] && { [ "$imported" -ne "$keys" ] || [ "${#sides}" -ne 1 ]; }; then
     bad=$((bad + 1))
     echo "kill $k: a torn import ($imported of $keys keys, values of '$sides')" >&2
@@ -78,6 +81,6 @@ for ((k = 1; k <= kills; k++)); do
     echo "kill_test: $k kills, $bad bad stores"
   fi
 done
-echo "kill_test: $kills kills ($mission during a mission, $import during an import; a whole import" \
-  "in the store after $whole of them), $bad torn or unopenable stores"
+echo "kill_test: $kills kills ($mission during a mission, $import during an import: $cut_imports" \
+  "cut before their commit, $done_imports after it), $bad torn or unopenable stores"
 [ "$bad" -eq 0 ]
