@@ -114,8 +114,10 @@ bool ProgressStore::Attach() {
     }
     std::string problem;
     OpenOutcome outcome = TryOpen(problem);
+    // The rows that verified in a damaged file: they go into the new file, or stay in memory.
+    std::vector<StoreEntry> kept;
     if (outcome == OpenOutcome::Unreadable || outcome == OpenOutcome::Damaged) {
-        std::vector<StoreEntry> kept = std::move(salvaged_);
+        kept = std::move(salvaged_);
         salvaged_.clear();
         if (!MoveAside(problem, kept.size())) {
             // The file stays where it is; what verified is kept in memory for this run.
@@ -127,27 +129,29 @@ bool ProgressStore::Attach() {
         }
         problem.clear();
         outcome = TryOpen(problem);
-        if (outcome == OpenOutcome::Ok) {
-            for (StoreEntry& e : kept) {
-                Set(e.key, std::move(e.value));
-            }
-            CommitFrame();
-        }
     }
     if (outcome != OpenOutcome::Ok) {
         CloseDb();
         ClearKeys();
+        for (StoreEntry& e : kept) {
+            Set(e.key, std::move(e.value));
+        }
         Complain("[store] cannot open " + path_.string() + " (" + problem +
                  "): progress cannot be saved for now; it is kept in memory and the game tries "
                  "again at the next commit");
         return false;
     }
     RememberFile();
+    if (!kept.empty()) {
+        for (StoreEntry& e : kept) {
+            Set(e.key, std::move(e.value));
+        }
+        CommitFrame();
+    }
     return true;
 }
 
 void ProgressStore::AttachReadOnly() {
-    std::error_code ec;
     if (!Exists(path_)) {
         return;  // nothing stored yet: an empty store, and no file is made
     }
