@@ -10,11 +10,15 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/host.h"
+#include "app/run_command.h"
 #include "app/session_record.h"
 #include "engine/core/log.h"
 #include "engine/input/input_state.h"
+#include "engine/store/store_tool.h"
 #include "vehicle/car_controller.h"
 
 namespace {
@@ -87,6 +91,91 @@ void BM_MissionFramesDrivingRecorded(benchmark::State& state) {
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_MissionFramesDrivingRecorded)->Unit(benchmark::kMicrosecond);
+
+// Large stores: `kestrel store import` of 100 000 keys into an empty store, and a two-frame
+// `kestrel run` on a store of 100 000 keys (goals: 2 s and 0.5 s). Both were quadratic once
+// (the import's repeated-key check, the state dump's lookups by key).
+std::filesystem::path LargeStoreDir() {
+    return std::filesystem::temp_directory_path() / "kestrel_large_store_bench";
+}
+
+std::filesystem::path WriteImportFile(int keys) {
+    const std::filesystem::path dir = LargeStoreDir();
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "import.json";
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << "{";
+    for (int i = 0; i < keys; ++i) {
+        out << (i == 0 ? "" : ",\n") << "\"Key" << i << "\": ";
+        switch (i % 3) {
+            case 0:
+                out << "{\"kind\": \"int\", \"value\": " << i << "}";
+                break;
+            case 1:
+                out << "{\"kind\": \"float\", \"value\": " << i << ".5}";
+                break;
+            default:
+                out << "{\"kind\": \"string\", \"value\": \"text " << i << "\"}";
+        }
+    }
+    out << "}\n";
+    return file;
+}
+
+void BM_StoreImport(benchmark::State& state) {
+    kestrel::Debug::SetEcho(false);
+    const std::filesystem::path json = WriteImportFile(static_cast<int>(state.range(0)));
+    const std::filesystem::path db = LargeStoreDir() / "import" / "progress.db";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(db.parent_path());
+        std::filesystem::create_directories(db.parent_path());
+        state.ResumeTiming();
+        std::ostringstream out;
+        kestrel::StoreTool tool(db, out, out);
+        if (tool.Import(json) != 0) {
+            state.SkipWithError(out.str().c_str());
+            return;
+        }
+    }
+    state.counters["keys"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_StoreImport)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_TwoFrameRunOnALargeStore(benchmark::State& state) {
+    kestrel::Debug::SetEcho(false);
+    const std::filesystem::path json = WriteImportFile(static_cast<int>(state.range(0)));
+    const std::filesystem::path data = LargeStoreDir() / "run";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    {
+        std::ostringstream out;
+        kestrel::StoreTool tool(data / "progress.db", out, out);
+        if (tool.Import(json) != 0) {
+            state.SkipWithError(out.str().c_str());
+            return;
+        }
+    }
+    const std::filesystem::path scenario = LargeStoreDir() / "two-frames.scn";
+    std::ofstream(scenario) << "launch\nframes 2\n";
+    for (auto _ : state) {
+        kestrel::app::RunArgs args;
+        args.scenario = scenario.string();
+        args.dataDir = data.string();
+        args.testScenes = true;
+        std::ostringstream out;
+        if (kestrel::app::RunScenarioFile(args, out, out) != 0) {
+            state.SkipWithError(out.str().c_str());
+            return;
+        }
+    }
+    state.counters["keys"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_TwoFrameRunOnALargeStore)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

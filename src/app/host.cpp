@@ -16,6 +16,8 @@
 #include "engine/platform/data_dir.h"
 #include "engine/platform/desktop_platform.h"
 #include "engine/platform/fake_platform.h"
+#include "engine/platform/text_file.h"
+#include "engine/platform/url_allow_list.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/event_system.h"
 #include "frontend/ad_overlay.h"
@@ -67,13 +69,24 @@ private:
 constexpr const char* kGameLinksFile = "links.json";
 // The address configuration of this data directory (set per player or per deployment).
 constexpr const char* kDataDirLinksFile = "links.json";
+// A handful of addresses; anything much larger is not an address file.
+constexpr std::size_t kMaxLinksFileBytes = 1 << 20;
 
 /// Loads an address configuration when the file is there (a missing one is no error: the
-/// addresses before it stay).
+/// addresses before it stay). One that is not a readable file (a directory, say) is logged and
+/// changes nothing.
 void LoadLinksIfPresent(const std::filesystem::path& file) {
     std::error_code ec;
-    if (std::filesystem::exists(file, ec))
-        OutboundLinks::LoadFile(file);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+        return;
+    std::string error;
+    const std::optional<std::string> text = ReadTextFile(file, error, kMaxLinksFileBytes);
+    if (!text) {
+        Debug::LogWarning("[links] cannot read " + EscapeForLog(file.string()) + ": " + error +
+                          "; the addresses before it stay");
+        return;
+    }
+    OutboundLinks::LoadText(*text, file.string());
 }
 
 frontend::AdScreen AdScreenOf(const StandInAdService& ads) {
@@ -248,7 +261,12 @@ void GameHost::Frame(float dt) {
         const double whole = std::floor(clockCarry_);
         if (whole >= 1.0) {
             clockCarry_ -= whole;
-            fake_->advanceClock(std::chrono::seconds(static_cast<std::int64_t>(whole)));
+            const std::optional<LocalDateTime> moved =
+                ClockPlus(fake_->now(), std::chrono::seconds(static_cast<std::int64_t>(whole)));
+            // At the last second of the year 9999 the device clock holds still (a replay,
+            // whose clock comes from the record, sees the same).
+            if (moved)
+                fake_->setNow(*moved);
         }
     }
 }

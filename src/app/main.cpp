@@ -9,6 +9,7 @@
 #include "app/paths_command.h"
 #include "app/play_command.h"
 #include "app/run_command.h"
+#include "app/soak_command.h"
 #include "app/store_command.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     kestrel::app::AddRunCommand(app);
     kestrel::app::AddReplayCommand(app);
     kestrel::app::AddPathsCommand(app);
+    kestrel::app::AddSoakCommand(app);
     // ---- End of subcommands. ----
 
     try {

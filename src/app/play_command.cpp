@@ -1,6 +1,7 @@
 #include "app/play_command.h"
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -41,6 +42,10 @@ struct PlayArgs {
     bool fast = false;
     // Which window options the command line gave (they win over the settings file).
     bool widthGiven = false, heightGiven = false, fullscreenGiven = false, vsyncGiven = false;
+    // The game's log: to this file (default: under the XDG state directory); the terminal
+    // shows warnings and errors, every line with --verbose.
+    std::string logFile;
+    bool verbose = false;
 };
 
 /// Frame times longer than this (a debugger stop, a dragged window) count as this long.
@@ -278,12 +283,27 @@ void AddPlayCommand(CLI::App& app) {
     play->add_flag("--fast", args->fast,
                    "With --scenario: show the frames as fast as they are made, not at the "
                    "game's speed");
+    play->add_option(
+        "--log-file", args->logFile,
+        "Write the game's log to this file (default without --scenario: "
+        "$XDG_STATE_HOME/kestrel/kestrel.log, else ~/.local/state/kestrel/kestrel.log)");
+    play->add_flag("--verbose", args->verbose,
+                   "Print every line of the game's log here, not only warnings and errors");
     play->callback([args, width, height, fullscreen, noVsync] {
         args->widthGiven = width->count() > 0;
         args->heightGiven = height->count() > 0;
         args->fullscreenGiven = fullscreen->count() > 0;
         args->vsyncGiven = noVsync->count() > 0;
+        // A scenario in the window keeps its log in the dump, as `kestrel run` does.
+        const std::filesystem::path logFile = !args->logFile.empty()
+                                                  ? std::filesystem::path(args->logFile)
+                                              : args->scenario.empty() ? Debug::DefaultLogFile()
+                                                                       : std::filesystem::path();
+        if (!logFile.empty())
+            Debug::SetLogFile(logFile);
+        Debug::SetEchoLevel(args->verbose ? LogLevel::Info : LogLevel::Warning);
         const int code = Play(*args);
+        Debug::SetLogFile({});
         std::cout.flush();
         if (code != 0)
             throw CLI::RuntimeError(code);

@@ -8,23 +8,26 @@
 #include "app/host.h"
 #include "app/scenario.h"
 #include "app/scenario_runner.h"
+#include "app/scenario_syntax.h"
 #include "app/session_record.h"
 #include "app/state_dump.h"
 #include "engine/core/log.h"
 #include "engine/input/input_state.h"
+#include "engine/platform/text_file.h"
+#include "engine/store/player_prefs.h"
 
 namespace kestrel::app {
 
 int RunScenarioFile(const RunArgs& args, std::ostream& out, std::ostream& err,
                     RunObserver* observer) {
-    std::ifstream in(args.scenario, std::ios::binary);
-    if (!in) {
-        err << args.command << ": cannot read " << args.scenario << "\n";
+    std::string readError;
+    const std::optional<std::string> text = ReadTextFile(args.scenario, readError);
+    if (!text) {
+        err << args.command << ": cannot read " << Quote(args.scenario) << ": " << readError
+            << "\n";
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const Scenario scenario = ParseScenario(text.str(), args.scenario);
+    const Scenario scenario = ParseScenario(*text, args.scenario);
     if (!scenario.errors.empty()) {
         for (const std::string& e : scenario.errors)
             err << e << "\n";
@@ -36,6 +39,13 @@ int RunScenarioFile(const RunArgs& args, std::ostream& out, std::ostream& err,
     options.dataDir = args.dataDir;
     options.testScenes = args.testScenes;
     GameHost host(options);
+    // A data directory that was asked for must hold the progress: a run that silently kept it
+    // in memory would look like one that saved it.
+    if (!args.dataDir.empty() && !PlayerPrefs::Store().IsPersistent()) {
+        err << args.command << ": cannot keep progress in the data directory "
+            << Quote(args.dataDir) << " (see the log above)\n";
+        return 1;
+    }
     if (observer && !observer->Begin(host))
         return 1;
     // From here on the game's own log goes to the dump; with --verbose also between the steps

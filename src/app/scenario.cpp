@@ -22,6 +22,11 @@ namespace {
 using CommandParser = bool (*)(TokenCursor& c, Step& step, std::string& error);
 
 constexpr double kDefaultWaitTimeout = 30.0;
+constexpr double kMinFrameTime = 1e-4;
+// From here on a double rounds to infinity as a float (FLT_MAX plus half an ulp).
+constexpr double kFloatOverflow = 0x1.ffffffp127;
+// More than the whole range of years 1 to 9999, in seconds.
+constexpr std::int64_t kMaxClockShift = 320'000'000'000;
 constexpr double kDefaultWorkTimeout = 20.0;
 
 std::string Join(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
@@ -79,8 +84,8 @@ bool ParseDevice(TokenCursor& c, Step& step, std::string& error) {
         int w = 0, h = 0;
         if (!c.integer(w, "the screen width", error) || !c.integer(h, "the screen height", error))
             return false;
-        if (w <= 0 || h <= 0) {
-            error = "the screen size must be positive";
+        if (w <= 0 || h <= 0 || w > kMaxScreenSide || h > kMaxScreenSide) {
+            error = "the screen size must be from 1 to " + std::to_string(kMaxScreenSide);
             return false;
         }
         change = [w, h](Device& d) {
@@ -125,8 +130,25 @@ bool ParseDevice(TokenCursor& c, Step& step, std::string& error) {
             double s = 0.0;
             if (!c.number(s, "the seconds to move the clock by", error))
                 return false;
+            if (std::fabs(s) > kMaxClockShift) {
+                error = "the clock moves by at most " + std::to_string(kMaxClockShift) +
+                        " seconds (the years 1 to 9999)";
+                return false;
+            }
             const auto span = std::chrono::seconds(static_cast<std::int64_t>(std::llround(s)));
-            change = [span](Device& d) { d.clock = d.clock.plus(span); };
+            // Whether the reading stays within the years 1 to 9999 is known only when it runs.
+            step.run = [span](ScenarioRunner& r) {
+                Device d = DeviceOf(r);
+                const std::optional<LocalDateTime> moved = ClockPlus(d.clock, span);
+                if (!moved)
+                    return StepResult::Bad("the clock " + d.clock.toString() + " moved by " +
+                                           std::to_string(span.count()) +
+                                           " s leaves the years 1 to 9999");
+                d.clock = *moved;
+                r.host().SetDevice(d);
+                return StepResult::Ok();
+            };
+            return c.end(error);
         } else {
             std::string date, time;
             if (!c.word(date, "the date", error) || !c.word(time, "the time of day", error))
@@ -201,8 +223,15 @@ bool ParseStore(TokenCursor& c, Step& step, std::string& error) {
         ev = {"store-set", key, "int", v};
     } else if (kind == "float") {
         double v = 0.0;
+        const Token* written = c.peek();
         if (!c.number(v, "the float value", error))
             return false;
+        // As the store tool: a number a float cannot hold is refused, not stored as infinity.
+        if (std::fabs(v) >= kFloatOverflow) {
+            error = "the float value " + Quote(written->text) +
+                    " is out of the range of a 32-bit float";
+            return false;
+        }
         ev = {"store-set", key, "float", static_cast<float>(v)};
     } else if (kind == "string") {
         std::string v;
@@ -270,8 +299,10 @@ bool ParseFrameTime(TokenCursor& c, Step& step, std::string& error) {
     double s = 0.0;
     if (!c.number(s, "the frame time in seconds", error) || !c.end(error))
         return false;
-    if (!(s > 0.0) || s > 1.0) {
-        error = "the frame time is more than 0 and at most 1 second";
+    // A frame time far below a millisecond would round to nothing in the game's float clock
+    // and a wait would never end.
+    if (!(s >= kMinFrameTime) || s > 1.0) {
+        error = "the frame time is from 0.0001 to 1 second";
         return false;
     }
     step.run = [s](ScenarioRunner& r) {
@@ -721,9 +752,12 @@ Scenario ParseScenario(std::string_view text, const std::string& file) {
             ok = ct->second(cursor, tokens, step, error);
         } else {
             known = false;
-            std::string names;
-            for (const std::string& n : ScenarioCommands())
-                names += (names.empty() ? "" : ", ") + n;
+            static const std::string names = [] {
+                std::string joined;
+                for (const std::string& n : ScenarioCommands())
+                    joined += (joined.empty() ? "" : ", ") + n;
+                return joined;
+            }();
             error = "unknown command " + Quote(command) + " (known: " + names + ")";
         }
         if (!ok) {

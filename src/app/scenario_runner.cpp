@@ -73,16 +73,22 @@ void ScenarioRunner::Frame() {
         verdict_ = watcher_(frameTime_);
 }
 
-void ScenarioRunner::Frames(int count) {
-    for (int i = 0; i < count && !stopped(); ++i)
+void ScenarioRunner::Frames(std::int64_t count) {
+    for (std::int64_t i = 0; i < count && !stopped(); ++i)
         Frame();
 }
 
+std::int64_t ScenarioRunner::FramesFor(double seconds) const {
+    if (!(seconds > 0.0))
+        return 0;
+    // In doubles and 64 bits: a long wait at a short frame time is more frames than an int
+    // holds. Durations are bounded where they are read, so this cannot overflow either.
+    const double n = std::ceil(seconds / static_cast<double>(frameTime_) - 1e-6);
+    return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::min(n, 9.0e18)));
+}
+
 void ScenarioRunner::Seconds(double seconds) {
-    if (seconds <= 0.0)
-        return;
-    const int n = std::max(1, static_cast<int>(std::ceil(seconds / frameTime_ - 1e-6)));
-    Frames(n);
+    Frames(FramesFor(seconds));
 }
 
 StepResult ScenarioRunner::WaitUntil(const Condition& condition, double timeout) {
@@ -310,15 +316,15 @@ StepResult ScenarioRunner::Slide(const std::string& name, double value, double s
         r.status != StepStatus::Ok)
         return r;
     const Vector2 end = SliderPoint(*s, rect, t1);
-    const int steps = std::max(1, static_cast<int>(std::ceil(seconds / frameTime_ - 1e-6)));
+    const std::int64_t steps = std::max<std::int64_t>(1, FramesFor(seconds));
     const int id = FreeFinger();
     InputState& in = InputState::Get();
     in.TouchDown(id, start);
     Vector2 at = start;
     bool held = !until;
     Evaluation ev;
-    for (int i = 1; i <= steps; ++i) {
-        const float k = static_cast<float>(i) / static_cast<float>(steps);
+    for (std::int64_t i = 1; i <= steps; ++i) {
+        const float k = static_cast<float>(static_cast<double>(i) / static_cast<double>(steps));
         at = Vector2(start.x + (end.x - start.x) * k, start.y + (end.y - start.y) * k);
         in.TouchMove(id, at);
         Frame();

@@ -5,6 +5,7 @@
 /// that a recording keeps for the replay.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -83,9 +84,11 @@ public:
     float frameTime() const { return frameTime_; }
     /// One frame of the current frame time (none once a watcher ended the run).
     void Frame();
-    void Frames(int count);
+    void Frames(std::int64_t count);
     /// Enough frames to cover `seconds` of real time (at least one for a positive time).
     void Seconds(double seconds);
+    /// How many frames Seconds(seconds) runs at the current frame time.
+    std::int64_t FramesFor(double seconds) const;
     /// Frames until the condition holds (checked before each frame), up to `timeout` seconds.
     StepResult WaitUntil(const Condition& condition, double timeout);
 

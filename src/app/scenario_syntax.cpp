@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace kestrel::app {
 
@@ -67,7 +68,8 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error
                         t.text += '\t';
                         break;
                     default:
-                        error = std::string("unknown escape \\") + e + " in quoted text";
+                        error =
+                            "unknown escape " + Quote(std::string("\\") + e) + " in quoted text";
                         return false;
                 }
             }
@@ -143,13 +145,22 @@ std::string Literal::ToString() const {
 std::string Quote(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '"' || c == '\\')
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
             out += '\\';
-        if (c == '\n') {
+            out += c;
+        } else if (c == '\n') {
             out += "\\n";
-            continue;
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (u < 0x20 || u == 0x7F) {
+            // Other control bytes would reach the terminal as they are.
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
+        } else {
+            out += c;
         }
-        out += c;
     }
     return out + "\"";
 }
@@ -193,6 +204,12 @@ bool TokenCursor::duration(double& out, std::string_view what, std::string& erro
         return false;
     if (out < 0.0) {
         error = std::string(what) + " must not be negative, found " + FormatNumber(out);
+        return false;
+    }
+    if (out > kMaxDuration) {
+        error = std::string(what) + " must be at most " +
+                std::to_string(static_cast<long long>(kMaxDuration)) + ", found " +
+                FormatNumber(out);
         return false;
     }
     return true;
@@ -257,7 +274,7 @@ bool TokenCursor::literal(Literal& out, std::string& error) {
     }
     if (t->text.starts_with('#')) {
         if (!ColorUtility::TryParseHtmlString(t->text, out.color)) {
-            error = "bad colour " + t->text + " (use #RRGGBB or #RRGGBBAA)";
+            error = "bad colour " + Quote(t->text) + " (use #RRGGBB or #RRGGBBAA)";
             return false;
         }
         out.kind = Literal::Kind::Color;

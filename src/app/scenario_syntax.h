@@ -48,6 +48,10 @@ struct Literal {
     std::string ToString() const;
 };
 
+/// The longest time (and distance, speed) a scenario may give: a million seconds, eleven days
+/// of game time, far beyond any run, and well inside the frame counts the runner keeps.
+constexpr double kMaxDuration = 1e6;
+
 /// Reads the tokens of one line from left to right.
 class TokenCursor {
 public:
@@ -65,7 +69,7 @@ public:
     /// The next token as a word (any token); false with an error naming `what` when none.
     bool word(std::string& out, std::string_view what, std::string& error);
     bool number(double& out, std::string_view what, std::string& error);
-    /// A number that is not negative.
+    /// A number from 0 to kMaxDuration.
     bool duration(double& out, std::string_view what, std::string& error);
     bool integer(int& out, std::string_view what, std::string& error);
     /// A literal: 1–4 numbers, true/false, null, #colour, or a word/quoted text. Stops at an

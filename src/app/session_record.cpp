@@ -1,6 +1,9 @@
 #include "app/session_record.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <sstream>
 
 #include "app/state_dump.h"
 #include "app/world_query.h"
@@ -10,7 +13,9 @@
 #include "engine/input/input_state.h"
 #include "engine/math/random.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/text_file.h"
 #include "engine/store/player_prefs.h"
+#include "engine/store/store_tool.h"
 #include "services/ads/stand_in_ad_service.h"
 #include "vehicle/car_controller.h"
 
@@ -86,20 +91,55 @@ GameObject* ObjectFrom(const json& ev, GameHost& host, std::string& error) {
     return o;
 }
 
+// From here on a double rounds to infinity as a float (FLT_MAX plus half an ulp).
+constexpr double kFloatOverflow = 0x1.ffffffp127;
+
 bool Numbers(const json& ev, std::size_t from, std::size_t count, float* out) {
     if (ev.size() < from + count)
         return false;
     for (std::size_t i = 0; i < count; ++i) {
         if (!ev[from + i].is_number())
             return false;
-        out[i] = ev[from + i].get<float>();
+        const double d = ev[from + i].get<double>();
+        if (!(std::fabs(d) < kFloatOverflow))
+            return false;
+        out[i] = static_cast<float>(d);
     }
     return true;
+}
+
+/// A whole number from `low` to `high`; nothing for any other value.
+std::optional<int> IntIn(const json& v, std::int64_t low, std::int64_t high) {
+    if (v.is_number_unsigned()) {
+        const std::uint64_t u = v.get<std::uint64_t>();
+        if (high < 0 || u > static_cast<std::uint64_t>(high) ||
+            (low > 0 && u < static_cast<std::uint64_t>(low)))
+            return std::nullopt;
+        return static_cast<int>(u);
+    }
+    if (!v.is_number_integer())
+        return std::nullopt;
+    const std::int64_t i = v.get<std::int64_t>();
+    if (i < low || i > high)
+        return std::nullopt;
+    return static_cast<int>(i);
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+
+json StoreValueJson(const StoreValue& value) {
+    json v;
+    v["kind"] = std::string(KindName(KindOf(value)));
+    if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) {
+        // JSON has no NaN or infinity: the store tool's words for them.
+        v["value"] = StoreTool::FormatValue(value);
+    } else {
+        std::visit([&](const auto& x) { v["value"] = x; }, value);
+    }
+    return v;
+}
 
 json DeviceToJson(const Device& d) {
     json j;
@@ -127,20 +167,25 @@ bool DeviceFromJson(const json& j, Device& d, std::string& error) {
         d.platform = *p;
     }
     if (auto it = j.find("screen"); it != j.end()) {
-        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number_integer() ||
-            !(*it)[1].is_number_integer()) {
-            error = "bad screen " + it->dump();
+        const std::optional<int> w =
+            it->is_array() && it->size() == 2 ? IntIn((*it)[0], 1, kMaxScreenSide) : std::nullopt;
+        const std::optional<int> h =
+            it->is_array() && it->size() == 2 ? IntIn((*it)[1], 1, kMaxScreenSide) : std::nullopt;
+        if (!w || !h) {
+            error = "bad screen " + it->dump() + " (two whole numbers from 1 to " +
+                    std::to_string(kMaxScreenSide) + ")";
             return false;
         }
-        d.screenWidth = (*it)[0].get<int>();
-        d.screenHeight = (*it)[1].get<int>();
+        d.screenWidth = *w;
+        d.screenHeight = *h;
     }
     if (auto it = j.find("memory"); it != j.end()) {
-        if (!it->is_number_integer()) {
-            error = "bad memory " + it->dump();
+        const std::optional<int> mb = IntIn(*it, 0, std::numeric_limits<int>::max());
+        if (!mb) {
+            error = "bad memory " + it->dump() + " (a whole number of MB, not negative)";
             return false;
         }
-        d.memoryMb = it->get<int>();
+        d.memoryMb = *mb;
     }
     if (auto it = j.find("language"); it != j.end()) {
         const auto l = it->is_string() ? LanguageFromName(it->get<std::string>()) : std::nullopt;
@@ -183,26 +228,41 @@ bool DeviceFromJson(const json& j, Device& d, std::string& error) {
 }
 
 std::optional<LocalDateTime> ParseDateTime(std::string_view text) {
-    LocalDateTime t;
-    char sep = 0;
-    int used = 0;
-    const std::string s(text);
-    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &t.year, &t.month, &t.day, &sep,
-                    &t.hour, &t.minute, &t.second, &used) != 7 ||
-        (sep != ' ' && sep != 'T') || static_cast<std::size_t>(used) != s.size() || !t.isValid()) {
+    // Exactly "yyyy-mm-dd hh:mm:ss" (or with a "T"): digits where digits go, nothing more;
+    // sscanf's %d would also take signs, spaces and short fields.
+    constexpr std::string_view kForm = "dddd-dd-dd?dd:dd:dd";
+    if (text.size() != kForm.size())
         return std::nullopt;
+    for (std::size_t i = 0; i < kForm.size(); ++i) {
+        const char c = text[i];
+        const bool ok = kForm[i] == 'd'   ? c >= '0' && c <= '9'
+                        : kForm[i] == '?' ? c == ' ' || c == 'T'
+                                          : c == kForm[i];
+        if (!ok)
+            return std::nullopt;
     }
+    auto number = [&](std::size_t at, std::size_t digits) {
+        int v = 0;
+        for (std::size_t i = 0; i < digits; ++i)
+            v = v * 10 + (text[at + i] - '0');
+        return v;
+    };
+    LocalDateTime t;
+    t.year = number(0, 4);
+    t.month = number(5, 2);
+    t.day = number(8, 2);
+    t.hour = number(11, 2);
+    t.minute = number(14, 2);
+    t.second = number(17, 2);
+    if (!t.isValid())
+        return std::nullopt;
     return t;
 }
 
 json StoreToJson() {
     json j = json::object();
-    for (const StoreEntry& e : PlayerPrefs::Store().Keys()) {
-        json v;
-        v["kind"] = std::string(KindName(e.kind()));
-        std::visit([&](const auto& x) { v["value"] = x; }, e.value);
-        j[e.key] = std::move(v);
-    }
+    for (const StoreEntry& e : PlayerPrefs::Store().Keys())
+        j[e.key] = StoreValueJson(e.value);
     return j;
 }
 
@@ -211,27 +271,22 @@ bool StoreFromJson(const json& j, std::string& error) {
         error = "the store is not an object";
         return false;
     }
+    // Every entry is checked before the store changes.
+    std::vector<StoreEntry> entries;
+    entries.reserve(j.size());
+    for (const auto& [key, v] : j.items()) {
+        std::string why;
+        std::optional<StoreValue> value = StoreTool::ValueFromJson(v, why);
+        if (!value) {
+            error = "bad store entry " + Quote(key) + ": " + why;
+            return false;
+        }
+        entries.push_back(StoreEntry{key, std::move(*value)});
+    }
     ProgressStore& store = PlayerPrefs::Store();
     store.DeleteAll();
-    for (const auto& [key, v] : j.items()) {
-        const json* kind = v.is_object() && v.contains("kind") ? &v["kind"] : nullptr;
-        const json* value = v.is_object() && v.contains("value") ? &v["value"] : nullptr;
-        if (!kind || !value || !kind->is_string()) {
-            error = "bad store entry " + key;
-            return false;
-        }
-        const std::string k = kind->get<std::string>();
-        if (k == "int" && value->is_number_integer()) {
-            store.SetInt(key, value->get<std::int32_t>());
-        } else if (k == "float" && value->is_number()) {
-            store.SetFloat(key, value->get<float>());
-        } else if (k == "string" && value->is_string()) {
-            store.SetString(key, value->get<std::string>());
-        } else {
-            error = "bad store entry " + key;
-            return false;
-        }
-    }
+    for (StoreEntry& e : entries)
+        store.Set(e.key, std::move(e.value));
     store.CommitFrame();
     return true;
 }
@@ -251,15 +306,15 @@ bool ApplyScriptEvent(const json& ev, GameHost& host, std::string& error) {
             return bad();
         const std::string key = ev[1].get<std::string>();
         const std::string kind = ev[2].get<std::string>();
-        if (kind == "int" && ev[3].is_number_integer()) {
-            PlayerPrefs::SetInt(key, ev[3].get<std::int32_t>());
-        } else if (kind == "float" && ev[3].is_number()) {
-            PlayerPrefs::SetFloat(key, ev[3].get<float>());
-        } else if (kind == "string" && ev[3].is_string()) {
-            PlayerPrefs::SetString(key, ev[3].get<std::string>());
-        } else {
-            return bad();
+        std::string why;
+        const std::optional<StoreValue> value =
+            StoreTool::ValueFromJson(json{{"kind", kind}, {"value", ev[3]}}, why);
+        if (!value) {
+            error =
+                "bad event " + ev.dump(-1, ' ', true, json::error_handler_t::replace) + ": " + why;
+            return false;
         }
+        PlayerPrefs::Store().Set(key, *value);
         return true;
     }
     if (op == "store-delete") {
@@ -562,12 +617,14 @@ void SessionRecorder::Finish(const std::string& stateHash) {
 
 int ReplaySession(const std::filesystem::path& record, const ReplayOptions& options,
                   std::ostream& out, std::ostream& err) {
-    std::ifstream in(record, std::ios::binary);
     const std::string name = record.string();
-    if (!in) {
-        err << "kestrel replay: cannot read " << name << "\n";
+    std::string readError;
+    const std::optional<std::string> text = ReadTextFile(record, readError);
+    if (!text) {
+        err << "kestrel replay: cannot read " << Quote(name) << ": " << readError << "\n";
         return 2;
     }
+    std::istringstream in(*text);
     std::string line;
     int lineNo = 1;
     auto malformed = [&](const std::string& why) {
@@ -650,8 +707,11 @@ int ReplaySession(const std::filesystem::path& record, const ReplayOptions& opti
             return malformed(error);
         if (!j.contains("dt") || !j["dt"].is_number())
             return malformed("a frame without its frame time");
+        const double dt = j["dt"].get<double>();
+        if (!(dt >= 0.0 && dt <= 1.0))
+            return malformed("the frame time " + j["dt"].dump() + " is not from 0 to 1 second");
         ++frame;
-        host.Frame(j["dt"].get<float>());
+        host.Frame(static_cast<float>(dt));
         if (options.verbose && frame % 600 == 0)
             out << "replay: frame " << frame << "\n";
     }

@@ -37,11 +37,15 @@
 #include "engine/input/input_state.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
+#include "engine/store/progress_store.h"
 
 namespace kestrel::app {
 
 // ---------------------------------------------------------------------------------------------
 // Pieces shared by the runner, the recorder and the replay
+
+/// The largest screen side, in pixels, a scenario or a record may give.
+constexpr int kMaxScreenSide = 65535;
 
 nlohmann::json DeviceToJson(const Device& device);
 /// Fills `device` from the fields present; false with `error` for a bad field.
@@ -49,6 +53,10 @@ bool DeviceFromJson(const nlohmann::json& j, Device& device, std::string& error)
 
 /// "yyyy-mm-dd hh:mm:ss" (also with a "T" between date and time).
 std::optional<LocalDateTime> ParseDateTime(std::string_view text);
+
+/// One stored value as records and dumps write it: {"kind": ..., "value": ...}, a NaN or an
+/// infinity as the text "nan", "inf", "-inf".
+nlohmann::json StoreValueJson(const StoreValue& value);
 
 /// Every store key and value, sorted by key.
 nlohmann::json StoreToJson();

@@ -6,6 +6,7 @@
 #include <map>
 #include <type_traits>
 
+#include "app/session_record.h"
 #include "app/world_query.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/behaviour.h"
@@ -151,12 +152,16 @@ Json DumpState(World& world) {
         st[name] = std::move(value);
     d["statics"] = std::move(st);
 
+    // The keys come sorted and unique: appended as they are, since a lookup by name in an
+    // ordered object is a linear search, and one per key made large stores quadratic.
     Json store = Json::object();
-    for (const StoreEntry& e : PlayerPrefs::Store().Keys()) {
-        Json v;
-        v["kind"] = std::string(KindName(e.kind()));
-        std::visit([&](const auto& x) { v["value"] = x; }, e.value);
-        store[e.key] = std::move(v);
+    auto& members = store.get_ref<Json::object_t&>();
+    const std::vector<StoreEntry> entries = PlayerPrefs::Store().Keys();
+    members.reserve(entries.size());
+    for (const StoreEntry& e : entries) {
+        Json v = StoreValueJson(e.value);
+        static_cast<std::vector<std::pair<const std::string, Json>>&>(members).emplace_back(
+            e.key, std::move(v));
     }
     d["store"] = std::move(store);
 

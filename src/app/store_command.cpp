@@ -28,12 +28,18 @@ void AddDataDir(CLI::App* cmd, StoreArgs& args) {
 }
 
 // Runs one store operation and ends the parse with its exit code (0 ends normally).
+// `writes`: the command may make the data directory; list, get and export only look.
 template <class Op>
-void Run(const StoreArgs& args, Op op) {
+void Run(const StoreArgs& args, bool writes, Op op) {
     if (!args.dataDir.empty()) {
         DataDir::SetOverride(args.dataDir);
     }
-    const std::filesystem::path file = DataDir::StoreFile();
+    std::filesystem::path file;
+    if (writes) {
+        file = DataDir::StoreFile();
+    } else if (const std::filesystem::path dir = DataDir::Resolve(); !dir.empty()) {
+        file = dir / "progress.db";
+    }
     int code = StoreTool::kFailed;
     if (file.empty()) {
         std::cerr << "kestrel store: no data directory\n";
@@ -56,12 +62,12 @@ void AddStoreCommand(CLI::App& app) {
 
     CLI::App* list = store->add_subcommand("list", "Print KEY<TAB>KIND<TAB>VALUE for every key");
     AddDataDir(list, *args);
-    list->callback([args] { Run(*args, [](StoreTool& t) { return t.List(); }); });
+    list->callback([args] { Run(*args, false, [](StoreTool& t) { return t.List(); }); });
 
     CLI::App* get = store->add_subcommand("get", "Print the value of KEY (exit 1 if absent)");
     AddDataDir(get, *args);
     get->add_option("KEY", args->key, "The key, exactly (case and spaces matter)")->required();
-    get->callback([args] { Run(*args, [&](StoreTool& t) { return t.Get(args->key); }); });
+    get->callback([args] { Run(*args, false, [&](StoreTool& t) { return t.Get(args->key); }); });
 
     CLI::App* set = store->add_subcommand(
         "set", "Write KEY = VALUE as the given kind (exit 2 if VALUE is not of that kind)");
@@ -77,19 +83,20 @@ void AddStoreCommand(CLI::App& app) {
         const ValueKind k = args->asInt     ? ValueKind::Int
                             : args->asFloat ? ValueKind::Float
                                             : ValueKind::String;
-        Run(*args, [&](StoreTool& t) { return t.Set(k, args->key, args->value); });
+        Run(*args, true, [&](StoreTool& t) { return t.Set(k, args->key, args->value); });
     });
 
     CLI::App* exp = store->add_subcommand("export", "Write every key to FILE.json");
     AddDataDir(exp, *args);
     exp->add_option("FILE", args->file, "The JSON file to write")->required();
-    exp->callback([args] { Run(*args, [&](StoreTool& t) { return t.Export(args->file); }); });
+    exp->callback(
+        [args] { Run(*args, false, [&](StoreTool& t) { return t.Export(args->file); }); });
 
     CLI::App* imp = store->add_subcommand(
         "import", "Write every key of FILE.json in one transaction (nothing if it is malformed)");
     AddDataDir(imp, *args);
     imp->add_option("FILE", args->file, "The JSON file to read")->required();
-    imp->callback([args] { Run(*args, [&](StoreTool& t) { return t.Import(args->file); }); });
+    imp->callback([args] { Run(*args, true, [&](StoreTool& t) { return t.Import(args->file); }); });
 }
 
 }  // namespace kestrel::app

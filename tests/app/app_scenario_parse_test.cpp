@@ -187,7 +187,7 @@ TEST(ScenarioParse, MistakesAreReportedWithLineAndReason) {
         {"hold Gas", "missing the seconds to hold it"},
         {"device platform amiga", "unknown platform \"amiga\""},
         {"device language Klingon", "unknown system language \"Klingon\""},
-        {"device screen 0 720", "the screen size must be positive"},
+        {"device screen 0 720", "the screen size must be from 1 to 65535"},
         {"device clock 2024-02-30 08:00:00", "bad clock \"2024-02-30 08:00:00\""},
         {"device colour red", "unknown device setting \"colour\""},
         {"seed -1", "the seed is a whole number"},
@@ -195,7 +195,7 @@ TEST(ScenarioParse, MistakesAreReportedWithLineAndReason) {
         {"store set int Cash lots", "bad whole number \"lots\" for the int value"},
         {"store wipe", "store is followed by set, delete or clear"},
         {"load -1", "a build index is not negative"},
-        {"frame-time 0", "the frame time is more than 0"},
+        {"frame-time 0", "the frame time is from 0.0001"},
         {"key press Space", "key is followed by down, up, tap or hold"},
         {"key down Spacebar", "unknown key \"Spacebar\""},
         {"axis Sideways 1", "unknown axis \"Sideways\""},
@@ -216,7 +216,7 @@ TEST(ScenarioParse, MistakesAreReportedWithLineAndReason) {
         {"expect scene = 2", "unknown comparison \"=\""},
         {"expect scene ==", "missing the value to compare with"},
         {"expect scene == two", "bad number \"two\" to compare scene with"},
-        {"expect color X == #GG0000", "bad colour #GG0000"},
+        {"expect color X == #GG0000", "bad colour \"#GG0000\""},
         {"expect position Truck == 1 2", "position compares with three numbers"},
         {"expect position Truck < 1 2 3", "position compares with == or != only"},
         {"expect position.w Truck == 1", "position has the parts .x .y .z"},
@@ -232,11 +232,33 @@ TEST(ScenarioParse, MistakesAreReportedWithLineAndReason) {
         {"expect active A B", "unexpected \"B\""},
         {"expect scene == 2 within", "missing the tolerance after within"},
         {"wait-until scene == 1 timeout", "missing the seconds after timeout"},
+        // Numbers at the edges: clear errors, never a wrap, an overflow or a silent change.
+        {"frame-time 1e-300", "the frame time is from 0.0001 to 1 second"},
+        {"frame-time 0.00005", "the frame time is from 0.0001 to 1 second"},
+        {"wait 40000000", "the seconds to wait must be at most 1000000"},
+        {"hold GasBtn 40000000", "the seconds to hold it must be at most 1000000"},
+        {"key hold Space 1e300", "the seconds to hold the key must be at most 1000000"},
+        {"slide S to 1 over 4e7", "the seconds the slide takes must be at most 1000000"},
+        {"wait-until scene == 1 timeout 1e9", "must be at most 1000000"},
+        {"device clock +400000000000", "the clock moves by at most"},
+        {"device clock +1e15", "the clock moves by at most"},
+        {"device clock -1e15", "the clock moves by at most"},
+        {"device clock 10000-01-01 00:00:00", "bad clock"},
+        {"store set float K 1e39", "out of the range of a 32-bit float"},
+        {"store set float K -3.5e38", "out of the range of a 32-bit float"},
+        {"device screen -5 720", "the screen size must be from 1 to 65535"},
+        {"device screen 1280 70000", "the screen size must be from 1 to 65535"},
+        // Control bytes in the line come back escaped, never raw.
+        {"click \"\x1b[2J\" extra", "unexpected \"extra\""},
+        {"\x1b[31mred", "unknown command \"\\x1B[31mred\""},
+        {"key tap \x07", "unknown key \"\\x07\""},
     };
     for (const Case& c : cases) {
         const Scenario sc = ParseScenario(std::string("launch\n") + c.line + "\n", "bad.scn");
         ASSERT_EQ(sc.errors.size(), 1u) << c.line;
         EXPECT_NE(sc.errors[0].find(std::string("bad.scn:2: ")), std::string::npos) << sc.errors[0];
+        for (const char ch : sc.errors[0])
+            EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << "a raw control byte: " << c.line;
         EXPECT_NE(sc.errors[0].find(c.message), std::string::npos)
             << c.line << "\n  gave: " << sc.errors[0] << "\n  want: " << c.message;
     }

@@ -232,7 +232,10 @@ TEST(SessionRecord, DatesAndTimes) {
     EXPECT_EQ(ParseDateTime("2024-01-02 03:04:05"), (LocalDateTime{2024, 1, 2, 3, 4, 5}));
     EXPECT_EQ(ParseDateTime("2024-01-02T03:04:05"), (LocalDateTime{2024, 1, 2, 3, 4, 5}));
     for (const char* bad : {"2024-02-30 00:00:00", "2024-01-02", "2024-01-02 03:04:05x",
-                            "2024-01-02_03:04:05", "24:00:00 2024-01-02"})
+                            "2024-01-02_03:04:05", "24:00:00 2024-01-02",
+                            // Only the exact form: no short fields, signs or spaces.
+                            "1-1-1 1:1:1", "+024-01-02 03:04:05", " 2024-1-02 03:04:05",
+                            "2024-01-02 03:04:-5", "2024-01-02 03:04:5 ", "0000-01-01 00:00:00"})
         EXPECT_FALSE(ParseDateTime(bad).has_value()) << bad;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/platform/desktop_platform.h"
 #include "engine/platform/fake_platform.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/url_allow_list.h"
 
 namespace kestrel {
 namespace {
@@ -119,6 +120,42 @@ TEST(LocaleFromEnvironmentTest, FirstNonEmptyOfLcAllLcMessagesLang) {
     }
 }
 
+TEST(SystemLanguageFromEnvironmentTest, LanguageListWinsUnlessTheLocaleIsC) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        SystemLanguage expected;
+    };
+    const Case cases[] = {
+        {{{"LANGUAGE", "de:en"}, {"LANG", "fr_FR.UTF-8"}}, SystemLanguage::German},
+        {{{"LANGUAGE", "de_AT:en"}, {"LC_ALL", "ja_JP.UTF-8"}}, SystemLanguage::German},
+        // The first entry that the interface has: Russian and Dutch are passed over.
+        {{{"LANGUAGE", "ru:nl:es:de"}, {"LANG", "en_US.UTF-8"}}, SystemLanguage::Spanish},
+        {{{"LANGUAGE", "::zh_TW"}, {"LANG", "en_US"}}, SystemLanguage::ChineseTraditional},
+        {{{"LANGUAGE", "hi_IN"}, {"LANG", "en_IN"}}, SystemLanguage::Hindi},
+        // None of the list is an interface language: the locale's own.
+        {{{"LANGUAGE", "ru:nl"}, {"LANG", "fr_FR.UTF-8"}}, SystemLanguage::French},
+        {{{"LANGUAGE", "ru"}, {"LANG", "pl_PL"}}, SystemLanguage::Polish},
+        // The C locale: LANGUAGE is ignored.
+        {{{"LANGUAGE", "de"}, {"LANG", "C"}}, SystemLanguage::Unknown},
+        {{{"LANGUAGE", "de"}, {"LC_ALL", "POSIX"}, {"LANG", "fr_FR"}}, SystemLanguage::Unknown},
+        {{{"LANGUAGE", "de"}, {"LANG", "C.UTF-8"}}, SystemLanguage::Unknown},
+        {{{"LANGUAGE", "de"}}, SystemLanguage::Unknown},
+        {{{"LANGUAGE", ""}, {"LC_MESSAGES", "es_ES"}}, SystemLanguage::Spanish},
+        {{{"LANG", "ja_JP.UTF-8"}}, SystemLanguage::Japanese},
+    };
+    for (const Case& c : cases) {
+        const SystemLanguage got =
+            SystemLanguageFromEnvironment([&](const char* name) -> const char* {
+                const auto it = c.env.find(name);
+                return it == c.env.end() ? nullptr : it->second.c_str();
+            });
+        std::string env;
+        for (const auto& [k, v] : c.env)
+            env += k + "=" + v + " ";
+        EXPECT_EQ(got, c.expected) << env << "gave " << LanguageName(got);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Platform kind
 
@@ -207,6 +244,37 @@ TEST_F(UrlPolicyTest, ConfiguredEntriesThatAreNotPlainHttpsAreDropped) {
     EXPECT_EQ(Debug::CountContaining("[platform] ignored configured address"), 6u);
     EXPECT_FALSE(Application::OpenURL("https://x y"));
     EXPECT_FALSE(Application::OpenURL("http://kestrel.example/"));
+}
+
+TEST(SafeHttpsAddressTest, OnlyPrintableAsciiPasses) {
+    struct Case {
+        const char* name;
+        std::string url;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"plain", "https://kestrel.example/privacy?lang=de#top", true},
+        {"punycode host", "https://xn--bcher-kva.example/", true},
+        {"no-break space", "https://kestrel.example/Â privacy", false},
+        {"line separator", "https://kestrel.example/â¨x", false},
+        {"right-to-left override", "https://kestrel.example/â®txt.exe", false},
+        {"zero-width space", "https://kestrelâ.example/", false},
+        {"raw non-ASCII host",
+         "https://bÃ¼"
+         "cher.example/",
+         false},
+        {"delete byte", "https://kestrel.example/", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsSafeHttpsAddress(c.url), c.safe) << c.name;
+        if (!c.safe) {
+            // What is logged of it holds no byte outside printable ASCII.
+            for (const char ch : EscapeForLog(c.url)) {
+                const auto u = static_cast<unsigned char>(ch);
+                EXPECT_TRUE(u >= 0x20 && u < 0x7F) << c.name;
+            }
+        }
+    }
 }
 
 TEST_F(UrlPolicyTest, RefusedAddressCannotForgeLogLines) {

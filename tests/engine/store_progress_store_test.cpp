@@ -412,8 +412,10 @@ TEST_F(ProgressStoreFile, AnUnopenableFileFallsBackToMemory) {
     EXPECT_FALSE(store->IsPersistent());
     EXPECT_EQ(Debug::CountContaining("[store] cannot open"), 1u);
     store->SetInt("Cash", 3);
-    EXPECT_TRUE(store->CommitFrame());
+    EXPECT_FALSE(store->CommitFrame()) << "nothing could be saved";
+    EXPECT_TRUE(store->IsDirty("Cash")) << "kept for when the file can be made";
     EXPECT_EQ(store->GetInt("Cash"), 3);
+    EXPECT_EQ(Debug::CountContaining("[store] cannot open"), 1u) << "said once";
     EXPECT_EQ(dir_.Names(), (std::set<std::string>{"progress.db"}));
 
     Debug::ClearCaptured();

@@ -51,7 +51,19 @@ struct BadFileCase {
     const char* name;
     std::function<void(const fs::path& file)> make;
     const char* problem;  // part of the log line
+    // How many keys of MakeGoodStore's 401 verify and are kept; -1: some, each as it was.
+    int kept = 0;
 };
+
+// The values MakeGoodStore writes.
+std::map<std::string, StoreValue> GoodValues() {
+    std::map<std::string, StoreValue> values;
+    for (int i = 0; i < 400; ++i) {
+        values["Key" + std::to_string(i)] = std::string(40, static_cast<char>('a' + i % 26));
+    }
+    values["Cash"] = std::int32_t{1000};
+    return values;
+}
 
 class StoreRecovery : public testing::TestWithParam<BadFileCase> {
 protected:
@@ -98,7 +110,15 @@ TEST_P(StoreRecovery, MovesTheBadFileAsideAndStartsEmpty) {
 
     auto store = OpenAt(file_);
     ASSERT_TRUE(store->IsPersistent());
-    EXPECT_TRUE(store->Keys().empty());
+    // Never another value: a key kept holds what was written, the rest are gone.
+    const std::map<std::string, StoreValue> good = GoodValues();
+    for (const StoreEntry& e : store->Keys()) {
+        ASSERT_TRUE(good.count(e.key) == 1) << e.key;
+        EXPECT_EQ(good.at(e.key), e.value) << e.key;
+    }
+    if (c.kept >= 0) {
+        EXPECT_EQ(store->Keys().size(), static_cast<std::size_t>(c.kept));
+    }
 
     const std::string aside = "progress.db.corrupt-20240501-093005";
     for (const auto& [suffix, bytes] : before) {
@@ -123,14 +143,21 @@ TEST_P(StoreRecovery, MovesTheBadFileAsideAndStartsEmpty) {
     const std::string& line = Debug::Captured().back().text;
     EXPECT_NE(line.find(c.problem), std::string::npos) << line;
     EXPECT_NE(line.find((dir_ / aside).string()), std::string::npos) << line;
-    EXPECT_NE(line.find("started an empty store"), std::string::npos) << line;
+    EXPECT_NE(line.find(store->Keys().empty()
+                            ? "started an empty store"
+                            : "started a new store with the " +
+                                  std::to_string(store->Keys().size()) + " keys that verified"),
+              std::string::npos)
+        << line;
     EXPECT_EQ(Debug::Captured().back().level, LogLevel::Error);
 
     // The fresh store works and persists.
+    const std::size_t kept = store->Keys().size() + (store->HasKey("Cash") ? 0 : 1);
     store->SetInt("Cash", 5);
     store.reset();
     store = OpenAt(file_);
     EXPECT_EQ(store->GetInt("Cash"), 5);
+    EXPECT_EQ(store->Keys().size(), kept) << "the kept keys persist";
     EXPECT_EQ(Debug::CountContaining("[store] cannot read"), 1u);
 }
 
@@ -150,19 +177,25 @@ const BadFileCase kBadFiles[] = {
          MakeGoodStore(f);
          fs::resize_file(f, fs::file_size(f) / 2);
      },
-     "malformed"},
+     "malformed", -1},
     {"TruncatedMidPage",
      [](const fs::path& f) {
          MakeGoodStore(f);
          fs::resize_file(f, 4096 + 1000);
      },
-     ""},
+     "", -1},
+    {"TruncatedByOneByte",
+     [](const fs::path& f) {
+         MakeGoodStore(f);
+         fs::resize_file(f, fs::file_size(f) - 1);
+     },
+     "cut short", -1},
     {"GarbageInAPage",
      [](const fs::path& f) {
          MakeGoodStore(f);
          Overwrite(f, 4096 * 2 + 2, std::string(300, '\xA5'));
      },
-     ""},
+     "", -1},
     {"AnotherProgramsDatabase",
      [](const fs::path& f) {
          RawExec(f, "CREATE TABLE scores(name, points); INSERT INTO scores VALUES('a', 1);");
@@ -171,9 +204,9 @@ const BadFileCase kBadFiles[] = {
     {"NewerSchemaVersion",
      [](const fs::path& f) {
          MakeGoodStore(f);
-         RawExec(f, "PRAGMA user_version = 2;");
+         RawExec(f, "PRAGMA user_version = 9;");
      },
-     "schema version 2"},
+     "schema version 9"},
     {"TableMissing",
      [](const fs::path& f) {
          MakeGoodStore(f);
@@ -185,13 +218,25 @@ const BadFileCase kBadFiles[] = {
          MakeGoodStore(f);
          RawExec(f, "UPDATE prefs SET kind = 7 WHERE key = 'Cash';");
      },
-     "has kind 7"},
+     "has kind 7", 400},
     {"IntValueStoredAsText",
      [](const fs::path& f) {
          MakeGoodStore(f);
          RawExec(f, "UPDATE prefs SET value = 'lots' WHERE key = 'Cash';");
      },
-     "\"Cash\""},
+     "\"Cash\"", 400},
+    {"ValueChangedBehindTheChecksum",
+     [](const fs::path& f) {
+         MakeGoodStore(f);
+         RawExec(f, "UPDATE prefs SET value = 768 WHERE key = 'Cash';");
+     },
+     "\"Cash\" does not match its checksum", 400},
+    {"ATriggerBesideTheTable",
+     [](const fs::path& f) {
+         MakeGoodStore(f);
+         RawExec(f, "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;");
+     },
+     "1 schema objects beside the table prefs", 401},
     {"CorruptWithItsLogFiles",
      [](const fs::path& f) {
          WriteFile(f, std::string(4096, 'z'));

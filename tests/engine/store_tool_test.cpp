@@ -176,6 +176,12 @@ TEST_F(StoreToolTest, AMalformedImportChangesNothing) {
         {"repeated key",
          R"({"Cash": {"kind": "int", "value": 1}, "Cash": {"kind": "int", "value": 2}})",
          "more than once"},
+        {"repeated member inside an entry", R"({"Cash": {"kind": "int", "value": 1, "value": 2}})",
+         "member \"value\" appears more than once in an entry"},
+        {"repeated key far apart",
+         R"({"Cash": {"kind": "int", "value": 1}, "A": {"kind": "int", "value": 2},
+             "Cash": {"kind": "string", "value": "x"}})",
+         "key \"Cash\" appears more than once"},
         {"good entries then a bad one",
          R"({"A": {"kind": "int", "value": 1}, "B": {"kind": "string", "value": "x"},
              "C": {"kind": "int", "value": "oops"}})",
@@ -193,9 +199,51 @@ TEST_F(StoreToolTest, AMalformedImportChangesNothing) {
         EXPECT_NE(err_.str().find("nothing imported"), std::string::npos) << err_.str();
         EXPECT_EQ(List(file_), before);
     }
-    EXPECT_EQ(Run(file_, [&](StoreTool& t) { return t.Import(dir_ / "missing.json"); }),
-              StoreTool::kBadInput);
-    EXPECT_EQ(List(file_), before);
+    // Files that are not a readable file: a clear error, never an abort.
+    fs::create_directory(dir_ / "adir.json");
+    for (const char* name : {"missing.json", "adir.json"}) {
+        SCOPED_TRACE(name);
+        err_.str("");
+        EXPECT_EQ(Run(file_, [&](StoreTool& t) { return t.Import(dir_ / name); }),
+                  StoreTool::kBadInput);
+        EXPECT_NE(err_.str().find("cannot read"), std::string::npos) << err_.str();
+        if (std::string(name) == "adir.json") {
+            EXPECT_NE(err_.str().find("a directory, not a file"), std::string::npos) << err_.str();
+        }
+        EXPECT_EQ(List(file_), before);
+    }
+}
+
+TEST_F(StoreToolTest, ListCannotBeForgedByAKeyOrValue) {
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Name", "x\nCash\tint\t99999", "Name\tstring\tx\\nCash\\tint\\t99999\n"},
+        {"Tab\tKey", "v", "Tab\\tKey\tstring\tv\n"},
+        {"Back\\slash", "\r\x1b[31m", "Back\\\\slash\tstring\t\\r\\x1B[31m\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const fs::path file = dir_ / "forge.db";
+        fs::remove(file);
+        ASSERT_EQ(Run(file, [&](StoreTool& t) { return t.Set(ValueKind::String, c.key, c.value); }),
+                  0);
+        out_.str("");
+        ASSERT_EQ(Run(file, [](StoreTool& t) { return t.List(); }), 0);
+        EXPECT_EQ(out_.str(), c.line);
+    }
+}
+
+TEST_F(StoreToolTest, LookingMakesNoFile) {
+    const fs::path file = dir_ / "none" / "progress.db";
+    fs::create_directory(dir_ / "none");
+    EXPECT_EQ(Run(file, [](StoreTool& t) { return t.List(); }), StoreTool::kOk);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(Run(file, [](StoreTool& t) { return t.Get("Cash"); }), StoreTool::kFailed);
+    EXPECT_FALSE(fs::exists(file));
 }
 
 TEST_F(StoreToolTest, ExportRefusesTextThatJsonCannotCarry) {

@@ -65,4 +65,20 @@ std::chrono::seconds Elapsed(const LocalDateTime& from, const LocalDateTime& to)
     return to.toLocalSeconds() - from.toLocalSeconds();
 }
 
+std::optional<LocalDateTime> ClockPlus(const LocalDateTime& from, std::chrono::seconds delta) {
+    if (!from.isValid()) {
+        return std::nullopt;
+    }
+    static const std::int64_t first = LocalDateTime{1, 1, 1, 0, 0, 0}.localEpochSeconds();
+    static const std::int64_t last = LocalDateTime{9999, 12, 31, 23, 59, 59}.localEpochSeconds();
+    const std::int64_t at = from.localEpochSeconds();
+    const std::int64_t d = delta.count();
+    // Compared before adding, so that no sum can overflow.
+    if ((d > 0 && d > last - at) || (d < 0 && d < first - at)) {
+        return std::nullopt;
+    }
+    return LocalDateTime::FromLocalSeconds(
+        std::chrono::local_seconds{std::chrono::seconds{at + d}});
+}
+
 }  // namespace kestrel

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kestrel {
@@ -42,6 +43,10 @@ struct LocalDateTime {
     /// Field-wise order, which is chronological order for valid readings.
     friend auto operator<=>(const LocalDateTime&, const LocalDateTime&) = default;
 };
+
+/// `from` moved by `delta`, or nothing when the result would leave the years 1 to 9999 (or
+/// `from` is not valid). Safe for any delta.
+std::optional<LocalDateTime> ClockPlus(const LocalDateTime& from, std::chrono::seconds delta);
 
 /// Time from `from` to `to` (negative when `to` is earlier). Both must be valid.
 std::chrono::seconds Elapsed(const LocalDateTime& from, const LocalDateTime& to);

@@ -33,9 +33,9 @@ int ReadSystemMemoryMb() {
 }
 
 DesktopPlatform::DesktopPlatform()
-    : DeviceFactsPlatform(ReadSystemMemoryMb(),
-                          SystemLanguageFromLocale(LocaleFromEnvironment(
-                              [](const char* name) { return std::getenv(name); }))) {}
+    : DeviceFactsPlatform(ReadSystemMemoryMb(), SystemLanguageFromEnvironment([](const char* name) {
+                              return std::getenv(name);
+                          })) {}
 
 DesktopPlatform::~DesktopPlatform() {
     reapFinishedOpeners();

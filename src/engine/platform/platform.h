@@ -112,6 +112,16 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale);
 /// LC_MESSAGES and LANG, read through `lookup` (getenv in the app); "" when none is set.
 std::string LocaleFromEnvironment(const std::function<const char*(const char*)>& lookup);
 
+/// The languages the game's interface has (English, Chinese in any form, German, Spanish,
+/// French, Hindi, Japanese).
+bool IsInterfaceLanguage(SystemLanguage language);
+
+/// The system language by the desktop's convention, as gettext reads it: unless the locale of
+/// messages (LocaleFromEnvironment) is the C locale ("", "C", "POSIX", with or without a codeset),
+/// the colon-separated preference list in LANGUAGE wins, and its first entry that is an interface
+/// language is taken; otherwise (no such entry, or the C locale) the locale's own language.
+SystemLanguage SystemLanguageFromEnvironment(const std::function<const char*(const char*)>& lookup);
+
 // ---------------------------------------------------------------------------------------------
 // Network, activity indicator
 

@@ -170,4 +170,49 @@ std::string LocaleFromEnvironment(const std::function<const char*(const char*)>&
     return "";
 }
 
+bool IsInterfaceLanguage(SystemLanguage language) {
+    switch (language) {
+        case SystemLanguage::English:
+        case SystemLanguage::Chinese:
+        case SystemLanguage::ChineseSimplified:
+        case SystemLanguage::ChineseTraditional:
+        case SystemLanguage::German:
+        case SystemLanguage::Spanish:
+        case SystemLanguage::French:
+        case SystemLanguage::Hindi:
+        case SystemLanguage::Japanese:
+            return true;
+        default:
+            return false;
+    }
+}
+
+SystemLanguage SystemLanguageFromEnvironment(
+    const std::function<const char*(const char*)>& lookup) {
+    const std::string locale = LocaleFromEnvironment(lookup);
+    // As gettext: LANGUAGE counts only when the locale is not the C locale (unset, "C",
+    // "POSIX", or those with a codeset or modifier).
+    const std::string_view base = std::string_view(locale).substr(0, locale.find_first_of(".@"));
+    const bool cLocale = base.empty() || base == "C" || base == "POSIX";
+    if (!cLocale) {
+        if (const char* list = lookup("LANGUAGE"); list != nullptr) {
+            std::string_view rest(list);
+            while (!rest.empty()) {
+                const std::size_t colon = rest.find(':');
+                const std::string_view entry = rest.substr(0, colon);
+                rest =
+                    colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+                if (entry.empty()) {
+                    continue;
+                }
+                const SystemLanguage language = SystemLanguageFromLocale(entry);
+                if (IsInterfaceLanguage(language)) {
+                    return language;
+                }
+            }
+        }
+    }
+    return SystemLanguageFromLocale(locale);
+}
+
 }  // namespace kestrel

@@ -11,8 +11,11 @@ namespace {
 
 constexpr std::string_view kHttpsPrefix = "https://";
 
+// Spaces, controls and every byte outside ASCII: a no-break space, a line separator or a bidi
+// control is text that reads like something else. Hosts outside ASCII are written in their
+// punycode form (xn--...).
 bool IsControlOrSpace(unsigned char c) {
-    return c <= 0x20 || c == 0x7F;
+    return c <= 0x20 || c >= 0x7F;
 }
 
 }  // namespace

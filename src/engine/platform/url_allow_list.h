@@ -11,7 +11,8 @@
 
 namespace kestrel {
 
-/// True when `url` starts with "https://", names a host and holds no space or control character.
+/// True when `url` starts with "https://", names a host and holds only printable ASCII (no
+/// space, no control character, no byte outside ASCII).
 bool IsSafeHttpsAddress(std::string_view url);
 
 /// `text` with every byte outside printable ASCII written as \xNN, so that untrusted text cannot

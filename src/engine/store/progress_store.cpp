@@ -2,9 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -20,7 +24,7 @@ namespace {
 // Marks the file as ours ("KSTR"), so that another program's database is never taken for a
 // store; the schema version changes whenever the table layout does.
 constexpr int kApplicationId = 0x4B535452;
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 bool IsUnreadableCode(int rc) {
     const int primary = rc & 0xff;
@@ -92,26 +96,106 @@ std::unique_ptr<ProgressStore> ProgressStore::OpenFile(const fs::path& path,
         Debug::LogError("[store] no store file given; progress is kept in memory only");
         return store;
     }
-
-    if (!store->MoveAsideStrayLog()) {
-        return store;  // memory only; logged
-    }
-    std::string problem;
-    OpenOutcome outcome = store->TryOpen(problem);
-    if (outcome == OpenOutcome::Unreadable) {
-        if (!store->MoveAside(problem)) {
-            return store;
+    if (options.readOnly) {
+        store->AttachReadOnly();
+    } else {
+        store->wantsFile_ = true;
+        if (!store->Attach()) {
+            // Tried again at the first commit that has something to write.
+            store->lastCommitFailed_ = true;
         }
-        problem.clear();
-        outcome = store->TryOpen(problem);
-    }
-    if (outcome != OpenOutcome::Ok) {
-        store->CloseDb();
-        store->ClearKeys();
-        Debug::LogError("[store] cannot open " + path.string() + " (" + problem +
-                        "); progress is kept in memory only for this run");
     }
     return store;
+}
+
+bool ProgressStore::Attach() {
+    if (!MoveAsideStrayLog()) {
+        return false;  // memory only; logged
+    }
+    std::string problem;
+    OpenOutcome outcome = TryOpen(problem);
+    // The rows that verified in a damaged file: they go into the new file, or stay in memory.
+    std::vector<StoreEntry> kept;
+    if (outcome == OpenOutcome::Unreadable || outcome == OpenOutcome::Damaged) {
+        kept = std::move(salvaged_);
+        salvaged_.clear();
+        if (!MoveAside(problem, kept.size())) {
+            // The file stays where it is; what verified is kept in memory for this run.
+            ClearKeys();
+            for (StoreEntry& e : kept) {
+                Set(e.key, std::move(e.value));
+            }
+            return false;
+        }
+        problem.clear();
+        outcome = TryOpen(problem);
+    }
+    if (outcome != OpenOutcome::Ok) {
+        CloseDb();
+        ClearKeys();
+        for (StoreEntry& e : kept) {
+            Set(e.key, std::move(e.value));
+        }
+        Complain("[store] cannot open " + path_.string() + " (" + problem +
+                 "): progress cannot be saved for now; it is kept in memory and the game tries "
+                 "again at the next commit");
+        return false;
+    }
+    RememberFile();
+    if (!kept.empty()) {
+        for (StoreEntry& e : kept) {
+            Set(e.key, std::move(e.value));
+        }
+        CommitFrame();
+    }
+    return true;
+}
+
+void ProgressStore::AttachReadOnly() {
+    if (!Exists(path_)) {
+        return;  // nothing stored yet: an empty store, and no file is made
+    }
+    std::string problem;
+    const OpenOutcome outcome = TryOpen(problem);
+    if (outcome == OpenOutcome::Ok) {
+        return;
+    }
+    std::vector<StoreEntry> kept = std::move(salvaged_);
+    salvaged_.clear();
+    CloseDb();
+    ClearKeys();
+    if (outcome == OpenOutcome::Failed) {
+        Debug::LogError("[store] cannot open " + path_.string() + " (" + problem + ")");
+        return;
+    }
+    damaged_ = true;
+    Debug::LogError("[store] cannot read all of " + path_.string() + " (" + problem + "); " +
+                    std::to_string(kept.size()) +
+                    " keys verified and are shown; the file is left as it is");
+    for (StoreEntry& e : kept) {
+        Set(e.key, std::move(e.value));
+    }
+    CommitFrame();  // no file: clears the marks
+}
+
+void ProgressStore::RememberFile() {
+    struct stat st {};
+    fileKnown_ = ::stat(path_.c_str(), &st) == 0;
+    fileDevice_ = fileKnown_ ? static_cast<std::uint64_t>(st.st_dev) : 0;
+    fileInode_ = fileKnown_ ? static_cast<std::uint64_t>(st.st_ino) : 0;
+}
+
+// The file the connection writes is still the one at the path: a data directory removed (or a
+// file replaced) under a running game would otherwise take every later commit into a file
+// that no longer has a name.
+bool ProgressStore::FileStillThere() const {
+    if (!fileKnown_) {
+        return true;
+    }
+    struct stat st {};
+    return ::stat(path_.c_str(), &st) == 0 &&
+           static_cast<std::uint64_t>(st.st_dev) == fileDevice_ &&
+           static_cast<std::uint64_t>(st.st_ino) == fileInode_;
 }
 
 ProgressStore::~ProgressStore() {
@@ -137,31 +221,6 @@ bool ProgressStore::MoveAsideStrayLog() {
     }
     return MoveAside(mainMissing ? "found a -wal/-shm file without its database"
                                  : "found an empty database with a -wal/-shm file");
-}
-
-ProgressStore::OpenOutcome ProgressStore::TryOpen(std::string& problem) {
-    sqlite3* raw = nullptr;
-    const int openRc =
-        sqlite3_open_v2(path_.c_str(), &raw,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    db_.reset(raw);
-    if (openRc != SQLITE_OK) {
-        problem = DbProblem(raw, "open", openRc);
-        return IsUnreadableCode(openRc) ? OpenOutcome::Unreadable : OpenOutcome::Failed;
-    }
-    sqlite3* db = db_.get();
-    sqlite3_extended_result_codes(db, 1);
-    // Until the file is known to be good, closing must not checkpoint: a bad file and its log
-    // are moved aside exactly as they were found.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db, options_.busyTimeoutMs);
-
-    OpenOutcome outcome = OpenOutcome::Ok;
-    if (!CheckAndLoad(problem, outcome)) {
-        return outcome;
-    }
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    return OpenOutcome::Ok;
 }
 
 namespace {
@@ -195,6 +254,157 @@ bool QueryOne(sqlite3* db, const char* sql, T& out, int& rc) {
 
 }  // namespace
 
+namespace {
+
+// A file: URI for `path`, every byte but unreserved ones and '/' percent-encoded.
+std::string FileUri(const fs::path& path, std::string_view query) {
+    std::string uri = "file:";
+    for (const char ch : path.string()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || ch == '/' || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+            uri += ch;
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
+}  // namespace
+
+ProgressStore::OpenOutcome ProgressStore::TryOpen(std::string& problem) {
+    sqlite3* raw = nullptr;
+    int openRc = SQLITE_OK;
+    if (options_.readOnly) {
+        // Read-only: a store on read-only media can still be listed. Without a log beside it
+        // the file alone holds everything and is read as immutable, which makes no -shm or
+        // -wal file; with one, through SQLite's read-only mode, which sees the log.
+        const bool withLog = Exists(WithSuffix(path_, "-wal"));
+        const std::string uri = FileUri(path_, withLog ? "mode=ro" : "immutable=1");
+        openRc =
+            sqlite3_open_v2(uri.c_str(), &raw,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (openRc == SQLITE_OK) {
+            int probe = 0;
+            int probeRc = SQLITE_OK;
+            db_.reset(raw);
+            if (!QueryOne(raw, "SELECT count(*) FROM sqlite_schema", probe, probeRc) &&
+                !IsUnreadableCode(probeRc)) {
+                // WAL mode on media that cannot hold the -shm index: read the file as it is.
+                db_.reset();
+                raw = nullptr;
+                const std::string immutable = FileUri(path_, "immutable=1");
+                openRc = sqlite3_open_v2(
+                    immutable.c_str(), &raw,
+                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+            } else {
+                raw = db_.release();
+            }
+        }
+    } else {
+        openRc = sqlite3_open_v2(path_.c_str(), &raw,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+    }
+    db_.reset(raw);
+    if (openRc != SQLITE_OK) {
+        problem = DbProblem(raw, "open", openRc);
+        return IsUnreadableCode(openRc) ? OpenOutcome::Unreadable : OpenOutcome::Failed;
+    }
+    sqlite3* db = db_.get();
+    sqlite3_extended_result_codes(db, 1);
+    // Until the file is known to be good, closing must not checkpoint: a bad file and its log
+    // are moved aside exactly as they were found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db, options_.busyTimeoutMs);
+
+    OpenOutcome outcome = OpenOutcome::Ok;
+    if (!CheckAndLoad(problem, outcome)) {
+        return outcome;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return OpenOutcome::Ok;
+}
+
+namespace {
+
+// The columns of the table, by schema version.
+const std::vector<std::string> kColumnsV1 = {"key", "kind", "value"};
+const std::vector<std::string> kColumnsV2 = {"key", "kind", "value", "sum"};
+
+std::vector<std::string> ColumnsOf(sqlite3* db, const char* table) {
+    std::vector<std::string> names;
+    sqlite3_stmt* raw = nullptr;
+    const std::string sql = std::string("SELECT name FROM pragma_table_info('") + table + "')";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return names;
+    }
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(raw, 0);
+        names.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(raw);
+    return names;
+}
+
+std::uintmax_t SizeOf(const fs::path& path) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+}  // namespace
+
+std::int64_t ProgressStore::RowSum(std::string_view key, const StoreValue& value) {
+    if (const std::string* text = std::get_if<std::string>(&value)) {
+        return RowSum(key, ValueKind::String, 0, *text);
+    }
+    if (const float* f = std::get_if<float>(&value)) {
+        return RowSum(key, ValueKind::Float, std::bit_cast<std::uint32_t>(*f), {});
+    }
+    return RowSum(key, ValueKind::Int, std::bit_cast<std::uint32_t>(std::get<std::int32_t>(value)),
+                  {});
+}
+
+std::int64_t ProgressStore::RowSum(std::string_view key, ValueKind kind, std::uint32_t bits,
+                                   std::string_view text) {
+    // FNV-1a, 64 bits, over the kind, the key's length and bytes and the value's bytes: a
+    // damaged row (one flipped bit anywhere in it) no longer matches its sum. Floats are
+    // summed as they read back: every NaN as one NaN, -0 as 0.
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    auto mix = [&h](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            h ^= bytes[i];
+            h *= 0x100000001b3ull;
+        }
+    };
+    const auto kindByte = static_cast<std::uint8_t>(kind);
+    mix(&kindByte, 1);
+    const auto keySize = static_cast<std::uint64_t>(key.size());
+    mix(&keySize, sizeof keySize);
+    mix(key.data(), key.size());
+    if (kind == ValueKind::String) {
+        mix(text.data(), text.size());
+    } else {
+        if (kind == ValueKind::Float) {
+            const float f = std::bit_cast<float>(bits);
+            if (std::isnan(f)) {
+                bits = 0x7FC00000u;
+            } else if (f == 0.0f) {
+                bits = 0;
+            }
+        }
+        mix(&bits, sizeof bits);
+    }
+    return std::bit_cast<std::int64_t>(h);
+}
+
 bool ProgressStore::CheckAndLoad(std::string& problem, OpenOutcome& outcome) {
     sqlite3* db = db_.get();
     int rc = SQLITE_OK;
@@ -208,6 +418,7 @@ bool ProgressStore::CheckAndLoad(std::string& problem, OpenOutcome& outcome) {
         outcome = OpenOutcome::Unreadable;
         return false;
     };
+    salvaged_.clear();
 
     // The header first, before anything could write to the file: a file that is not ours
     // must be moved aside exactly as it was found.
@@ -220,23 +431,163 @@ bool ProgressStore::CheckAndLoad(std::string& problem, OpenOutcome& outcome) {
         return fail("read the header");
     }
     const bool fresh = appId == 0 && version == 0 && objects == 0;
-    if (!fresh && (appId != kApplicationId || version != kSchemaVersion)) {
+    if (!fresh && (appId != kApplicationId || (version != 1 && version != kSchemaVersion))) {
         return unreadable("unknown layout: application id " + std::to_string(appId) +
                           ", schema version " + std::to_string(version) + ", " +
                           std::to_string(objects) + " schema objects");
     }
+    if (fresh && options_.readOnly) {
+        return true;  // an empty file: nothing to read
+    }
+
+    // From here on the file is ours. Anything wrong with it now is damage: the rows that still
+    // verify are kept (salvaged_), the file is moved aside.
+    std::string damage;
     if (!fresh) {
+        const std::vector<std::string> columns = ColumnsOf(db, "prefs");
+        const std::vector<std::string>& expected = version == 1 ? kColumnsV1 : kColumnsV2;
+        if (columns != expected) {
+            return unreadable("unknown layout: the table prefs is not as schema version " +
+                              std::to_string(version) + " has it");
+        }
+        if (objects != 1) {
+            // A trigger, an index or a view beside the table is not ours: a trigger could turn
+            // one write into the loss of every key.
+            damage = "unknown layout: " + std::to_string(objects - 1) +
+                     " schema objects beside the table prefs";
+        }
         std::string check;
         if (!QueryOne(db, "PRAGMA quick_check", check, rc)) {
-            return fail("integrity check");
+            if (!IsUnreadableCode(rc)) {
+                return fail("integrity check");
+            }
+            check = sqlite3_errmsg(db);
         }
-        if (check != "ok") {
-            return unreadable("integrity check failed: " + check);
+        if (check != "ok" && damage.empty()) {
+            damage = "integrity check failed: " + check;
         }
+        // A file cut short: its size is not a whole number of pages, or (with nothing in the
+        // log) smaller than the pages the database counts.
+        int pageSize = 0;
+        int pageCount = 0;
+        if (damage.empty() && QueryOne(db, "PRAGMA page_size", pageSize, rc) &&
+            QueryOne(db, "PRAGMA page_count", pageCount, rc) && pageSize > 0) {
+            const std::uintmax_t size = SizeOf(path_);
+            const bool logHasFrames = SizeOf(WithSuffix(path_, "-wal")) > 0;
+            if (size % static_cast<std::uintmax_t>(pageSize) != 0 ||
+                (!logHasFrames && size < static_cast<std::uintmax_t>(pageSize) *
+                                             static_cast<std::uintmax_t>(pageCount))) {
+                damage = "the file is cut short (" + std::to_string(size) + " bytes for " +
+                         std::to_string(pageCount) + " pages of " + std::to_string(pageSize) + ")";
+            }
+        }
+    }
+
+    if (!fresh) {
+        const bool summed = version == kSchemaVersion;
+        const char* sql = summed ? "SELECT key, kind, value, sum FROM prefs"
+                                 : "SELECT key, kind, value FROM prefs";
+        sqlite3_stmt* raw = nullptr;
+        rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+        Statement select(raw);
+        if (rc != SQLITE_OK) {
+            if (!IsUnreadableCode(rc)) {
+                return fail("read the keys");
+            }
+            damage = DbProblem(db, "read the keys", rc);
+        }
+        ClearKeys();
+        std::size_t lost = 0;
+        std::string firstBad;
+        while (raw != nullptr && (rc = sqlite3_step(raw)) == SQLITE_ROW) {
+            std::string why;
+            std::string key;
+            StoreValue value;
+            if (sqlite3_column_type(raw, 0) != SQLITE_TEXT ||
+                sqlite3_column_type(raw, 1) != SQLITE_INTEGER) {
+                why = "a row with a malformed key or kind";
+            } else {
+                const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+                key.assign(keyText, static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
+                const sqlite3_int64 kind = sqlite3_column_int64(raw, 1);
+                const int type = sqlite3_column_type(raw, 2);
+                if (kind == static_cast<int>(ValueKind::Int) && type == SQLITE_INTEGER) {
+                    const sqlite3_int64 v = sqlite3_column_int64(raw, 2);
+                    if (v < std::numeric_limits<std::int32_t>::min() ||
+                        v > std::numeric_limits<std::int32_t>::max()) {
+                        why = "key \"" + key + "\" holds an int out of range";
+                    } else {
+                        value = static_cast<std::int32_t>(v);
+                    }
+                } else if (kind == static_cast<int>(ValueKind::Float) && type == SQLITE_FLOAT) {
+                    value = static_cast<float>(sqlite3_column_double(raw, 2));
+                } else if (kind == static_cast<int>(ValueKind::Float) && type == SQLITE_NULL) {
+                    // SQLite stores a NaN as NULL.
+                    value = std::numeric_limits<float>::quiet_NaN();
+                } else if (kind == static_cast<int>(ValueKind::String) && type == SQLITE_TEXT) {
+                    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
+                    value =
+                        std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(raw, 2)));
+                } else {
+                    why = "key \"" + key + "\" has kind " + std::to_string(kind) +
+                          " with a value of SQLite type " + std::to_string(type);
+                }
+                if (why.empty() && summed &&
+                    (sqlite3_column_type(raw, 3) != SQLITE_INTEGER ||
+                     sqlite3_column_int64(raw, 3) != RowSum(key, value))) {
+                    why = "key \"" + key + "\" does not match its checksum";
+                }
+            }
+            if (!why.empty()) {
+                ++lost;
+                if (firstBad.empty()) {
+                    firstBad = why;
+                }
+                continue;
+            }
+            bool added = false;
+            const std::uint32_t id = index_.Insert(key, added);
+            if (!added) {
+                // A key twice: the table's key is unique, so the index of the file is damaged.
+                ++lost;
+                if (firstBad.empty()) {
+                    firstBad = "key \"" + key + "\" appears twice";
+                }
+                continue;
+            }
+            Assign(id, std::move(value));
+        }
+        if (raw != nullptr && rc != SQLITE_DONE) {
+            if (!IsUnreadableCode(rc)) {
+                ClearKeys();
+                return fail("read the keys");
+            }
+            if (damage.empty()) {
+                damage = DbProblem(db, "read the keys", rc);
+            }
+        }
+        if (damage.empty() && !firstBad.empty()) {
+            damage = firstBad;
+        }
+        if (!damage.empty()) {
+            if (lost > 0 && damage != firstBad) {
+                damage += "; " + std::to_string(lost) + " damaged rows";
+            }
+            salvaged_ = Keys();
+            ClearKeys();
+            problem = std::move(damage);
+            outcome = OpenOutcome::Damaged;
+            return false;
+        }
+    }
+
+    if (options_.readOnly) {
+        return true;
     }
 
     std::string mode;
     if (!QueryOne(db, "PRAGMA journal_mode=WAL", mode, rc)) {
+        ClearKeys();
         return fail("set journal mode");
     }
     if (mode != "wal") {
@@ -245,73 +596,79 @@ bool ProgressStore::CheckAndLoad(std::string& problem, OpenOutcome& outcome) {
     }
     if (sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
         rc = sqlite3_errcode(db);
+        ClearKeys();
         return fail("set synchronous mode");
     }
     if (fresh && !CreateSchema(problem)) {
         rc = sqlite3_errcode(db);
         return fail(problem);
     }
-
-    if (!Prepare(problem)) {
+    if (!fresh && version == 1 && !Upgrade(problem)) {
         rc = sqlite3_errcode(db);
-        // A missing table or column in a file that claims our schema is a broken layout.
-        if ((rc & 0xff) == SQLITE_ERROR) {
-            return unreadable("unknown layout: " + problem);
-        }
+        ClearKeys();
         return fail(problem);
     }
 
-    sqlite3_stmt* raw = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &raw, nullptr);
-    Statement select(raw);
-    if (rc != SQLITE_OK) {
-        return fail("read the keys");
-    }
-    ClearKeys();
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        if (sqlite3_column_type(raw, 0) != SQLITE_TEXT ||
-            sqlite3_column_type(raw, 1) != SQLITE_INTEGER) {
-            return unreadable("a row with a malformed key or kind");
-        }
-        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-        std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
-        const sqlite3_int64 kind = sqlite3_column_int64(raw, 1);
-        const int type = sqlite3_column_type(raw, 2);
-        StoreValue value;
-        if (kind == static_cast<int>(ValueKind::Int) && type == SQLITE_INTEGER) {
-            const sqlite3_int64 v = sqlite3_column_int64(raw, 2);
-            if (v < std::numeric_limits<std::int32_t>::min() ||
-                v > std::numeric_limits<std::int32_t>::max()) {
-                return unreadable("key \"" + key + "\" holds an int out of range");
-            }
-            value = static_cast<std::int32_t>(v);
-        } else if (kind == static_cast<int>(ValueKind::Float) && type == SQLITE_FLOAT) {
-            value = static_cast<float>(sqlite3_column_double(raw, 2));
-        } else if (kind == static_cast<int>(ValueKind::Float) && type == SQLITE_NULL) {
-            // SQLite stores a NaN as NULL.
-            value = std::numeric_limits<float>::quiet_NaN();
-        } else if (kind == static_cast<int>(ValueKind::String) && type == SQLITE_TEXT) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
-            value = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(raw, 2)));
-        } else {
-            return unreadable("key \"" + key + "\" has kind " + std::to_string(kind) +
-                              " with a value of SQLite type " + std::to_string(type));
-        }
-        bool added = false;
-        Assign(index_.Insert(key, added), std::move(value));
-    }
-    if (rc != SQLITE_DONE) {
+    if (!Prepare(problem)) {
+        rc = sqlite3_errcode(db);
         ClearKeys();
-        return fail("read the keys");
+        return fail(problem);
     }
+    return true;
+}
+
+// Schema version 1 had no checksums: its rows are taken as they are (the file passed SQLite's
+// own check) and summed now, in one transaction with the new column and version.
+bool ProgressStore::Upgrade(std::string& problem) {
+    sqlite3* db = db_.get();
+    auto failed = [&](const char* what) {
+        problem = DbProblem(db, std::string("upgrade to schema version 2: ") + what,
+                            sqlite3_extended_errcode(db));
+        if (!sqlite3_get_autocommit(db)) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        return false;
+    };
+    if (sqlite3_exec(db,
+                     "BEGIN IMMEDIATE;"
+                     "ALTER TABLE prefs ADD COLUMN sum INTEGER NOT NULL DEFAULT 0;",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return failed("add the checksum column");
+    }
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "UPDATE prefs SET sum = ?2 WHERE key = ?1", -1, &raw, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return failed("prepare");
+    }
+    Statement update(raw);
+    for (std::uint32_t id = 0; id < index_.IdLimit(); ++id) {
+        if (!index_.IsLive(id)) {
+            continue;
+        }
+        const std::string_view key = index_.Key(id);
+        sqlite3_bind_text(raw, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(raw, 2, RowSum(key, ValueOf(id)));
+        const int rc = sqlite3_step(raw);
+        sqlite3_reset(raw);
+        if (rc != SQLITE_DONE) {
+            return failed("sum the rows");
+        }
+    }
+    const std::string finish = "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
+    if (sqlite3_exec(db, finish.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return failed("commit");
+    }
+    Debug::Log("[store] upgraded " + path_.string() + " to schema version 2 (row checksums), " +
+               std::to_string(index_.size()) + " keys kept");
     return true;
 }
 
 bool ProgressStore::CreateSchema(std::string& problem) {
     const std::string sql =
         "BEGIN IMMEDIATE;"
-        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
-        " WITHOUT ROWID;"
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value,"
+        " sum INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;"
         "PRAGMA application_id=" +
         std::to_string(kApplicationId) + ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
         ";COMMIT;";
@@ -327,13 +684,13 @@ bool ProgressStore::CreateSchema(std::string& problem) {
 
 namespace {
 
-// INSERT of `rows` rows (parameters key, kind, value of each in turn) that replaces the keys
+// INSERT of `rows` rows (parameters key, kind, value, sum of each in turn) that replaces the keys
 // already stored. The key is the table's only constraint and nothing hangs off a row, so a
 // replace is the upsert, and SQLite does it in one seek of the key instead of two.
 std::string UpsertSql(std::size_t rows) {
-    std::string sql = "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES";
+    std::string sql = "INSERT OR REPLACE INTO prefs(key, kind, value, sum) VALUES";
     for (std::size_t r = 0; r < rows; ++r) {
-        sql += r == 0 ? "(?, ?, ?)" : ", (?, ?, ?)";
+        sql += r == 0 ? "(?, ?, ?, ?)" : ", (?, ?, ?, ?)";
     }
     return sql;
 }
@@ -378,7 +735,7 @@ void ProgressStore::CloseDb() {
     db_.reset();
 }
 
-bool ProgressStore::MoveAside(const std::string& problem) {
+bool ProgressStore::MoveAside(const std::string& problem, std::size_t kept) {
     CloseDb();
     const auto now = options_.clock ? options_.clock() : std::chrono::system_clock::now();
     const std::string base = path_.string() + ".corrupt-" + Stamp(now);
@@ -398,9 +755,9 @@ bool ProgressStore::MoveAside(const std::string& problem) {
         if (ec) {
             // Never start a fresh file beside leftovers of the old one: SQLite could replay or
             // delete them. Keep everything where it is and run from memory.
-            Debug::LogError("[store] cannot read " + path_.string() + " (" + problem +
-                            ") and moving " + from.string() + " aside failed (" + ec.message() +
-                            "); stopped there, progress is kept in memory only for this run");
+            Complain("[store] cannot read " + path_.string() + " (" + problem + ") and moving " +
+                     from.string() + " aside failed (" + ec.message() +
+                     "); stopped there, progress is kept in memory until it can be moved");
             return false;
         }
         if (*suffix != '\0') {
@@ -412,7 +769,10 @@ bool ProgressStore::MoveAside(const std::string& problem) {
         withLogs += ")";
     }
     Debug::LogError("[store] cannot read " + path_.string() + " (" + problem +
-                    "); moved it aside to " + aside + withLogs + " and started an empty store");
+                    "); moved it aside to " + aside + withLogs +
+                    (kept == 0 ? std::string(" and started an empty store")
+                               : " and started a new store with the " + std::to_string(kept) +
+                                     " keys that verified"));
     return true;
 }
 
@@ -576,7 +936,7 @@ bool ProgressStore::WriteUpserts(std::string& failed) {
         for (std::size_t r = 0; r < rows; ++r) {
             const std::uint32_t id = upsertIds_[done + r];
             const std::string_view key = index_.Key(id);
-            const int param = static_cast<int>(3 * r) + 1;
+            const int param = static_cast<int>(4 * r) + 1;
             sqlite3_bind_text(stmt, param, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             const Slot& slot = slots_[id];
             sqlite3_bind_int(stmt, param + 1, static_cast<int>(slot.kind));
@@ -593,6 +953,11 @@ bool ProgressStore::WriteUpserts(std::string& failed) {
                                       static_cast<int>(strings_[id].size()), SQLITE_STATIC);
                     break;
             }
+            sqlite3_bind_int64(
+                stmt, param + 3,
+                RowSum(key, slot.kind, slot.bits,
+                       slot.kind == ValueKind::String ? std::string_view(strings_[id])
+                                                      : std::string_view()));
         }
         if (!Run(stmt)) {
             failed = "write " + std::to_string(rows) + " keys from \"" +
@@ -639,16 +1004,104 @@ bool ProgressStore::WriteDirty() {
         Run(rollback_.get());
     }
     if (!lastCommitFailed_) {
-        Debug::LogError("[store] commit to " + path_.string() + " failed (" + problem + "); " +
-                        std::to_string(DirtyCount()) +
+        Debug::LogError("[store] commit to " + path_.string() + " failed (" + problem +
+                        "): progress cannot be saved for now; " + std::to_string(DirtyCount()) +
                         " changed keys are kept and written by the next commit");
     }
     return false;
 }
 
+void ProgressStore::Detach(const std::string& why) {
+    if (!lastCommitFailed_) {
+        Debug::LogError("[store] " + why +
+                        ": progress cannot be saved for now; the game goes on with every key "
+                        "kept and tries again at the next commit");
+    }
+    lastCommitFailed_ = true;
+    CloseDb();
+    fileKnown_ = false;
+    // Every key goes into the file that is made next.
+    for (std::uint32_t id = 0; id < index_.IdLimit(); ++id) {
+        if (index_.IsLive(id)) {
+            MarkDirty(id);
+        }
+    }
+}
+
+bool ProgressStore::Reattach() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextAttach_) {
+        return false;
+    }
+    nextAttach_ = now + std::chrono::seconds(1);
+    // What this run holds wins over what the file holds: kept aside while the file is read.
+    std::vector<StoreEntry> mine = Keys();
+    std::vector<std::string> deleted;
+    for (const std::uint32_t id : dirty_) {
+        if (!slots_[id].present) {
+            deleted.emplace_back(index_.Key(id));
+        }
+    }
+    const bool clear = clearPending_;
+    std::error_code ec;
+    if (!path_.parent_path().empty() && !fs::is_directory(path_.parent_path(), ec)) {
+        // The data directory was removed: made again, private as DataDir makes it.
+        fs::create_directories(path_.parent_path(), ec);
+        if (!ec) {
+            fs::permissions(path_.parent_path(), fs::perms::owner_all, ec);
+        }
+    }
+    quiet_ = true;
+    const bool attached = Attach();
+    quiet_ = false;
+    if (!attached) {
+        ClearKeys();
+    } else if (clear) {
+        DeleteAll();
+    }
+    for (StoreEntry& e : mine) {
+        Set(e.key, std::move(e.value));
+    }
+    for (const std::string& key : deleted) {
+        DeleteKey(key);
+    }
+    if (!attached) {
+        // Every key stays dirty, to be written once a file can be made.
+        for (std::uint32_t id = 0; id < index_.IdLimit(); ++id) {
+            if (index_.IsLive(id)) {
+                MarkDirty(id);
+            }
+        }
+        clearPending_ = clearPending_ || clear;
+    }
+    return attached;
+}
+
+void ProgressStore::Complain(std::string_view text) const {
+    if (!quiet_) {
+        Debug::LogError(text);
+    }
+}
+
 bool ProgressStore::CommitFrame() {
     if (dirty_.empty() && !clearPending_) {
         return true;
+    }
+    if (db_ && !FileStillThere()) {
+        Detach("the store file " + path_.string() +
+               " is gone (its directory was removed or the "
+               "file replaced)");
+    }
+    if (!db_ && wantsFile_) {
+        if (!Reattach()) {
+            if (!lastCommitFailed_) {
+                Debug::LogError("[store] cannot open " + path_.string() +
+                                ": progress cannot be saved for now; the game goes on with every "
+                                "key kept and tries again at the next commit");
+            }
+            lastCommitFailed_ = true;
+            return false;
+        }
     }
     if (db_ && !WriteDirty()) {
         lastCommitFailed_ = true;
@@ -656,7 +1109,7 @@ bool ProgressStore::CommitFrame() {
     }
     if (lastCommitFailed_) {
         Debug::LogWarning("[store] commit to " + path_.string() +
-                          " succeeded again; the kept keys are written");
+                          " succeeded again; the kept keys are written and progress is saved");
         lastCommitFailed_ = false;
     }
     for (const std::uint32_t id : dirty_) {

@@ -68,6 +68,10 @@ public:
         int busyTimeoutMs = 1000;
         /// The clock used to name a file moved aside; the wall clock when empty.
         std::function<std::chrono::system_clock::time_point()> clock;
+        /// Reads the file without writing anything: no file is made, a damaged file is left
+        /// where it is (its verified rows are read), an old schema is not upgraded. For tools
+        /// that only look, and for read-only media.
+        bool readOnly = false;
     };
 
     /// Opens (or creates) the store file at `path`. Always returns a usable store: a file that
@@ -121,8 +125,16 @@ public:
 
     bool IsDirty(std::string_view key) const;
     std::size_t DirtyCount() const { return dirty_.size() + (clearPending_ ? 1 : 0); }
+    /// A read-only store whose file is damaged: only the rows that verified were read.
+    bool damaged() const { return damaged_; }
     /// True when backed by a file.
     bool IsPersistent() const { return db_ != nullptr; }
+    /// The sum kept beside each row of the file (schema version 2), over its key, kind and
+    /// value: a row that does not match it is damaged and never read as a value.
+    static std::int64_t RowSum(std::string_view key, const StoreValue& value);
+    static std::int64_t RowSum(std::string_view key, ValueKind kind, std::uint32_t bits,
+                               std::string_view text);
+
     /// The file path (empty for an in-memory store).
     const std::filesystem::path& path() const { return path_; }
 
@@ -136,15 +148,27 @@ private:
         bool dirty = false;
     };
 
-    enum class OpenOutcome { Ok, Unreadable, Failed };
+    // Unreadable: not ours or not a database; Damaged: ours, with the rows that verified in
+    // salvaged_; Failed: could not be opened now (busy, no permission, no space).
+    enum class OpenOutcome { Ok, Unreadable, Damaged, Failed };
 
     ProgressStore() = default;
+    bool Attach();
+    void AttachReadOnly();
+    /// Once the file is lost: keeps every key in memory, marked for the next file.
+    void Detach(const std::string& why);
+    /// Opens the file again (at most once a second) and writes this run's keys over it.
+    bool Reattach();
+    void RememberFile();
+    bool FileStillThere() const;
+    void Complain(std::string_view text) const;
     OpenOutcome TryOpen(std::string& problem);
     bool CreateSchema(std::string& problem);
     bool CheckAndLoad(std::string& problem, OpenOutcome& outcome);
+    bool Upgrade(std::string& problem);
     bool Prepare(std::string& problem);
     void CloseDb();
-    bool MoveAside(const std::string& problem);
+    bool MoveAside(const std::string& problem, std::size_t kept = 0);
     bool MoveAsideStrayLog();
 
     const Slot* FindSlot(std::string_view key) const {
@@ -169,6 +193,16 @@ private:
     std::vector<std::uint32_t> upsertIds_;  // scratch of WriteDirty
     bool clearPending_ = false;
     bool lastCommitFailed_ = false;
+    // A store of a file (not one made in memory): one that lost its file tries to get it back.
+    bool wantsFile_ = false;
+    bool damaged_ = false;
+    bool quiet_ = false;
+    std::chrono::steady_clock::time_point nextAttach_{};
+    std::vector<StoreEntry> salvaged_;
+    // The file opened (device and inode), to tell when it is gone.
+    bool fileKnown_ = false;
+    std::uint64_t fileDevice_ = 0;
+    std::uint64_t fileInode_ = 0;
 
     struct DbCloser {
         void operator()(sqlite3* db) const;

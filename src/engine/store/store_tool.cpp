@@ -2,12 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <system_error>
+
+#include <unordered_set>
+#include "engine/platform/text_file.h"
 
 namespace kestrel {
 namespace fs = std::filesystem;
@@ -15,11 +18,40 @@ using nlohmann::json;
 
 namespace {
 
+// Control bytes as escapes, so that a key or value cannot break or forge a line of output.
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (ch) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "\\x%02X", c);
+                    out += hex;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+}
+
 std::string Quoted(std::string_view text) {
     std::string quoted;
     quoted.reserve(text.size() + 2);
     quoted.push_back('"');
-    quoted.append(text);
+    AppendEscaped(quoted, text);
     quoted.push_back('"');
     return quoted;
 }
@@ -39,7 +71,23 @@ std::string FloatText(float value) {
     return std::string(buf, result.ptr);
 }
 
+// The float as the double of its shortest text (from_chars: no locale, no range error for a
+// subnormal, where std::stod throws).
+double ShortestDouble(float value) {
+    const std::string text = FloatText(value);
+    double d = static_cast<double>(value);
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    return d;
+}
+
 }  // namespace
+
+std::string StoreTool::ListText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendEscaped(out, text);
+    return out;
+}
 
 StoreTool::StoreTool(fs::path storeFile, std::ostream& out, std::ostream& err)
     : storeFile_(std::move(storeFile)), out_(out), err_(err) {}
@@ -92,23 +140,154 @@ std::string StoreTool::FormatValue(const StoreValue& value) {
     return std::get<std::string>(value);
 }
 
-std::optional<std::vector<StoreEntry>> StoreTool::ParseImport(std::string_view text,
-                                                              std::string& error) {
-    // nlohmann keeps the last of repeated keys; a repeated key is ambiguous, so it is found
-    // while parsing and refused.
+namespace {
+
+// Finds a member name that appears twice in one object, at any depth, in one pass over the text
+// (nlohmann keeps the last of repeated names; a repeated name is ambiguous, so it is refused).
+class RepeatedNameFinder final : public json::json_sax_t {
+public:
     std::string repeated;
-    std::set<std::string> seen;
-    const json::parser_callback_t noteKeys = [&](int depth, json::parse_event_t event,
-                                                 json& parsed) {
-        if (event == json::parse_event_t::key && parsed.is_string()) {
-            const std::string& key = parsed.get_ref<const std::string&>();
-            if (depth == 1 && !seen.insert(key).second && repeated.empty()) {
-                repeated = key;
-            }
+    int repeatedDepth = 0;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(json::number_integer_t) override { return true; }
+    bool number_unsigned(json::number_unsigned_t) override { return true; }
+    bool number_float(json::number_float_t, const json::string_t&) override { return true; }
+    bool string(json::string_t&) override { return true; }
+    bool binary(json::binary_t&) override { return true; }
+    bool start_object(std::size_t) override {
+        names_.emplace_back();
+        return true;
+    }
+    bool key(json::string_t& name) override {
+        if (!names_.back().insert(name).second) {
+            repeated = name;
+            repeatedDepth = static_cast<int>(names_.size());
+            return false;  // stops the parse: one repeated name is enough
         }
         return true;
+    }
+    bool end_object() override {
+        names_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    std::vector<std::unordered_set<std::string>> names_;
+};
+
+}  // namespace
+
+std::optional<StoreValue> StoreTool::ValueFromJson(const json& item, std::string& error) {
+    if (!item.is_object()) {
+        error = "expected {\"kind\": ..., \"value\": ...}";
+        return std::nullopt;
+    }
+    auto bad = [&](const std::string& what) {
+        error = what;
+        return std::nullopt;
     };
-    const json doc = json::parse(text.begin(), text.end(), noteKeys, /*allow_exceptions=*/false);
+    for (const auto& [member, unused] : item.items()) {
+        (void)unused;
+        if (member != "kind" && member != "value") {
+            return bad("unexpected member " + Quoted(member));
+        }
+    }
+    const auto kindIt = item.find("kind");
+    const auto valueIt = item.find("value");
+    if (kindIt == item.end() || valueIt == item.end()) {
+        return bad("needs both \"kind\" and \"value\"");
+    }
+    const std::optional<ValueKind> kind =
+        kindIt->is_string() ? KindFromName(kindIt->get_ref<const std::string&>()) : std::nullopt;
+    if (!kind) {
+        return bad("kind must be \"int\", \"float\" or \"string\"");
+    }
+    const json& v = *valueIt;
+    switch (*kind) {
+        case ValueKind::Int:
+            if (v.is_number_unsigned()) {
+                if (v.get<std::uint64_t>() >
+                    static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+                    return bad("int value out of the 32-bit range");
+                }
+                return StoreValue{static_cast<std::int32_t>(v.get<std::uint64_t>())};
+            }
+            if (v.is_number_integer()) {
+                const std::int64_t i = v.get<std::int64_t>();
+                if (i < std::numeric_limits<std::int32_t>::min() ||
+                    i > std::numeric_limits<std::int32_t>::max()) {
+                    return bad("int value out of the 32-bit range");
+                }
+                return StoreValue{static_cast<std::int32_t>(i)};
+            }
+            return bad("value is not an integer");
+        case ValueKind::Float:
+            if (v.is_number()) {
+                const double d = v.get<double>();
+                // From here on a double rounds to infinity as a float (FLT_MAX plus half an
+                // ulp); below it, to the nearest float, FLT_MAX's own text included.
+                constexpr double kFloatOverflow = 0x1.ffffffp127;
+                if (!std::isfinite(d) || std::fabs(d) >= kFloatOverflow) {
+                    return bad("float value out of the 32-bit range");
+                }
+                return StoreValue{static_cast<float>(d)};
+            }
+            if (v.is_string()) {
+                std::string parseError;
+                const std::string& text = v.get_ref<const std::string&>();
+                std::optional<StoreValue> parsed = ParseValue(ValueKind::Float, text, parseError);
+                if (!parsed || std::isfinite(std::get<float>(*parsed))) {
+                    return bad("value is not a number (or \"nan\", \"inf\", \"-inf\")");
+                }
+                return parsed;
+            }
+            return bad("value is not a number");
+        case ValueKind::String:
+            if (!v.is_string()) {
+                return bad("value is not a string");
+            }
+            return StoreValue{v.get<std::string>()};
+    }
+    return bad("unknown kind");
+}
+
+json StoreTool::ValueToJson(const StoreValue& value) {
+    json v;
+    if (const std::int32_t* i = std::get_if<std::int32_t>(&value)) {
+        v = *i;
+    } else if (const float* f = std::get_if<float>(&value)) {
+        // Through the shortest float text, so that 0.1f is written as 0.1 and not as
+        // 0.10000000149011612; both read back to the same float. JSON has no NaN or infinity:
+        // those are the strings "nan", "inf", "-inf".
+        v = std::isfinite(*f) ? json(ShortestDouble(*f)) : json(FloatText(*f));
+    } else {
+        v = std::get<std::string>(value);
+    }
+    return json{{"kind", KindName(KindOf(value))}, {"value", std::move(v)}};
+}
+
+std::optional<std::vector<StoreEntry>> StoreTool::ParseImport(std::string_view text,
+                                                              std::string& error) {
+    RepeatedNameFinder finder;
+    const bool wellFormed = json::sax_parse(text.begin(), text.end(), &finder);
+    if (!finder.repeated.empty()) {
+        error = finder.repeatedDepth == 1
+                    ? "key " + Quoted(finder.repeated) + " appears more than once"
+                    : "member " + Quoted(finder.repeated) + " appears more than once in an entry";
+        return std::nullopt;
+    }
+    if (!wellFormed) {
+        error = "not valid JSON";
+        return std::nullopt;
+    }
+    const json doc = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) {
         error = "not valid JSON";
         return std::nullopt;
@@ -117,88 +296,16 @@ std::optional<std::vector<StoreEntry>> StoreTool::ParseImport(std::string_view t
         error = "the top level must be an object of keys";
         return std::nullopt;
     }
-    if (!repeated.empty()) {
-        error = "key " + Quoted(repeated) + " appears more than once";
-        return std::nullopt;
-    }
-
     std::vector<StoreEntry> entries;
+    entries.reserve(doc.size());
     for (const auto& [key, item] : doc.items()) {
-        auto bad = [&, &key = key](const std::string& what) {
+        std::string what;
+        std::optional<StoreValue> value = ValueFromJson(item, what);
+        if (!value) {
             error = "key " + Quoted(key) + ": " + what;
             return std::nullopt;
-        };
-        if (!item.is_object()) {
-            return bad("expected {\"kind\": ..., \"value\": ...}");
         }
-        for (const auto& [member, unused] : item.items()) {
-            (void)unused;
-            if (member != "kind" && member != "value") {
-                return bad("unexpected member " + Quoted(member));
-            }
-        }
-        const auto kindIt = item.find("kind");
-        const auto valueIt = item.find("value");
-        if (kindIt == item.end() || valueIt == item.end()) {
-            return bad("needs both \"kind\" and \"value\"");
-        }
-        const std::optional<ValueKind> kind =
-            kindIt->is_string() ? KindFromName(kindIt->get_ref<const std::string&>())
-                                : std::nullopt;
-        if (!kind) {
-            return bad("kind must be \"int\", \"float\" or \"string\"");
-        }
-        const json& v = *valueIt;
-        StoreValue value;
-        switch (*kind) {
-            case ValueKind::Int:
-                if (v.is_number_unsigned()) {
-                    if (v.get<std::uint64_t>() >
-                        static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-                        return bad("int value out of the 32-bit range");
-                    }
-                    value = static_cast<std::int32_t>(v.get<std::uint64_t>());
-                } else if (v.is_number_integer()) {
-                    const std::int64_t i = v.get<std::int64_t>();
-                    if (i < std::numeric_limits<std::int32_t>::min() ||
-                        i > std::numeric_limits<std::int32_t>::max()) {
-                        return bad("int value out of the 32-bit range");
-                    }
-                    value = static_cast<std::int32_t>(i);
-                } else {
-                    return bad("value is not an integer");
-                }
-                break;
-            case ValueKind::Float:
-                if (v.is_number()) {
-                    const double d = v.get<double>();
-                    // From here on a double rounds to infinity as a float (FLT_MAX plus half
-                    // an ulp); below it, to the nearest float, FLT_MAX's own text included.
-                    constexpr double kFloatOverflow = 0x1.ffffffp127;
-                    if (std::isfinite(d) && std::fabs(d) >= kFloatOverflow) {
-                        return bad("float value out of the 32-bit range");
-                    }
-                    value = static_cast<float>(d);
-                } else if (v.is_string()) {
-                    std::string parseError;
-                    const std::string& s = v.get_ref<const std::string&>();
-                    std::optional<StoreValue> parsed = ParseValue(ValueKind::Float, s, parseError);
-                    if (!parsed || std::isfinite(std::get<float>(*parsed))) {
-                        return bad("value is not a number (or \"nan\", \"inf\", \"-inf\")");
-                    }
-                    value = *parsed;
-                } else {
-                    return bad("value is not a number");
-                }
-                break;
-            case ValueKind::String:
-                if (!v.is_string()) {
-                    return bad("value is not a string");
-                }
-                value = v.get<std::string>();
-                break;
-        }
-        entries.push_back(StoreEntry{key, std::move(value)});
+        entries.push_back(StoreEntry{key, std::move(*value)});
     }
     return entries;
 }
@@ -207,17 +314,7 @@ std::optional<std::string> StoreTool::ExportJson(const std::vector<StoreEntry>& 
                                                  std::string& error) {
     json doc = json::object();
     for (const StoreEntry& e : entries) {
-        json value;
-        if (const std::int32_t* i = std::get_if<std::int32_t>(&e.value)) {
-            value = *i;
-        } else if (const float* f = std::get_if<float>(&e.value)) {
-            // Through the shortest float text, so that 0.1f is written as 0.1 and not as
-            // 0.10000000149011612; both read back to the same float.
-            value = std::isfinite(*f) ? json(std::stod(FloatText(*f))) : json(FloatText(*f));
-        } else {
-            value = std::get<std::string>(e.value);
-        }
-        doc[e.key] = json{{"kind", KindName(e.kind())}, {"value", std::move(value)}};
+        doc[e.key] = ValueToJson(e.value);
     }
     try {
         return doc.dump(2) + "\n";
@@ -248,19 +345,35 @@ std::unique_ptr<ProgressStore> StoreTool::OpenStore() {
     return store;
 }
 
+std::unique_ptr<ProgressStore> StoreTool::OpenToRead() {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(storeFile_, ec))) {
+        return ProgressStore::InMemory();  // nothing stored yet; no file is made for a look
+    }
+    ProgressStore::FileOptions options;
+    options.readOnly = true;
+    std::unique_ptr<ProgressStore> store = ProgressStore::OpenFile(storeFile_, options);
+    if (!store->IsPersistent() && !store->damaged()) {
+        err_ << "kestrel store: cannot open the store " << storeFile_.string() << "\n";
+        return nullptr;
+    }
+    return store;
+}
+
 int StoreTool::List() {
-    std::unique_ptr<ProgressStore> store = OpenStore();
+    std::unique_ptr<ProgressStore> store = OpenToRead();
     if (!store) {
         return kFailed;
     }
     for (const StoreEntry& e : store->Keys()) {
-        out_ << e.key << '\t' << KindName(e.kind()) << '\t' << FormatValue(e.value) << '\n';
+        out_ << ListText(e.key) << '\t' << KindName(e.kind()) << '\t'
+             << ListText(FormatValue(e.value)) << '\n';
     }
-    return kOk;
+    return store->damaged() ? kFailed : kOk;
 }
 
 int StoreTool::Get(std::string_view key) {
-    std::unique_ptr<ProgressStore> store = OpenStore();
+    std::unique_ptr<ProgressStore> store = OpenToRead();
     if (!store) {
         return kFailed;
     }
@@ -294,7 +407,7 @@ int StoreTool::Set(ValueKind kind, std::string_view key, std::string_view text) 
 }
 
 int StoreTool::Export(const fs::path& file) {
-    std::unique_ptr<ProgressStore> store = OpenStore();
+    std::unique_ptr<ProgressStore> store = OpenToRead();
     if (!store) {
         return kFailed;
     }
@@ -315,19 +428,15 @@ int StoreTool::Export(const fs::path& file) {
 }
 
 int StoreTool::Import(const fs::path& file) {
-    std::ifstream is(file, std::ios::binary);
-    if (!is) {
-        err_ << "kestrel store: cannot read " << file.string() << "; nothing imported\n";
-        return kBadInput;
-    }
-    const std::string content((std::istreambuf_iterator<char>(is)),
-                              std::istreambuf_iterator<char>());
-    if (is.bad()) {
-        err_ << "kestrel store: cannot read " << file.string() << "; nothing imported\n";
+    std::string readError;
+    const std::optional<std::string> content = ReadTextFile(file, readError);
+    if (!content) {
+        err_ << "kestrel store: cannot read " << Quoted(file.string()) << ": " << readError
+             << "; nothing imported\n";
         return kBadInput;
     }
     std::string error;
-    const std::optional<std::vector<StoreEntry>> entries = ParseImport(content, error);
+    const std::optional<std::vector<StoreEntry>> entries = ParseImport(*content, error);
     if (!entries) {
         err_ << "kestrel store: " << file.string() << ": " << error << "; nothing imported\n";
         return kBadInput;

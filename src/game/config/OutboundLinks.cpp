@@ -1,12 +1,13 @@
 #include "game/config/OutboundLinks.h"
 
-#include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
 
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/text_file.h"
 #include "engine/platform/url_allow_list.h"
 
 namespace {
@@ -53,14 +54,14 @@ void OutboundLinks::ResetToDefaults() {
 }
 
 bool OutboundLinks::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        kestrel::Debug::LogWarning("[links] cannot read " + path.string() +
-                                   "; the built-in addresses stay");
+    std::string error;
+    const std::optional<std::string> text = kestrel::ReadTextFile(path, error, 1 << 20);
+    if (!text) {
+        kestrel::Debug::LogWarning("[links] cannot read " + kestrel::EscapeForLog(path.string()) +
+                                   ": " + error + "; the built-in addresses stay");
         return false;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return LoadText(text, path.string());
+    return LoadText(*text, path.string());
 }
 
 bool OutboundLinks::LoadText(std::string_view json, std::string_view origin) {
