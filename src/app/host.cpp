@@ -180,6 +180,12 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
     // Ads: the stand-in, pumped at the end of every frame; in a window they wait for the
     // player, who sees them drawn.
     ads_ = &Ads::InstallStandIn();
+    if (!dataDir.empty()) {
+        // The data directory's ad settings (the interstitial frequency cap).
+        StandInAdTimings timings = ads_->timings();
+        LoadStandInAdSettings((dataDir / "ads.json").string(), timings);
+        ads_->SetTimings(timings);
+    }
     adPump_ = AdServicePump::Install(*world_);
     adClose_ = std::make_unique<frontend::AdCloseButton>();
     const bool interactiveAds =

@@ -41,6 +41,8 @@
 #include "game/menu/TruckRotation.h"
 #include "scenes/builders/dialogues.h"
 #include "scenes/builders/garage.h"
+#include "scenes/builders/level_stars.h"
+#include "scenes/builders/link_failure_notice.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/scene_behaviours.h"
 #include "scenes/builders/scene_strings.h"
@@ -84,20 +86,25 @@ void TitleBar(World& world, GameObject* panel, const LabelTexts& title) {
           TextAnchor::MiddleCenter, true);
 }
 
-/// A padlock mark: a dark veil with a yellow padlock drawn from a ring and a body.
+/// A padlock mark: a dark veil with a yellow padlock drawn from a ring and a body. As a corner
+/// badge (a level button) the veil is light and the padlock small in the top right corner, so
+/// the level's number stays readable.
 GameObject* LockMark(World& world, const std::string& name, GameObject* parent, Vector2 at,
-                     Vector2 size, Vector2 position, bool blocksPointer) {
+                     Vector2 size, Vector2 position, bool blocksPointer, bool cornerBadge = false) {
     GameObject* lock = Element(world, name, parent, at, size, position);
-    AddImage(lock, Color(0.02f, 0.03f, 0.05f, 0.62f), ButtonSprite())->raycastTarget =
-        blocksPointer;
-    const float s = std::min(size.x, size.y) / 128.0f;
-    GameObject* ring =
-        Element(world, "Shackle", lock, anchor::kCenter, {40 * s, 46 * s}, {0, 14 * s});
+    AddImage(lock, Color(0.02f, 0.03f, 0.05f, cornerBadge ? 0.45f : 0.62f), ButtonSprite())
+        ->raycastTarget = blocksPointer;
+    const float s = std::min(size.x, size.y) / 128.0f * (cornerBadge ? 0.42f : 1.0f);
+    const Vector2 centre =
+        cornerBadge ? Vector2(0.5f * size.x - 26.0f * s * 2.2f, 0.5f * size.y - 28.0f * s * 2.2f)
+                    : Vector2::zero();
+    GameObject* ring = Element(world, "Shackle", lock, anchor::kCenter, {40 * s, 46 * s},
+                               centre + Vector2(0, 14 * s));
     Image* ringImage = AddTileImage(ring, FrameSprite());
     ringImage->color = colors::kAccent;
     ringImage->raycastTarget = false;
-    GameObject* body =
-        Element(world, "Body", lock, anchor::kCenter, {56 * s, 42 * s}, {0, -10 * s});
+    GameObject* body = Element(world, "Body", lock, anchor::kCenter, {56 * s, 42 * s},
+                               centre + Vector2(0, -10 * s));
     AddImage(body, colors::kAccent, ButtonSprite())->raycastTarget = false;
     return lock;
 }
@@ -234,16 +241,30 @@ void BuildMainPanel(World& world, Menu& m, GameObject* screen) {
         const char* handler;
         Vector2 at;
     };
+    // Rating opens the store's page on Android and the review prompt on iOS, the developer's
+    // other games are a store page on Android only: elsewhere those buttons would do nothing,
+    // so they are not shown there and the others take their places.
+    const RuntimePlatform platform = Application::platform();
+    const bool phone =
+        platform == RuntimePlatform::Android || platform == RuntimePlatform::IPhonePlayer;
     const Link linkButtons[] = {
-        {"RateUsBtn", "rate_us", "RateUsBtn_Click", {-86, -188}},
-        {"MoreGamesBtn", "more_games", "MoreGamesBtn_Click", {86, -188}},
-        {"LikeUsBtn", "like_us", "FBLikeBtn_Click", {-86, -244}},
-        {"WebsiteBtn", "website", "WebsiteBtn_Click", {86, -244}},
+        {"RateUsBtn", "rate_us", "RateUsBtn_Click", {}},
+        {"MoreGamesBtn", "more_games", "MoreGamesBtn_Click", {}},
+        {"LikeUsBtn", "like_us", "FBLikeBtn_Click", {}},
+        {"WebsiteBtn", "website", "WebsiteBtn_Click", {}},
     };
-    for (const Link& l : linkButtons) {
-        OnClick(MakeButton(world, l.name, links, anchor::kCenter, {164, 50}, l.at, L(l.label),
-                           colors::kPanelLight, 18),
-                social, l.handler);
+    const bool shown[] = {phone, platform == RuntimePlatform::Android, true, true};
+    int place = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Link& l = linkButtons[i];
+        const Vector2 at{place % 2 == 0 ? -86.0f : 86.0f, -188.0f - 56.0f * (place / 2)};
+        Button* b = MakeButton(world, l.name, links, anchor::kCenter, {164, 50}, at, L(l.label),
+                               colors::kPanelLight, 18);
+        OnClick(b, social, l.handler);
+        if (shown[i])
+            ++place;
+        else
+            b->gameObject()->SetActive(false);
     }
     Button* privacy =
         MakeButton(world, "PrivacyPolicyBtn", main, anchor::kBottomLeft, {200, 40}, {140, 34},
@@ -252,7 +273,7 @@ void BuildMainPanel(World& world, Menu& m, GameObject* screen) {
 
     // The cross-promotion button: shows promoted game A and B in turn.
     GameObject* promo =
-        Element(world, "CrossPromoBtn", main, anchor::kBottomRight, {124, 124}, {-96, 120});
+        Element(world, "CrossPromoBtn", main, anchor::kBottomRight, {124, 124}, {-112, 120});
     Image* promoImage = AddImage(promo, Color::white(), PromoSpriteA());
     auto* promoButton = promo->AddComponent<Button>();
     promoButton->targetGraphic = promoImage;
@@ -260,7 +281,8 @@ void BuildMainPanel(World& world, Menu& m, GameObject* screen) {
     auto* cross = promo->AddComponent<CrossPromoAnimScripttt>();
     cross->GameA_Sprite = PromoSpriteA();
     cross->GameB_Sprite = PromoSpriteB();
-    Label(world, "CrossPromoCaption", main, anchor::kBottomRight, {200, 36}, {-96, 38},
+    // Under the button, clear of the screen's edge.
+    Label(world, "CrossPromoCaption", main, anchor::kBottomRight, {200, 36}, {-112, 38},
           L("more_games"), 20, colors::kText, TextAnchor::MiddleCenter, true);
 }
 
@@ -345,6 +367,18 @@ void BuildLevelPanel(World& world, Menu& m, GameObject* screen, const char* name
                              ->gameObject()
                              ->GetComponent<RectTransform>();
         numberRt->SetOffsetMin({6.0f, 30.0f});
+        numberRt->SetOffsetMax({-6.0f, -26.0f});
+        // The best stars won on the level, across the top.
+        auto* best = b->gameObject()->AddComponent<LevelStars>();
+        best->level = level;
+        for (int i = 0; i < 3; ++i) {
+            GameObject* star =
+                Element(world, "BestStar" + std::to_string(i + 1), b->gameObject(), anchor::kTop,
+                        {24, 24}, {-26.0f + 26.0f * static_cast<float>(i), -16});
+            Image* image = AddImage(star, best->dim, StarSprite());
+            image->raycastTarget = false;
+            (i == 0 ? best->star1 : i == 1 ? best->star2 : best->star3) = image;
+        }
         const OwnedLabelTexts word = WithNumber(levelWord, level);
         // "Level n" in small type under the number.
         Label(world, "LevelWord", b->gameObject(), anchor::kBottom, {116, 30}, {0, 22}, word.view(),
@@ -353,7 +387,8 @@ void BuildLevelPanel(World& world, Menu& m, GameObject* screen, const char* name
         OnClickInt(b, m.guard, "OpenLevel", level);
         // The lock mark, over the button (a sibling, so a press on it reaches no button).
         if (Ref<GameObject>* slot = lockSlots[level]) {
-            *slot = LockMark(world, "LockLevel" + n, grid, anchor::kCenter, {120, 128}, at, true);
+            *slot =
+                LockMark(world, "LockLevel" + n, grid, anchor::kCenter, {120, 128}, at, true, true);
         }
     }
     if (firstLevel == 1)
@@ -728,6 +763,16 @@ void BuildScene01(World& world) {
     BuildExitPanel(world, m, screen);
     BuildDailyReward(world, screen);
     BuildPrivacyNotice(world, screen);
+    // A link the platform cannot open says so in one line, over everything.
+    GameObject* notice = Panel(world, "LinkFailureNotice", screen, anchor::kBottom, {1000, 48},
+                               {0, 90}, Color(0.05f, 0.07f, 0.11f, 0.96f));
+    notice->GetComponent<Image>()->raycastTarget = false;
+    Text* noticeText = PlainLabel(world, "LinkFailureText", notice, anchor::kCenter, {980, 44},
+                                  {0, 0}, "", 20, colors::kText);
+    auto* linkNotice = world.CreateGameObject("LinkFailureWatch", screen->transform())
+                           ->AddComponent<LinkFailureNotice>();
+    linkNotice->panel = notice;
+    linkNotice->label = noticeText;
     GameObject* loading = BuildLoadingOverlay(world, screen, "LoadingPanel");
     loading->SetActive(false);
     m.menu->LoadingPanel = loading;

@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/input_state.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
@@ -124,7 +125,9 @@ DriveInput CarController::ReadInput() const {
         const float v = Input::GetAxis("Vertical");
         in.throttle = Mathf::Clamp01(v);
         in.brake = Mathf::Clamp01(-v);
-        in.steer = Mathf::Clamp(Input::GetAxis("Horizontal"), -1.0f, 1.0f);
+        in.steer = KeyboardSteering()
+                       ? Input::GetAxisRaw("Horizontal")
+                       : Mathf::Clamp(InputState::Get().analogAxis("Horizontal"), -1.0f, 1.0f);
         in.handbrake = Input::GetKey(KeyCode::Space) ? 1.0f : 0.0f;
         return in;
     }
@@ -133,6 +136,16 @@ DriveInput CarController::ReadInput() const {
             in = mb->ReadInput();
     }
     return in;
+}
+
+bool CarController::KeyboardSteering() const {
+    if (externalInput || VehicleSettings::Get().controllerType != ControllerType::Keyboard)
+        return false;
+    for (KeyCode k : {KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::A, KeyCode::D}) {
+        if (Input::GetKey(k))
+            return true;
+    }
+    return false;
 }
 
 const MobileButtons* CarController::FindMobileButtons() const {
@@ -171,6 +184,24 @@ void CarController::FixedUpdate() {
     } else {
         in.handbrake = 1.0f;
     }
+    // Held steering keys: ramped toward their side (back through the centre at the return
+    // rate) and let go back to the centre, within the lock the speed allows. A stick or the
+    // on-screen controls steer directly.
+    const bool keys = canControl && KeyboardSteering();
+    if (keys || (keyboardSteered_ && in.steer == 0.0f && canControl && !externalInput)) {
+        const float dt = Time::fixedDeltaTime();
+        const bool returning = in.steer == 0.0f || in.steer * keyboardSteer_ < 0.0f;
+        const float target = returning ? 0.0f : in.steer;
+        const float rate = returning ? keyboardReturnSpeed : keyboardSteerSpeed;
+        keyboardSteer_ = Mathf::MoveTowards(keyboardSteer_, target, rate * dt);
+        if (returning && keyboardSteer_ == 0.0f && in.steer != 0.0f)
+            keyboardSteer_ = Mathf::MoveTowards(0.0f, in.steer, keyboardSteerSpeed * dt);
+        in.steer = keyboardSteer_ * KeyboardLockShare();
+        keyboardSteered_ = keys || keyboardSteer_ != 0.0f;
+    } else {
+        keyboardSteer_ = 0.0f;
+        keyboardSteered_ = false;
+    }
     throttleInput = in.throttle;
     brakeInput = in.brake;
     steerInput = in.steer;
@@ -189,6 +220,50 @@ void CarController::FixedUpdate() {
     const float byThrottle =
         minEngineRpm + (maxEngineRpm - minEngineRpm) * 0.3f * (engineRunning ? in.throttle : 0.0f);
     engineRpm = engineRunning ? Mathf::Max(bySpeed, byThrottle) : 0.0f;
+}
+
+float CarController::Wheelbase() const {
+    const WheelCollider* fl = frontLeftWheel.get();
+    const WheelCollider* fr = frontRightWheel.get();
+    const Transform* t = transform();
+    auto along = [t](const WheelCollider* w) {
+        return Vector3::Dot(w->transform()->TransformPoint(w->center) - t->position(),
+                            t->forward());
+    };
+    float front = 0.0f;
+    int frontCount = 0;
+    for (const WheelCollider* w : {fl, fr}) {
+        if (w) {
+            front += along(w);
+            ++frontCount;
+        }
+    }
+    float rear = 0.0f;
+    int rearCount = 0;
+    for (const WheelCollider* w : Wheels()) {
+        if (w != fl && w != fr) {
+            rear += along(w);
+            ++rearCount;
+        }
+    }
+    if (frontCount == 0 || rearCount == 0)
+        return 0.0f;
+    return Mathf::Max(
+        0.0f, front / static_cast<float>(frontCount) - rear / static_cast<float>(rearCount));
+}
+
+// The share of the lock that turns the vehicle at the current speed with keyboardLateralLimit
+// of sideways acceleration: on a turn of radius wheelbase / tan(angle), v² tan(angle) /
+// wheelbase. 1 at low speed.
+float CarController::KeyboardLockShare() const {
+    const float top = maxspeed > 1.0f ? maxspeed : 1.0f;
+    const float lock = Mathf::Lerp(steerAngle, highSpeedSteerAngle, std::fabs(speed) / top);
+    const float v = std::fabs(speed) / kMsToKmh;
+    const float wheelbase = Wheelbase();
+    if (lock <= 0.0f || wheelbase <= 0.0f || v < 0.5f || keyboardLateralLimit <= 0.0f)
+        return 1.0f;
+    const float allowed = Mathf::Atan(wheelbase * keyboardLateralLimit / (v * v)) * Mathf::Rad2Deg;
+    return Mathf::Clamp01(allowed / lock);
 }
 
 // Throttle drives forward (and brakes while rolling backwards); the brake pedal brakes while
@@ -234,7 +309,10 @@ void CarController::ApplyWheels(const DriveInput& in) {
             driven.push_back(w);
     }
 
-    const float wheelTorque = engineTorque * engineToWheel * drive;
+    const float gear = lowSpeedPullFade > 0.0f ? Mathf::Lerp(Mathf::Max(lowSpeedPull, 1.0f), 1.0f,
+                                                             std::fabs(speed) / lowSpeedPullFade)
+                                               : 1.0f;
+    const float wheelTorque = engineTorque * engineToWheel * drive * gear;
     const float perDriven = driven.empty() ? 0.0f : wheelTorque / static_cast<float>(driven.size());
     const float perBrake =
         all.empty() ? 0.0f : brakeTorque * brakeToWheel * brake / static_cast<float>(all.size());
@@ -398,6 +476,8 @@ void CarController::Reflect(Reflector& r) {
     KESTREL_FIELD(brakeTorque);
     KESTREL_FIELD(maxspeed);
     KESTREL_FIELD(maxReverseSpeed);
+    KESTREL_FIELD(lowSpeedPull);
+    KESTREL_FIELD(lowSpeedPullFade);
     KESTREL_FIELD(engineToWheel);
     KESTREL_FIELD(brakeToWheel);
     KESTREL_FIELD(handbrakeTorque);

@@ -65,6 +65,11 @@ public:
     /// Top speed, km/h.
     float maxspeed = 50.0f;
     float maxReverseSpeed = 20.0f;
+    /// Drive torque at a standstill as a multiple of the torque at speed: the low gears. It
+    /// fades to 1 at lowSpeedPullFade km/h, so a heavy vehicle pulls away up a slope without
+    /// being quicker at speed.
+    float lowSpeedPull = 1.0f;
+    float lowSpeedPullFade = 15.0f;
     /// Wheel torque per unit of engineTorque / brakeTorque.
     float engineToWheel = 0.17f;
     float brakeToWheel = 0.15f;
@@ -77,6 +82,14 @@ public:
     /// AckermannAngles).
     float steerAngle = 35.0f;
     float highSpeedSteerAngle = 10.0f;
+    /// Keyboard steering (the arrow keys or A/D held): the steering moves toward the key's side
+    /// at keyboardSteerSpeed (full lock per second) and back to centre at keyboardReturnSpeed,
+    /// and its lock is held to what turns the vehicle with at most keyboardLateralLimit of
+    /// sideways acceleration (m/s²) at the current speed, so a held key at speed is a firm
+    /// turn, not a swerve. A controller's stick and the on-screen wheel steer directly.
+    float keyboardSteerSpeed = 2.5f;
+    float keyboardReturnSpeed = 4.0f;
+    float keyboardLateralLimit = 3.5f;
     /// Air drag force = dragCoefficient × v² (N, v in m/s) against the motion.
     float dragCoefficient = 2.0f;
     /// Engine rpm for the engine sound: idle and at top speed.
@@ -118,8 +131,16 @@ public:
     float frontCamber() const { return frontCamber_; }
     float rearCamber() const { return rearCamber_; }
 
-    /// The input this step would use (externalInput, keyboard or on-screen controls).
+    /// The input this step would use (externalInput, keyboard or on-screen controls), the
+    /// keyboard's steering as held (-1, 0 or 1; see keyboardSteerSpeed).
     DriveInput ReadInput() const;
+    /// Whether this step's steering comes from held steering keys.
+    bool KeyboardSteering() const;
+    /// Distance from the front axle to the middle of the rear axles (m), from the wheel mounts;
+    /// 0 without a front wheel and a rear one behind it.
+    float Wheelbase() const;
+    /// Share (0..1) of the lock held steering keys may use at the current speed.
+    float KeyboardLockShare() const;
     /// All wheel colliders that are set: front left, front right, rear left, rear right, extras
     /// (a TrackedController: its left row, then its right row).
     virtual std::vector<WheelCollider*> Wheels() const;
@@ -149,6 +170,9 @@ protected:
 private:
     const MobileButtons* FindMobileButtons() const;
 
+    /// Share of the keyboard's lock (-1..1) reached by the ramp; whether the keys steer still.
+    float keyboardSteer_ = 0.0f;
+    bool keyboardSteered_ = false;
     float frontCamber_ = 0.0f;
     float rearCamber_ = 0.0f;
     // The scene's on-screen controls, looked up when needed (not more than twice a second

@@ -1,5 +1,7 @@
 #include "vehicle/chase_camera.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -12,6 +14,8 @@ namespace kestrel {
 namespace {
 // Below this the camera counts as moved by other code (its last position is compared).
 constexpr float kMovedSqr = 1e-6f;
+// Degrees per second: a heading turning faster is a jump, not a vehicle turning.
+constexpr float kMaxFollowRate = 120.0f;
 }  // namespace
 
 bool ChaseCamera::HasPhysics() const {
@@ -37,11 +41,12 @@ bool ChaseCamera::GroundUnder(Vector3 p, float probeAbove, const QueryFilter& fi
     return true;
 }
 
-ChaseCamera::Placement ChaseCamera::Place(const Transform& t, float yaw, float& y) const {
+ChaseCamera::Placement ChaseCamera::Place(const Transform& t, float yaw, float& y,
+                                          float behind) const {
     Placement p;
     const Vector3 at = t.position();
     p.lookAt = at + Vector3::up() * lookAtHeight;
-    const Vector3 back = Quaternion::Euler(0.0f, yaw, 0.0f) * Vector3::forward() * distance;
+    const Vector3 back = Quaternion::Euler(0.0f, yaw, 0.0f) * Vector3::forward() * behind;
     p.rest = Vector3(at.x - back.x, y, at.z - back.z);
     if (!HasPhysics()) {
         p.clearDistance = Vector3::Distance(p.lookAt, p.rest);
@@ -107,7 +112,11 @@ void ChaseCamera::Snap() {
         return;
     yaw_ = t->eulerAngles().y;
     y_ = t->position().y + height;
-    const Placement p = Place(*t, yaw_, y_);
+    extra_ = 0.0f;
+    tracked_ = true;
+    targetWas_ = t->position();
+    headingWas_ = yaw_;
+    const Placement p = Place(*t, yaw_, y_, distance);
     reach_ = p.clearDistance;
     Put(*t, p, reach_);
 }
@@ -121,16 +130,37 @@ void ChaseCamera::LateUpdate() {
         yaw_ = cam.eulerAngles().y;
         y_ = cam.position().y;
         reach_ = Mathf::Infinity;
+        tracked_ = false;
     }
     const float dt = Time::deltaTime();
-    yaw_ = Mathf::LerpAngle(yaw_, t->eulerAngles().y, rotationDamping * dt);
-    y_ = Mathf::Lerp(y_, t->position().y + height, heightDamping * dt);
-    const Placement p = Place(*t, yaw_, y_);
+    // Exponential easing: the same path at any frame rate.
+    const float turn = 1.0f - std::exp(-Mathf::Max(rotationDamping, 0.0f) * dt);
+    const float rise = 1.0f - std::exp(-Mathf::Max(heightDamping, 0.0f) * dt);
+    const float heading = t->eulerAngles().y;
+    // Turn with the vehicle's own turn of this frame (no faster than a vehicle turns), then
+    // ease toward its heading.
+    if (tracked_ && dt > 0.0f) {
+        const float turned = Mathf::DeltaAngle(headingWas_, heading);
+        if (std::fabs(turned) < kMaxFollowRate * dt)
+            yaw_ += turned * Mathf::Clamp01(yawFollow);
+    }
+    yaw_ = Mathf::LerpAngle(yaw_, heading, turn);
+    headingWas_ = heading;
+    y_ = Mathf::Lerp(y_, t->position().y + height, rise);
+    // Further back at speed, so the road ahead shows.
+    const Vector3 now = t->position();
+    const float speed = tracked_ && dt > 0.0f ? Vector3::Distance(now, targetWas_) / dt : 0.0f;
+    targetWas_ = now;
+    tracked_ = true;
+    // A jump (a teleport, a rewind) is no speed.
+    const float wanted = speed < 60.0f ? speed * Mathf::Max(distancePerSpeed, 0.0f) : extra_;
+    extra_ = Mathf::Lerp(extra_, wanted, rise);
+    const Placement p = Place(*t, yaw_, y_, distance + extra_);
     // In at once, so nothing is ever seen in front of the vehicle; back out smoothly.
     if (reach_ >= p.clearDistance)
         reach_ = p.clearDistance;
     else
-        reach_ = Mathf::Lerp(reach_, p.clearDistance, returnDamping * dt);
+        reach_ = Mathf::Lerp(reach_, p.clearDistance, 1.0f - std::exp(-returnDamping * dt));
     Put(*t, p, reach_);
 }
 
@@ -142,6 +172,8 @@ void ChaseCamera::Reflect(Reflector& r) {
     KESTREL_FIELD(lookAtHeight);
     KESTREL_FIELD(heightDamping);
     KESTREL_FIELD(rotationDamping);
+    KESTREL_FIELD(yawFollow);
+    KESTREL_FIELD(distancePerSpeed);
     KESTREL_FIELD(obstructionLayers);
     KESTREL_FIELD(probeRadius);
     KESTREL_FIELD(obstructionMargin);

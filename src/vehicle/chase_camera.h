@@ -1,9 +1,13 @@
 #pragma once
 /// ChaseCamera: the vehicle package's driving camera. Sits on the camera object and, after all
-/// per-frame work (LateUpdate), follows `target` from behind: yaw and height are smoothed
-/// toward the target's at rotationDamping / heightDamping per second, the camera stays
-/// `distance` behind the target on the smoothed yaw, `height` above it, and looks at the point
-/// lookAtHeight above the target's origin.
+/// per-frame work (LateUpdate), follows `target` from behind: yaw and height ease toward the
+/// target's (exponentially, rotationDamping / heightDamping per second, the same at any frame
+/// rate); besides, the camera turns with yawFollow of the target's own turn of the frame, so in
+/// a long turn it stays a few degrees behind the heading and the vehicle is seen from behind,
+/// not from its side (a turn faster than a vehicle turns, a teleport, is only eased). The camera
+/// stays `distance` behind the target on the smoothed yaw (plus distancePerSpeed for each m/s the
+/// target moves, eased in at heightDamping), `height` above it, and looks at the point lookAtHeight
+/// above the target's origin.
 ///
 /// The scene is taken into account (when the World has a physics world), in this order:
 ///   1. the resting place is kept groundClearance above the ground under it (a downward ray);
@@ -40,6 +44,10 @@ public:
     float lookAtHeight = 1.0f;
     float heightDamping = 2.0f;
     float rotationDamping = 3.0f;
+    /// Share (0..1) of the target's turn the camera turns with at once.
+    float yawFollow = 0.75f;
+    /// Extra distance per m/s of the target's speed (measured from its motion).
+    float distancePerSpeed = 0.1f;
 
     /// Layers whose solid colliders block the view.
     int obstructionLayers = Physics::DefaultRaycastLayers;
@@ -75,7 +83,7 @@ private:
 
     /// Where the camera goes this frame for the smoothed yaw and height (height may be raised
     /// above the ground).
-    Placement Place(const Transform& t, float yaw, float& y) const;
+    Placement Place(const Transform& t, float yaw, float& y, float back) const;
     /// Sets the camera `reach` from the look-at point toward the resting place, above the
     /// ground, looking at the look-at point.
     void Put(const Transform& t, const Placement& p, float reach);
@@ -90,6 +98,10 @@ private:
     float yaw_ = 0.0f;
     float y_ = 0.0f;
     float reach_ = 0.0f;
+    float extra_ = 0.0f;  // the eased speed distance
+    bool tracked_ = false;
+    Vector3 targetWas_;  // the target's position at the last frame, for its speed
+    float headingWas_ = 0.0f;
 };
 
 }  // namespace kestrel

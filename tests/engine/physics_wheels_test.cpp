@@ -106,7 +106,8 @@ protected:
 TEST_F(PhysicsWheels, CarSettlesOnItsSuspensionAndStandsStill) {
     Ground();
     TestCar* car = Car({0.0f, 1.2f, 0.0f});
-    Steps(100);
+    // Dropped from 1.2 m, it bounces and pitches for a while; after three seconds it is at rest.
+    Steps(150);
     float sprung = 0.0f;
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(car->wheel(i)->isGrounded()) << i;

@@ -23,6 +23,10 @@ protected:
           pump(kestrel::AdServicePump::Install(world)) {
         kestrel::PlayerPrefs::OpenInMemory();
         kestrel::Time::SetTimeScale(1.0f);
+        // Interstitials back to back: the frequency cap has its own tests.
+        kestrel::StandInAdTimings timings = ads.timings();
+        timings.interstitialIntervalSeconds = 0.0f;
+        ads.SetTimings(timings);
     }
     ~AdsFixture() override {
         world.Clear();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/log.h"
@@ -105,6 +108,70 @@ TEST(RewardedOutcomeNameTest, ScenarioNamesReadBackAndUnknownOnesAreRefused) {
         EXPECT_EQ(kestrel::ParseRewardedOutcome(bad), std::nullopt) << bad;
     }
     EXPECT_EQ(kestrel::Debug::CountContaining("[ads] unknown rewarded-video outcome"), 4u);
+}
+
+// As ad networks do, the stand-in shows at most one interstitial in interstitialIntervalSeconds
+// (90 by default) of play: one asked for sooner is not shown and the loaded ad waits; rewarded
+// videos are never held back.
+TEST_F(StandInTest, InterstitialsAreCappedToOneEveryNinetySeconds) {
+    EXPECT_EQ(ads.timings().interstitialIntervalSeconds, 90.0f);
+    double t = 0.0;
+    auto load = [&] {
+        ads.LoadInterstitial("i", {}, {});
+        ads.Poll(t += 1.0);
+        ASSERT_TRUE(ads.IsInterstitialLoaded());
+    };
+    ads.Poll(t);
+    load();
+    ASSERT_TRUE(ads.ShowInterstitial({}));
+    ads.CloseOverlay();
+    load();
+    ads.Poll(t += 30.0);
+    EXPECT_FALSE(ads.ShowInterstitial({})) << "a second one 32 s after the first";
+    EXPECT_FALSE(ads.overlay().visible);
+    EXPECT_TRUE(ads.IsInterstitialLoaded()) << "kept for later";
+    EXPECT_EQ(ads.interstitialsCapped(), 1);
+    ads.LoadRewardedVideo("r", {}, {});
+    ads.Poll(t += 1.0);
+    EXPECT_TRUE(ads.ShowRewardedVideo({}));
+    ads.CloseOverlay();
+    ads.Poll(t);
+    // A clock going back (a new world) does not shorten or lengthen the wait.
+    ads.Poll(0.0);
+    ads.Poll(60.0);
+    EXPECT_TRUE(ads.ShowInterstitial({})) << "90 s of play after the first";
+    EXPECT_EQ(ads.interstitialsShown(), 2);
+}
+
+TEST_F(StandInTest, TheCapIsReadFromTheSettingsFile) {
+    const std::string dir =
+        std::getenv("KESTREL_TEST_TMP") ? std::getenv("KESTREL_TEST_TMP") : std::string("/tmp");
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/ads_settings_test.json";
+    struct Case {
+        const char* name;
+        const char* text;  // nullptr: no file
+        float expected;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, 90.0f},
+        {"a cap of 30 s", R"({"interstitialIntervalSeconds": 30})", 30.0f},
+        {"no cap", R"({"interstitialIntervalSeconds": 0})", 0.0f},
+        {"a negative cap is refused", R"({"interstitialIntervalSeconds": -5})", 90.0f},
+        {"a word is refused", R"({"interstitialIntervalSeconds": "often"})", 90.0f},
+        {"not JSON", "interstitialIntervalSeconds = 30", 90.0f},
+        {"other settings only", R"({"something": 1})", 90.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        if (c.text)
+            std::ofstream(file) << c.text;
+        StandInAdTimings timings;
+        LoadStandInAdSettings(file, timings);
+        EXPECT_EQ(timings.interstitialIntervalSeconds, c.expected);
+    }
+    std::filesystem::remove(file);
 }
 
 }  // namespace

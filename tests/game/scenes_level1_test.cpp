@@ -17,7 +17,9 @@
 #include "game/mission/ControlsInStart.h"
 #include "game/mission/GameManagerzz.h"
 #include "game/mission/MyGameManager.h"
+#include "scenes/builders/mission_clock.h"
 #include "scenes/builders/scene_behaviours.h"
+#include "scenes/builders/star_rule_text.h"
 #include "scenes_fixture.h"
 #include "vehicle/camera_manager.h"
 #include "vehicle/mobile_buttons.h"
@@ -220,7 +222,8 @@ TEST_F(Level1Test, AFallIntoTheGorgeOffersTheRewindThatPutsTheTruckBackOnTheTrac
         DriveTo(car, At("FallPoint"), 1.0f, 20.0f, 0.1f);
     ASSERT_TRUE(Active("RewindClickBtn")) << "no fall was detected";
     car->externalInput = kParked;
-    StepSeconds(1.0f);
+    // The rig goes over the bank and settles in the gorge within a few seconds.
+    StepSeconds(3.0f);
     EXPECT_LT(car->transform()->position().y, -2.0f) << "the truck is not in the gorge";
     EXPECT_FALSE(VehicleDrop::VehicleDropBool);
 
@@ -331,6 +334,128 @@ TEST_F(Level1Test, EscapePausesAndEscapeAgainResumes) {
     Step();
     EXPECT_FALSE(Active("PauseDialogue_English"));
     EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+// A shortcut acts only where its button could be pressed: Escape does not pause behind the
+// first-run controls panel, and C does not change the camera behind the pause dialogue.
+TEST_F(Level1Test, ShortcutsActOnlyWhereTheirButtonCouldBePressed) {
+    auto press = [&](KeyCode key) {
+        InputState::Get().KeyDown(key);
+        Step();
+        InputState::Get().KeyUp(key);
+        Step();
+    };
+    StartLevel(0, 4, true);
+    StepSeconds(1.0f);
+    ASSERT_TRUE(Active("controlsPanel"));
+    ASSERT_TRUE(Active("PauseBtn"));
+    press(KeyCode::Escape);
+    StepSeconds(1.0f);
+    EXPECT_FALSE(Active("PauseDialogue_English")) << "paused behind the controls panel";
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    Tap("ControlsOkBtn");
+    ASSERT_FALSE(Active("controlsPanel"));
+
+    press(KeyCode::Escape);
+    StepSeconds(1.0f);
+    ASSERT_TRUE(Active("PauseDialogue_English"));
+    auto* cameras = FindObjectOfType<CameraManager>();
+    const int view = cameras->cameraCounter;
+    press(KeyCode::C);
+    EXPECT_EQ(cameras->cameraCounter, view) << "the camera changed behind the pause dialogue";
+    press(KeyCode::Escape);
+    EXPECT_FALSE(Active("PauseDialogue_English"));
+    press(KeyCode::C);
+    EXPECT_NE(cameras->cameraCounter, view);
+}
+
+// With the stand-in's frequency cap as shipped, pausing twice in a row shows one interstitial:
+// both pause flags are written and consumed, the second finds the cap.
+TEST_F(Level1Test, PausingTwiceInARowShowsOneInterstitial) {
+    StandInAdTimings timings = ads.timings();
+    timings.interstitialIntervalSeconds = 90.0f;
+    ads.SetTimings(timings);
+    StartLevel();
+    StepSeconds(3.0f);  // the interstitial has loaded
+    for (int pause = 0; pause < 2; ++pause) {
+        SCOPED_TRACE(pause == 0 ? "first pause" : "second pause");
+        Press("PauseBtn");
+        StepSeconds(0.2f);
+        EXPECT_EQ(PlayerPrefs::GetInt("PauseAdCallDB"), 0) << "the flag was not consumed";
+        for (int i = 0; i < 600 && ads.overlay().visible; ++i)
+            Step(1, 1.0f / 60.0f);
+        StepSeconds(1.0f);
+        Press("ResumeBtn");
+        StepSeconds(4.0f);  // the next interstitial loads
+    }
+    EXPECT_EQ(ads.interstitialsShown(), 1);
+    EXPECT_EQ(ads.interstitialsCapped(), 1);
+}
+
+// The HUD's readouts while driving: the time left as the countdown has it, with the marks of
+// the two star thresholds; the speed in km/h; the minimap with the track, the truck and its
+// target.
+TEST_F(Level1Test, TheHudShowsTheTimeLeftWithItsStarMarksTheSpeedAndTheMap) {
+    StartLevel();
+    CarController* car = Car();
+    StepSeconds(2.5f);
+    DriveTo(car, At("Waypoint1"), 5.0f, 30.0f, 6.0f);
+    car->externalInput = DriveInput{1.0f, 0.0f, 0.0f, 0.0f};
+    Step();
+    const float left = manager->CarBustedtimer;
+    EXPECT_EQ(Obj("MissionClockText")->GetComponent<Text>()->text,
+              scenes::MissionClock::Format(left));
+    EXPECT_LT(left, 145.0f);
+    const float fill = Obj("TimeBarFill")->GetComponent<Image>()->fillAmount();
+    EXPECT_NEAR(fill, left / 150.0f, 0.01f);
+    // The marks at 0.6 and 0.4 of the bar, measured from its left end.
+    const Rect bar = Obj("TimeBar")->GetComponent<RectTransform>()->ScreenRect();
+    auto share = [&](const char* mark) {
+        const Rect r = Obj(mark)->GetComponent<RectTransform>()->ScreenRect();
+        return (r.x + 0.5f * r.width - bar.x) / bar.width;
+    };
+    EXPECT_NEAR(share("ThreeStarMark"), 0.6f, 0.01f);
+    EXPECT_NEAR(share("TwoStarMark"), 0.4f, 0.01f);
+
+    EXPECT_GT(car->speed, 10.0f);
+    EXPECT_EQ(Obj("SpeedText")->GetComponent<Text>()->text,
+              std::to_string(static_cast<int>(std::lround(car->speed))) + " km/h");
+
+    EXPECT_TRUE(Active("MapVehicle"));
+    EXPECT_TRUE(Active("MapTarget"));
+    int dots = 0;
+    for (GameObject* o : world.AllObjects())
+        dots += o->name.starts_with("TrackDot") && o->activeInHierarchy() ? 1 : 0;
+    EXPECT_GT(dots, 20) << "the track is not on the map";
+    // The target (the depot, far ahead) sits on the map's top edge, above the truck.
+    const Vector2 target = Obj("MapTarget")->GetComponent<RectTransform>()->anchoredPosition;
+    EXPECT_GT(target.y, 60.0f);
+}
+
+// The completion dialogue says which thresholds gave its stars; the level's best stars are kept
+// under our own key and a slower clear does not lower them.
+TEST_F(Level1Test, TheCompletionSaysWhichThresholdsGaveItsStarsAndKeepsTheBest) {
+    const std::string key = scenes::StarRuleText::BestStarsKey(1);
+    StartLevel();
+    DriveToDepot();
+    Press("LevelCompleteBtn");
+    StepSeconds(2.7f);
+    ASSERT_EQ(LitStars(), 3);
+    const std::string brisk = Obj("StarRuleText")->GetComponent<Text>()->text;
+    EXPECT_NE(brisk.find("3 stars from 1:30 left"), std::string::npos) << brisk;
+    EXPECT_EQ(PlayerPrefs::GetInt(key), 3);
+
+    Press("CompleteRestartBtn");
+    StepSeconds(1.0f);
+    manager = FindObjectOfType<GameManagerzz>();
+    ASSERT_NE(manager, nullptr);
+    DriveToDepot(12.0f);
+    Press("LevelCompleteBtn");
+    StepSeconds(2.7f);
+    ASSERT_EQ(LitStars(), 2);
+    const std::string rule = Obj("StarRuleText")->GetComponent<Text>()->text;
+    EXPECT_NE(rule.find("2 stars from 1:00, 3 from 1:30"), std::string::npos) << rule;
+    EXPECT_EQ(PlayerPrefs::GetInt(key), 3) << "the best was lowered";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "game/config/OutboundLinks.h"
 #include "game/localization/LanguageChanger.h"
 #include "game/localization/LanguageLabel.h"
 #include "game/localization/MenuStrings.h"
@@ -19,6 +20,7 @@
 #include "game/menu/PrivacyPolicy.h"
 #include "scenes/builders/scene_behaviours.h"
 #include "scenes/builders/scene_strings.h"
+#include "scenes/builders/star_rule_text.h"
 #include "scenes_fixture.h"
 
 namespace kestrel::testing {
@@ -170,6 +172,70 @@ TEST_F(MenuSceneTest, ALockedLevelCannotBePressedThroughItsLockMark) {
     Step();
     EXPECT_FALSE(Active("SelectFinalControls"));
     EXPECT_FALSE(Active("LevelNotBuiltNotice"));
+}
+
+// A level button shows the best stars won on it (our own key), and a lock mark leaves its
+// number readable: the padlock sits clear of the number.
+TEST_F(MenuSceneTest, LevelButtonsShowTheirBestStarsAndLockMarksLeaveTheNumberClear) {
+    PlayerPrefs::SetInt(scenes::StarRuleText::BestStarsKey(1), 2);
+    LoadReturningMenu();
+    Press("PlayBtn");
+    Press("OffRoadRescueBtn");
+    Step();
+    const Color lit = Obj("LevelBtn1/BestStar2")->GetComponent<Image>()->color;
+    const Color dim = Obj("LevelBtn1/BestStar3")->GetComponent<Image>()->color;
+    EXPECT_GT(lit.r + lit.g, dim.r + dim.g + 0.5f) << "two stars lit, the third dim";
+    const Color unplayed = Obj("LevelBtn2/BestStar1")->GetComponent<Image>()->color;
+    EXPECT_LT(unplayed.r + unplayed.g, lit.r + lit.g - 0.5f);
+
+    const Rect number = Obj("LevelBtn2/Label")->GetComponent<RectTransform>()->ScreenRect();
+    for (const char* part : {"LockLevel2/Shackle", "LockLevel2/Body"}) {
+        const Rect padlock = Obj(part)->GetComponent<RectTransform>()->ScreenRect();
+        const bool overlaps =
+            padlock.x < number.x + number.width && number.x < padlock.x + padlock.width &&
+            padlock.y < number.y + number.height && number.y < padlock.y + padlock.height;
+        // The number's text is centred in its box: the padlock may touch the box's corner only.
+        const float numberMiddle = number.x + 0.5f * number.width;
+        EXPECT_TRUE(!overlaps || padlock.x > numberMiddle + 20.0f) << part;
+    }
+}
+
+// The maker's link buttons whose handlers act only on a phone are not shown elsewhere, the
+// others taking their places; an address the platform cannot open says so in one line.
+TEST_F(MenuSceneTest, LinkButtonsWithoutEffectAreNotShownAndAFailedAddressIsReported) {
+    struct Case {
+        RuntimePlatform platform;
+        bool rateUs, moreGames;
+    };
+    const Case cases[] = {{RuntimePlatform::Android, true, true},
+                          {RuntimePlatform::IPhonePlayer, true, false},
+                          {RuntimePlatform::LinuxPlayer, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(PlatformName(c.platform)));
+        world.Clear();
+        platform.setPlatform(c.platform);
+        LoadReturningMenu();
+        EXPECT_EQ(Active("RateUsBtn"), c.rateUs);
+        EXPECT_EQ(Active("MoreGamesBtn"), c.moreGames);
+        EXPECT_TRUE(Active("LikeUsBtn"));
+        EXPECT_TRUE(Active("WebsiteBtn"));
+        if (!c.rateUs) {
+            // The two left take the first row.
+            EXPECT_FLOAT_EQ(Obj("LikeUsBtn")->GetComponent<RectTransform>()->anchoredPosition.y,
+                            -188.0f);
+        }
+    }
+    EXPECT_FALSE(Active("LinkFailureNotice"));
+    platform.setLaunchFails(true);
+    Tap("WebsiteBtn");
+    Step();
+    ASSERT_TRUE(Active("LinkFailureNotice"));
+    const std::string line = Obj("LinkFailureText")->GetComponent<Text>()->text;
+    EXPECT_NE(line.find("cannot be opened"), std::string::npos) << line;
+    EXPECT_NE(line.find(OutboundLinks::Current().website), std::string::npos) << line;
+    StepSeconds(5.0f);
+    EXPECT_FALSE(Active("LinkFailureNotice")) << "the line stays";
+    platform.setLaunchFails(false);
 }
 
 TEST_F(MenuSceneTest, AnUnlockedLevelWhoseSceneIsNotBuiltShowsANoticeAndLoadsNothing) {

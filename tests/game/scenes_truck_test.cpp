@@ -15,6 +15,7 @@
 #include "scenes/builders/terrain.h"
 #include "scenes/builders/truck.h"
 #include "scenes_fixture.h"
+#include "vehicle/anti_roll_bar.h"
 
 namespace kestrel::testing {
 namespace {
@@ -132,6 +133,143 @@ TEST_F(TruckRigTest, TreesAndRocksStopATruckDrivenIntoThem) {
     }
 }
 
+// A parked rig stays where it was left: on the flat with no input at all (no pedal, no
+// handbrake) and on the handbrake facing up or down a 15-degree slope, for a minute each.
+TEST_F(TruckRigTest, AParkedRigDoesNotCreep) {
+    struct Case {
+        const char* name;
+        float slope;  // degrees, uphill ahead of the truck; negative faces downhill
+        DriveInput input;
+    };
+    const Case cases[] = {
+        {"flat, no input", 0.0f, DriveInput{}},
+        {"15 degrees uphill, handbrake", 15.0f, kParked},
+        {"15 degrees downhill, handbrake", -15.0f, kParked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.Clear();
+        Ground({600, 1, 600}, c.slope);
+        TruckRig rig = BuildTruckRig(world, 0, "Rig", {0, 0, 0}, 0.0f);
+        rig.root->transform()->SetRotation(Quaternion::AngleAxis(-c.slope, Vector3::right()));
+        rig.car->externalInput = c.input;
+        StepSeconds(2.0f);
+        const Vector3 truckBefore = rig.truck->transform()->position();
+        const Vector3 trailerBefore = rig.trailer->transform()->position();
+        StepSeconds(60.0f);
+        EXPECT_LT(Vector3::Distance(truckBefore, rig.truck->transform()->position()), 0.3f);
+        EXPECT_LT(Vector3::Distance(trailerBefore, rig.trailer->transform()->position()), 0.3f);
+    }
+}
+
+// The trailer follows a slalom at 25 km/h without swinging out far, and trails straight again
+// once the road is straight.
+TEST_F(TruckRigTest, TheTrailerFollowsASlalomAndStraightensAfter) {
+    Ground();
+    TruckRig rig = BuildTruckRig(world, 0, "Rig", {0, 0, -250}, 0.0f);
+    rig.car->externalInput = kParked;
+    StepSeconds(1.0f);
+    auto trailerAngle = [&] {
+        Vector3 a = rig.truck->transform()->forward();
+        Vector3 b = rig.trailer->transform()->forward();
+        a.y = b.y = 0.0f;
+        return Vector3::Angle(a, b);
+    };
+    // Gates 25 m apart, 4 m either side of the line, then 80 m straight on.
+    float worst = 0.0f;
+    const float cruise = 25.0f;
+    for (int gate = 0; gate < 8; ++gate) {
+        const float x = gate % 2 == 0 ? 4.0f : -4.0f;
+        const Vector3 target{x, 0, -220.0f + 25.0f * static_cast<float>(gate)};
+        const int frames = 20 * 60;
+        bool reached = false;
+        for (int i = 0; i < frames && !reached; ++i) {
+            Vector3 local = rig.truck->transform()->InverseTransformPoint(target);
+            local.y = 0.0f;
+            reached = local.z < 1.0f;
+            const float angle = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
+            DriveInput in;
+            in.steer = Mathf::Clamp(angle / 20.0f, -1.0f, 1.0f);
+            if (rig.car->speed < cruise)
+                in.throttle = 1.0f;
+            else if (rig.car->speed > cruise + 2.0f)
+                in.brake = 0.5f;
+            rig.car->externalInput = in;
+            Step(1, 1.0f / 60.0f);
+            if (rig.truck->transform()->position().z > -215.0f)
+                worst = std::max(worst, trailerAngle());
+        }
+        ASSERT_TRUE(reached) << "gate " << gate;
+    }
+    EXPECT_LT(worst, 60.0f);
+    EXPECT_GT(worst, 5.0f) << "the slalom did not turn";
+    ASSERT_TRUE(DriveTo(rig.car, rig.truck->transform()->TransformPoint({0, 0, 80}), 4.0f, cruise));
+    EXPECT_LT(trailerAngle(), 10.0f);
+}
+
+// Every model pulls away from a standstill up level 1's steepest stretch of track (the ridge,
+// about 5 degrees) and up a 15-degree side slope of the valley, its trailer in tow.
+TEST_F(TruckRigTest, EveryModelClimbsFromAStandstill) {
+    for (const float slope : {5.0f, 15.0f}) {
+        for (int t = 0; t < scenes::kTruckCount; ++t) {
+            SCOPED_TRACE(std::to_string(slope) + " degrees, truck " + std::to_string(t));
+            world.Clear();
+            const Quaternion q = Quaternion::AngleAxis(-slope, Vector3::right());
+            Ground({600, 1, 600}, slope);
+            TruckRig rig = BuildTruckRig(world, t, "Rig", {0, 0, 0}, 0.0f);
+            rig.root->transform()->SetRotation(q);
+            rig.car->externalInput = kParked;
+            StepSeconds(2.0f);
+            const Vector3 start = rig.truck->transform()->position();
+            rig.car->externalInput = DriveInput{1.0f, 0.0f, 0.0f, 0.0f};
+            StepSeconds(10.0f);
+            const float climbed =
+                Vector3::Dot(rig.truck->transform()->position() - start, q * Vector3::forward());
+            EXPECT_GT(climbed, 10.0f);
+        }
+    }
+}
+
+// Driven into a tree or a rock at 30 km/h, head on or off-centre, a truck backs away at once.
+TEST_F(TruckRigTest, ATruckThatHitATreeOrARockBacksOut) {
+    struct Case {
+        const char* what;
+        float offset;  // of the obstacle from the truck's line, metres
+    };
+    const Case cases[] = {{"tree", 0.0f}, {"tree", 1.0f}, {"rock", 0.0f}, {"rock", -0.8f}};
+    for (const Case& c : cases) {
+        for (const int t : {0, scenes::kTruckCount - 1}) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.offset) + ", truck " +
+                         std::to_string(t));
+            world.Clear();
+            Ground();
+            if (std::string(c.what) == "tree")
+                scenes::terrain::Tree(world, "Tree", {c.offset, 0, 40}, 1.4f);
+            else
+                scenes::terrain::Rock(world, "Rock", {c.offset, 0, 40}, {3.2f, 2.0f, 2.6f});
+            TruckRig rig = BuildTruckRig(world, t, "Rig", {0, 0, 0}, 0.0f);
+            rig.car->externalInput = kParked;
+            StepSeconds(1.0f);
+            float top = 0.0f;
+            bool stopped = false;
+            for (int i = 0; i < 20 * 60 && !stopped; ++i) {
+                rig.car->externalInput = DriveInput{rig.car->speed < 30.0f ? 1.0f : 0.0f, 0, 0, 0};
+                Step(1, 1.0f / 60.0f);
+                top = std::max(top, rig.car->speed);
+                stopped = rig.truck->transform()->position().z > 25.0f && rig.car->speed < 2.0f;
+            }
+            ASSERT_TRUE(stopped) << "did not hit it";
+            EXPECT_GT(top, 28.0f);
+            StepSeconds(0.5f);
+            const Vector3 hit = rig.truck->transform()->position();
+            rig.car->externalInput = DriveInput{0.0f, 1.0f, 0.0f, 0.0f};
+            StepSeconds(5.0f);
+            EXPECT_GT(hit.z - rig.truck->transform()->position().z, 5.0f) << "stuck";
+            EXPECT_GT(Upright(rig.truckBody), 0.95f);
+        }
+    }
+}
+
 TEST_F(TruckRigTest, AParkedRigHoldsStillOnASlope) {
     Ground({600, 1, 600}, 6.0f);
     TruckRig rig = BuildTruckRig(world, 0, "Rig", {0, 0, 0}, 0.0f);
@@ -212,6 +350,41 @@ TEST_F(TruckRigTest, NoModelRollsOverOnASideSlopeOrInAFullLockTurn) {
             // It did drive: the case is not passed by a truck standing still.
             EXPECT_GT(std::fabs(rig.car->speed), 0.5f * c.cruiseKmh);
         }
+    }
+}
+
+// The anti-roll bars hold the body level: in a full-lock turn at 35 km/h the truck leans at most
+// two thirds as far as it does with its bars taken off.
+TEST_F(TruckRigTest, AntiRollBarsKeepTheBodyLevelInATurn) {
+    auto worstRoll = [&](int truck, bool bars) {
+        world.Clear();
+        Ground();
+        TruckRig rig = BuildTruckRig(world, truck, "Rig", {0, 0, -250}, 0.0f);
+        const auto found = rig.root->GetComponentsInChildren<AntiRollBar>();
+        EXPECT_EQ(found.size(), 5u) << "one bar per axle";
+        for (AntiRollBar* b : found)
+            b->SetEnabled(bars);
+        rig.car->externalInput = kParked;
+        StepSeconds(1.0f);
+        for (int i = 0; i < 30 * 60 && rig.car->speed < 35.0f; ++i) {
+            rig.car->externalInput = DriveInput{1.0f, 0.0f, 0.0f, 0.0f};
+            Step(1, 1.0f / 60.0f);
+        }
+        float worst = 0.0f;
+        for (int i = 0; i < 5 * 60; ++i) {
+            rig.car->externalInput = DriveInput{rig.car->speed < 35.0f ? 1.0f : 0.0f, 0, 1, 0};
+            Step(1, 1.0f / 60.0f);
+            const float lean = std::fabs(rig.truck->transform()->right().y);
+            worst = std::max(worst, std::asin(lean) * Mathf::Rad2Deg);
+        }
+        return worst;
+    };
+    for (const int t : {0, scenes::kTruckCount - 1}) {
+        SCOPED_TRACE("truck " + std::to_string(t));
+        const float without = worstRoll(t, false);
+        const float with = worstRoll(t, true);
+        EXPECT_GT(without, 1.0f) << "the turn does not lean the truck";
+        EXPECT_LT(with, without * 0.67f);
     }
 }
 

@@ -84,6 +84,48 @@ TEST_F(RewindTest, RewindReturnsBodiesToTheirPoseOfFiveSecondsEarlier) {
     EXPECT_GT(a->transform()->position().y, a5.p.y);
 }
 
+// The seconds a body lies still after a fall are not history: a rewind started long after the
+// landing plays the fall itself back at once.
+TEST_F(RewindTest, TimeSpentAtRestIsNotRecorded) {
+    GameObject* ground = Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->size = {100, 1, 100};
+    Rigidbody* a = Thrown("A", {0, 20, 0}, {0, 0, 0}, {});
+    Steps(50);
+    const Pose falling = PoseOf(a);
+    ASSERT_GT(falling.p.y, 10.0f);
+    Steps(450);  // landed after two seconds, then lying still for seven
+    ASSERT_LT(a->transform()->position().y, 1.0f);
+    EXPECT_LT(rewind->historySteps(), 200u);
+
+    rewind->StartRewind();
+    Steps(60);
+    EXPECT_GT(a->transform()->position().y, 5.0f) << "the rewind played back the rest";
+    Steps(200);
+    EXPECT_GT(a->transform()->position().y, falling.p.y - 0.1f) << "back to the fall's start";
+}
+
+// A held history ends where it was held: however long the world runs on, the rewind plays back
+// from that moment; the next rewind's start lets recording resume.
+TEST_F(RewindTest, AHeldHistoryRewindsFromWhereItWasHeld) {
+    Rigidbody* a = Thrown("A", {0, 100, 0}, {0, 0, 10}, {});
+    Steps(100);
+    const Pose held = PoseOf(a);
+    rewind->HoldHistory();
+    EXPECT_TRUE(rewind->historyHeld());
+    Steps(300);
+    rewind->StartRewind();
+    EXPECT_FALSE(rewind->historyHeld());
+    Steps(1);
+    EXPECT_LT(Vector3::Distance(a->transform()->position(), held.p), 0.5f);
+    Steps(49);
+    EXPECT_NEAR(a->transform()->position().z, held.p.z - 10.0f, 0.5f) << "one second before it";
+    rewind->StopRewind();
+    const std::size_t before = rewind->historySteps();
+    Steps(10);
+    EXPECT_EQ(rewind->historySteps(), before + 10);
+}
+
 TEST_F(RewindTest, PlaybackIsOneRecordedStepPerPhysicsStep) {
     Rigidbody* a = Thrown("A", {0, 100, 0}, {0, 0, 10}, {});
     std::vector<Vector3> path;

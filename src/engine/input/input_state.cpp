@@ -315,6 +315,14 @@ bool InputState::mouseButtonUp(int b) const {
     return ValidMouse(b) && keyUp(MouseKey(b));
 }
 
+float InputState::analogAxis(std::string_view name) const {
+    for (const KeyAxis& a : keyAxes_) {
+        if (a.name == name)
+            return a.analog;
+    }
+    return 0.0f;
+}
+
 bool InputState::axis(std::string_view name, bool raw, float& out) const {
     for (const KeyAxis& a : keyAxes_) {
         if (a.name != name)

@@ -92,6 +92,9 @@ public:
     /// several controllers the one deflected most. The raw value is the keyboard's -1/0/1 when
     /// a key is held, else the sign of the controllers' value.
     bool axis(std::string_view name, bool raw, float& out) const;
+    /// The controllers' part of "Horizontal" or "Vertical" this frame (-1..1, after the dead
+    /// zone, unsmoothed); 0 for any other name.
+    float analogAxis(std::string_view name) const;
     /// Each connected controller's axes (as set, clamped) as of this frame.
     const std::map<int, ControllerAxes>& controllers() const { return frameControllers_; }
 

@@ -194,6 +194,13 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    for (auto& [id, j] : joints) {
+        if (j->constraint)
+            dynamics->removeConstraint(j->constraint.get());
+        j->constraint.reset();
+        Access::Link(*j->joint).set(nullptr);
+    }
+    joints.clear();
     for (auto& [id, c] : colliders) {
         if (c->objectInWorld)
             dynamics->removeCollisionObject(c->object.get());
@@ -591,6 +598,7 @@ void PhysicsWorld::Impl::ApplyBodyFields(BodyRecord& b) {
 void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyRecord& b) {
     if (!b.inWorld)
         return;
+    DropJoints(b);
     WakeTouching(b.body.get());
     dynamics->removeRigidBody(b.body.get());
     b.inWorld = false;
@@ -799,6 +807,7 @@ void PhysicsWorld::Impl::Step(float dt) {
         }
         MoveAttachedTriggers(*b);
     }
+    SyncJoints();
     for (auto& [id, b] : bodies) {
         if (!b->wheels.empty() && b->inWorld)
             UpdateWheels(*b, dt);
@@ -809,6 +818,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     }
     dynamics->stepSimulation(dt, 0, dt);
     ++steps;
+    CollectJointForces();
     WriteBack();
     CollectAndDispatch();
 }

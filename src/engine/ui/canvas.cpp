@@ -22,6 +22,8 @@ float Canvas::ScaleFactorFor(float w, float h) const {
         !(referenceResolution.y > 0.0f)) {
         return 1.0f;
     }
+    if (expand)
+        return std::min(w / referenceResolution.x, h / referenceResolution.y);
     const float match = Mathf::Clamp01(matchWidthOrHeight);
     const float logW = std::log(w / referenceResolution.x);
     const float logH = std::log(h / referenceResolution.y);
@@ -72,6 +74,7 @@ void Canvas::Reflect(Reflector& r) {
     KESTREL_FIELD(sortingOrder);
     KESTREL_FIELD(referenceResolution);
     KESTREL_FIELD(matchWidthOrHeight);
+    KESTREL_FIELD(expand);
 }
 
 }  // namespace kestrel

@@ -31,6 +31,10 @@ public:
     int sortingOrder = 0;
     Vector2 referenceResolution{1280.0f, 720.0f};
     float matchWidthOrHeight = 0.5f;
+    /// Instead of the blend: scale = the smaller of the two ratios, so the whole reference area
+    /// fits on any screen and the canvas is at least the reference size both ways (a wider or
+    /// taller screen gives more room at the edges, never less).
+    bool expand = false;
 
     /// Pixels per canvas unit for the current screen size.
     float scaleFactor() const;

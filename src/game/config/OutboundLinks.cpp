@@ -105,8 +105,28 @@ void OutboundLinks::Install() {
     kestrel::Platform::Get().setAllowedUrls(Current().All());
 }
 
+namespace {
+int failedOpens = 0;
+std::string& LastFailed() {
+    static std::string address;
+    return address;
+}
+}  // namespace
+
 bool OutboundLinks::Open(std::string_view url) {
-    return kestrel::Application::OpenURL(url);
+    if (kestrel::Application::OpenURL(url))
+        return true;
+    ++failedOpens;
+    LastFailed() = std::string(url);
+    return false;
+}
+
+int OutboundLinks::FailedOpens() {
+    return failedOpens;
+}
+
+const std::string& OutboundLinks::LastFailedAddress() {
+    return LastFailed();
 }
 
 void OutboundLinks::OpenOnAndroid(std::string_view url) {

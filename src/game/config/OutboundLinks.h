@@ -61,8 +61,12 @@ struct OutboundLinks {
 
     /// Gives the platform the current addresses as its allow-list.
     static void Install();
-    /// Opens one address through the platform (which refuses anything not installed).
+    /// Opens one address through the platform (which refuses anything not installed). A
+    /// refusal or failure is counted, with the address, for the player to be told.
     static bool Open(std::string_view url);
+    /// Opens that failed so far, and the address of the last one.
+    static int FailedOpens();
+    static const std::string& LastFailedAddress();
     /// Opens `url` on Android only, where the store pages are; elsewhere nothing.
     static void OpenOnAndroid(std::string_view url);
 };

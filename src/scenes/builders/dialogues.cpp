@@ -9,6 +9,7 @@
 #include "game/mission/MyGameManager.h"
 #include "scenes/builders/scene_behaviours.h"
 #include "scenes/builders/scene_strings.h"
+#include "scenes/builders/star_rule_text.h"
 #include "scenes/builders/ui_kit.h"
 
 namespace kestrel::scenes {
@@ -99,14 +100,15 @@ void RewardRow(World& world, GameObject* panel, const char* name, const LabelTex
 }
 
 void BuildComplete(World& world, GameObject* canvas, GameManagerzz* manager, DialogueParts& out) {
-    GameObject* panel = Modal(world, canvas, "LevelCompleteDialogue_English", {740, 560},
+    GameObject* panel = Modal(world, canvas, "LevelCompleteDialogue_English", {740, 610},
                               out.LevelCompleteDialogue_English);
-    Label(world, "Title", panel, anchor::kCenter, {660, 64}, {0, 222}, M("level_complete"), 46,
+    Label(world, "Title", panel, anchor::kCenter, {660, 64}, {0, 245}, M("level_complete"), 46,
           colors::kAccent, TextAnchor::MiddleCenter, true);
     // Three star slots; the stars over them are lit by the reward.
     const float starX[3] = {-140.0f, 0.0f, 140.0f};
-    const float starY[3] = {118.0f, 134.0f, 118.0f};
+    const float starY[3] = {142.0f, 158.0f, 142.0f};
     const float starSize[3] = {112.0f, 136.0f, 112.0f};
+    Image* stars[3] = {};
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
         GameObject* slot = Element(world, "StarSlot" + n, panel, anchor::kCenter,
@@ -117,21 +119,31 @@ void BuildComplete(World& world, GameObject* canvas, GameManagerzz* manager, Dia
         Image* image = AddImage(star, colors::kStarOn, StarSprite());
         image->raycastTarget = false;
         image->SetEnabled(false);
+        stars[i] = image;
     }
+    // Which thresholds gave the stars, written once they are lit.
+    Text* rule = PlainLabel(world, "StarRuleText", panel, anchor::kCenter, {680, 40}, {0, 66}, "",
+                            22, colors::kTextDim, TextAnchor::MiddleCenter, false);
+    auto* ruleText = panel->AddComponent<StarRuleText>();
+    ruleText->manager = manager;
+    ruleText->label = rule;
+    ruleText->star1 = stars[0];
+    ruleText->star2 = stars[1];
+    ruleText->star3 = stars[2];
     RewardRow(world, panel, "RealReward", M("reward"), 20.0f, false);
     RewardRow(world, panel, "BonusReward", M("time_bonus"), -30.0f, false);
     GameObject* line = Element(world, "Divider", panel, anchor::kCenter, {460, 3}, {20, -62});
     AddImage(line, Color(1, 1, 1, 0.25f))->raycastTarget = false;
     RewardRow(world, panel, "TotalReward", M("total"), -96.0f, true);
 
-    OnClick(MakeButton(world, "CompleteMenuBtn", panel, anchor::kCenter, {190, 74}, {-225, -200},
+    OnClick(MakeButton(world, "CompleteMenuBtn", panel, anchor::kCenter, {190, 74}, {-225, -228},
                        M("menu"), colors::kNeutral, 26),
             manager, "MainMenu");
-    OnClick(MakeButton(world, "CompleteRestartBtn", panel, anchor::kCenter, {190, 74}, {0, -200},
+    OnClick(MakeButton(world, "CompleteRestartBtn", panel, anchor::kCenter, {190, 74}, {0, -228},
                        M("restart"), colors::kNeutral, 26),
             manager, "RestartLevel");
     // A next level that is not built yet returns to the menu (see RegisterAllScenes).
-    Button* next = MakeButton(world, "NextBtn", panel, anchor::kCenter, {190, 74}, {225, -200},
+    Button* next = MakeButton(world, "NextBtn", panel, anchor::kCenter, {190, 74}, {225, -228},
                               M("next"), colors::kPrimary, 30);
     OnClick(next, manager, "Next");
     out.NextBtn = next->gameObject();

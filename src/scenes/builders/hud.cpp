@@ -1,8 +1,13 @@
 #include "scenes/builders/hud.h"
 
+#include <string>
+
 #include "game/mission/GameManagerzz.h"
+#include "scenes/builders/minimap_follower.h"
+#include "scenes/builders/mission_clock.h"
 #include "scenes/builders/scene_behaviours.h"
 #include "scenes/builders/scene_strings.h"
+#include "scenes/builders/speed_readout.h"
 #include "scenes/builders/ui_kit.h"
 #include "vehicle/camera_manager.h"
 #include "vehicle/mobile_buttons.h"
@@ -61,6 +66,77 @@ GameObject* RoundControl(World& world, const std::string& name, GameObject* pare
     return go;
 }
 
+const Color kHudPanel{0.05f, 0.07f, 0.11f, 0.80f};
+
+/// The clock with its star-threshold bar, the speed and the minimap, top right.
+void BuildReadouts(World& world, HudParts& hud, GameManagerzz* manager, CameraManager* cameras) {
+    GameObject* root = hud.root;
+    hud.MissionClock =
+        Panel(world, "MissionClock", root, anchor::kTopRight, {230, 84}, {-135, -62}, kHudPanel);
+    Text* time = PlainLabel(world, "MissionClockText", hud.MissionClock, anchor::kTop, {210, 42},
+                            {0, -24}, "0:00", 32, colors::kText, TextAnchor::MiddleCenter, true);
+    // The bar of the time left; the stars a finish now would give are above its marks.
+    constexpr float kBarWidth = 190.0f;
+    GameObject* bar =
+        Element(world, "TimeBar", hud.MissionClock, anchor::kBottom, {kBarWidth, 12}, {0, 18});
+    AddImage(bar, Color(0.20f, 0.23f, 0.30f, 1.0f));
+    GameObject* fillObject = Stretched(world, "TimeBarFill", bar);
+    Image* fill = AddImage(fillObject, colors::kPrimary);
+    fill->type = ImageType::Filled;
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->raycastTarget = false;
+    const struct {
+        const char* name;
+        float share;
+        int stars;
+    } marks[] = {{"ThreeStarMark", MissionClock::kThreeStarShare, 3},
+                 {"TwoStarMark", MissionClock::kTwoStarShare, 2}};
+    for (const auto& m : marks) {
+        const float x = (m.share - 0.5f) * kBarWidth;
+        GameObject* mark = Element(world, m.name, bar, anchor::kCenter, {3, 20}, {x, 0});
+        AddImage(mark, colors::kText)->raycastTarget = false;
+        for (int i = 0; i < m.stars; ++i) {
+            GameObject* star = Element(
+                world, std::string(m.name) + "Star" + std::to_string(i + 1), bar, anchor::kCenter,
+                {11, 11}, {x + (static_cast<float>(i) - 0.5f * (m.stars - 1)) * 10.0f, 15});
+            AddImage(star, colors::kStarOn, StarSprite())->raycastTarget = false;
+        }
+    }
+    auto* clock = hud.MissionClock->AddComponent<MissionClock>();
+    clock->manager = manager;
+    clock->label = time;
+    clock->fill = fill;
+
+    hud.Speedometer =
+        Panel(world, "Speedometer", root, anchor::kTopRight, {230, 46}, {-135, -133}, kHudPanel);
+    Text* speed = PlainLabel(world, "SpeedText", hud.Speedometer, anchor::kCenter, {210, 40},
+                             {0, 0}, "0 km/h", 26, colors::kText, TextAnchor::MiddleCenter, true);
+    auto* readout = hud.Speedometer->AddComponent<SpeedReadout>();
+    readout->cameras = cameras;
+    readout->label = speed;
+
+    hud.Minimap =
+        Panel(world, "Minimap", root, anchor::kTopRight, {170, 170}, {-105, -253}, kHudPanel);
+    auto* map = hud.Minimap->AddComponent<MinimapFollower>();
+    map->cameras = cameras;
+    map->area = hud.Minimap->GetComponent<RectTransform>();
+    for (int i = 0; i < 90; ++i) {
+        GameObject* dot = Element(world, "TrackDot" + std::to_string(i + 1), hud.Minimap,
+                                  anchor::kCenter, {6, 6});
+        AddImage(dot, Color(0.86f, 0.74f, 0.52f, 0.9f), CircleSprite())->raycastTarget = false;
+        map->dots.emplace_back(dot->GetComponent<RectTransform>());
+    }
+    GameObject* target = Element(world, "MapTarget", hud.Minimap, anchor::kCenter, {20, 20});
+    AddImage(target, Color(0.25f, 0.95f, 0.35f, 1.0f), StarSprite())->raycastTarget = false;
+    GameObject* vehicle = Element(world, "MapVehicle", hud.Minimap, anchor::kCenter, {14, 14});
+    AddImage(vehicle, colors::kAccent, CircleSprite())->raycastTarget = false;
+    GameObject* heading = Element(world, "MapHeading", hud.Minimap, anchor::kCenter, {7, 7});
+    AddImage(heading, colors::kText, CircleSprite())->raycastTarget = false;
+    map->vehicleMarker = vehicle->GetComponent<RectTransform>();
+    map->headingMarker = heading->GetComponent<RectTransform>();
+    map->targetMarker = target->GetComponent<RectTransform>();
+}
+
 }  // namespace
 
 HudParts BuildHud(World& world, GameObject* canvas, GameManagerzz* manager, CameraManager* cameras,
@@ -80,14 +156,19 @@ HudParts BuildHud(World& world, GameObject* canvas, GameManagerzz* manager, Came
         OnClick(camera, cameras, "ChangeCamera");
     hud.CameraChangeBtn = camera->gameObject();
 
-    GameObject* goal = Panel(world, "Objective", root, anchor::kTop, {700, 54}, {40, -62},
+    // Between the camera button and the clock, with room to spare on either side.
+    GameObject* goal = Panel(world, "Objective", root, anchor::kTop, {640, 54}, {10, -62},
                              Color(0.05f, 0.07f, 0.11f, 0.72f));
-    Label(world, "ObjectiveText", goal, anchor::kCenter, {670, 48}, {0, 0}, objective, 24);
+    Label(world, "ObjectiveText", goal, anchor::kCenter, {620, 48}, {0, 0}, objective, 24);
 
     hud.CarTimer = Panel(world, "CarTimer", root, anchor::kTopRight, {150, 58}, {-95, -62},
                          Color(0.05f, 0.07f, 0.11f, 0.72f));
     PlainLabel(world, "CarTimerText", hud.CarTimer, anchor::kCenter, {140, 50}, {0, 0}, "00:00", 28,
                colors::kText, TextAnchor::MiddleCenter, true);
+
+    // The game's own clock is hidden by the mission manager; the HUD's readouts show the time
+    // left against the star thresholds, the speed and the way.
+    BuildReadouts(world, hud, manager, cameras);
 
     // Driving controls: pedals and handbrake on the right, steering on the left.
     const LabelTexts& gasLabel = SceneStrings::Get("gas");

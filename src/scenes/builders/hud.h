@@ -1,8 +1,10 @@
 #pragma once
 /// The mission HUD: the pause and camera buttons, the seven on-screen driving controls wired to
 /// the vehicle package's MobileButtons (pedals, handbrake, arrows, steering wheel, joystick),
-/// the rewind button, the completion banner (`BustedText`), the clock display (`CarTimer`),
-/// the objective line and a place for a goal's confirm button.
+/// the rewind button, the completion banner (`BustedText`), the clock display (`CarTimer`, which
+/// the mission manager hides), the objective line, a place for a goal's confirm button, and
+/// the HUD's own readouts: the time left with the two star thresholds marked, the speed in
+/// km/h and a minimap of the track, the vehicle and its target.
 ///
 /// Objects are named after the mission manager's fields ("PauseBtn", "Gas", "steering", ...).
 /// The driving controls are built hidden: the mission manager shows the current scheme's set.
@@ -36,6 +38,10 @@ struct HudParts {
     GameObject* RewindClickBtn = nullptr;
     GameObject* BustedText = nullptr;
     GameObject* CarTimer = nullptr;
+    /// The HUD's own readouts: time left with the star thresholds, speed, minimap.
+    GameObject* MissionClock = nullptr;
+    GameObject* Speedometer = nullptr;
+    GameObject* Minimap = nullptr;
     MobileButtons* mobileButtons = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/physics/wheel_collider.h"
 #include "engine/platform/platform.h"
 #include "engine/store/player_prefs.h"
+#include "engine/ui/event_system.h"
 #include "game/cameras/PlayerFollowCamN.h"
 #include "game/menu/MyMenu.h"
 #include "scenes/builders/truck.h"
@@ -230,10 +231,23 @@ void EngineSound::Reflect(Reflector& r) {
 // ---- MissionKeys -----------------------------------------------------------------------------
 
 namespace {
-/// Clicks a button that the player could press now.
+/// Clicks a button that the player could press now: shown, interactable and not covered, so
+/// that the pointer at its centre would reach it (a dialogue or panel over it takes the key as
+/// it takes the pointer).
 void ClickIfShown(const Ref<Button>& button) {
-    if (Button* b = button.get(); b && b->IsInteractable())
-        b->Click();
+    Button* b = button.get();
+    if (!b || !b->IsInteractable())
+        return;
+    const auto* rt = b->GetComponent<RectTransform>();
+    if (!rt)
+        return;
+    const GameObject* hit = UiRaycast(rt->ScreenRect().center());
+    for (const GameObject* g = hit; g; g = g->parentObject()) {
+        if (g == b->gameObject()) {
+            b->Click();
+            return;
+        }
+    }
 }
 }  // namespace
 

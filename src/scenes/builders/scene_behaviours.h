@@ -177,7 +177,7 @@ public:
 
 /// Keyboard shortcuts of a mission: Escape presses the pause button (or, while paused, the
 /// resume button), C the camera button, F1 the rewind button. A key does nothing while its
-/// button is hidden.
+/// button is hidden or covered (by the first-run controls panel, a dialogue).
 class MissionKeys : public Behaviour {
     KESTREL_COMPONENT(MissionKeys)
 public:

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "engine/physics/collider.h"
+#include "engine/physics/hitch_joint.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/renderer.h"
+#include "scenes/builders/fall_history_stop.h"
 #include "scenes/builders/garage.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/scene_behaviours.h"
+#include "vehicle/anti_roll_bar.h"
 #include "vehicle/car_controller.h"
 
 namespace kestrel::scenes {
@@ -36,6 +39,9 @@ constexpr float kTruckHitchZ = -3.85f;
 constexpr float kTrailerHitchZ = 3.95f;
 constexpr float kHitchY = 0.55f;
 constexpr float kSuspension = 0.3f;
+/// Anti-roll bar stiffness per axle (N for the whole travel of difference), first model.
+constexpr float kTruckAntiRoll = 20000.0f;
+constexpr float kTrailerAntiRoll = 10000.0f;
 /// How far the mounts stand above the ground when the rig is placed (it settles from there).
 constexpr float kRideHeight = kWheelRadius + 0.2f;
 
@@ -260,11 +266,18 @@ TruckRig BuildTruckRig(World& world, int truckIndex, const std::string& rootName
     dropBox->isTrigger = true;
     dropBox->size = Scaled({2.0f, 1.0f, 6.0f}, s);
     dropBox->center = Scaled({0.0f, 0.8f, 0.0f}, s);
+    drop->AddComponent<FallHistoryStop>();
 
     const float k = 90000.0f * s, d = 8000.0f * s;
     auto* car = truck->AddComponent<CarController>();
     car->wheelDrive = WheelDrive::All;
-    car->engineToWheel = 0.35f;
+    // The larger models have the larger engines: the same pull for their weight (which grows
+    // with the size, on wheels whose radius does too).
+    car->engineToWheel = 0.35f * s * s;
+    // Low gears: about 0.4 g of pull for the loaded rig at a standstill, enough to start up a
+    // 20-degree slope; the same torque as before from walking pace on.
+    car->lowSpeedPull = 3.0f;
+    car->lowSpeedPullFade = 12.0f;
     car->brakeToWheel = 0.5f;
     car->steerAngle = 32.0f;
     car->highSpeedSteerAngle = 12.0f;
@@ -283,6 +296,16 @@ TruckRig BuildTruckRig(World& world, int truckIndex, const std::string& rootName
     car->extraRearWheels.emplace_back(AddWheel(world, truck, "WheelColliderRR2",
                                                Scaled({kWheelTrack, 0, kRearAxles[1]}, s), radius,
                                                k, d));
+    // Anti-roll bars on every axle: the loaded body leans less in turns and on side slopes.
+    auto bar = [&](GameObject* on, WheelCollider* left, WheelCollider* right, float stiffness) {
+        auto* b = on->AddComponent<AntiRollBar>();
+        b->leftWheel = left;
+        b->rightWheel = right;
+        b->stiffness = stiffness;
+    };
+    bar(truck, car->frontLeftWheel, car->frontRightWheel, kTruckAntiRoll * s);
+    bar(truck, car->rearLeftWheel, car->rearRightWheel, kTruckAntiRoll * s);
+    bar(truck, car->extraRearWheels[0], car->extraRearWheels[1], kTruckAntiRoll * s);
     Transform* tt = truck->transform();
     car->frontLeftWheelModel = WheelModel(
         world, "WheelFL", tt, Scaled({-kWheelTrack, 0, kFrontAxle}, s), radius, false, m);
@@ -336,13 +359,27 @@ TruckRig BuildTruckRig(World& world, int truckIndex, const std::string& rootName
                 WheelModel(world, "TrailerWheel" + suffix, rt, at, radius, side == 1, m));
         }
     }
+    bar(trailer, trailerWheels[0], trailerWheels[1], kTrailerAntiRoll * s);
+    bar(trailer, trailerWheels[2], trailerWheels[3], kTrailerAntiRoll * s);
     TrailerVisual(world, rt, look, m);
     auto* follow = trailer->AddComponent<WheelModels>();
     follow->wheels = trailerWheels;
     follow->models = trailerModels;
 
-    // ---- The hitch, made after the car controller so it sees this step's brakes.
+    // ---- The hitch: a ball coupling on the truck's tow jaw, turning as far as the drawbar
+    // clears the truck's rear corners, with the little pitch and roll a drawbar eye allows.
+    auto* joint = trailer->AddComponent<HitchJoint>();
+    joint->connectedBody = body;
+    joint->anchor = Scaled({0.0f, kHitchY, kTrailerHitchZ}, s);
+    joint->connectedAnchor = Scaled({0.0f, kHitchY, kTruckHitchZ}, s);
+    joint->yawLimit = 75.0f;
+    joint->pitchLimit = 45.0f;
+    joint->rollLimit = 15.0f;
+    // The trailer's brakes follow the truck's rear wheels; made after the car controller so it
+    // sees this step's brakes. The joint couples the two, so its spring is not needed.
     auto* hitch = rig.root->AddComponent<TrailerHitch>();
+    hitch->spring = 0.0f;
+    hitch->damper = 0.0f;
     hitch->truck = body;
     hitch->trailer = trailerBody;
     hitch->truckAnchor = Scaled({0.0f, kHitchY, kTruckHitchZ}, s);

@@ -8,8 +8,10 @@
 ///                  child tagged "DropCollider" (what the fall zones detect), the cab, chassis
 ///                  and tipper models, cockpit and wheel view markers;
 ///   <root>Trailer  the trailer: Rigidbody on four WheelColliders, its collider tagged
-///                  "PlayerTruckTrailer" (what the trailer goals detect), with its load;
-/// and a TrailerHitch coupling the two. Wheel models turn with their wheels.
+///                  "PlayerTruckTrailer" (what the trailer goals detect), with its load, and
+///                  the HitchJoint coupling it to the truck;
+/// and a TrailerHitch on the root that brakes the trailer's wheels with the truck's (its
+/// spring is off: the joint couples the two). Wheel models turn with their wheels.
 
 #include <string>
 

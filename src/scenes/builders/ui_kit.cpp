@@ -166,6 +166,9 @@ GameObject* MakeCanvas(World& world, std::string name, int sortingOrder) {
     go->AddComponent<RectTransform>();
     auto* canvas = go->AddComponent<Canvas>();
     canvas->sortingOrder = sortingOrder;
+    // The layout of 1280 x 720 fits whole on every screen: 4:3 gets more room above and below,
+    // a phone's 20:9 more at the sides.
+    canvas->expand = true;
     return go;
 }
 

@@ -25,10 +25,11 @@ namespace kestrel::scenes::ui {
 // ---- Colours -------------------------------------------------------------------------------
 
 namespace colors {
-inline const Color kPanel{0.08f, 0.11f, 0.17f, 0.94f};
+// Dialogue panels are opaque and their dimmer dark enough that nothing behind reads through.
+inline const Color kPanel{0.08f, 0.11f, 0.17f, 1.0f};
 inline const Color kPanelLight{0.15f, 0.20f, 0.29f, 0.96f};
 inline const Color kCard{0.20f, 0.26f, 0.36f, 1.0f};
-inline const Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
+inline const Color kDim{0.0f, 0.0f, 0.0f, 0.78f};
 inline const Color kAccent{1.0f, 0.76f, 0.11f, 1.0f};
 inline const Color kPrimary{0.17f, 0.62f, 0.31f, 1.0f};
 inline const Color kNeutral{0.24f, 0.33f, 0.47f, 1.0f};
@@ -81,7 +82,8 @@ inline constexpr Vector2 kBottomRight{1.0f, 0.0f};
 
 // ---- Building --------------------------------------------------------------------------------
 
-/// A screen-space canvas scaled from 1280 × 720; higher sorting orders draw on top.
+/// A screen-space canvas scaled from 1280 × 720 so that all of it fits on any screen (expand);
+/// higher sorting orders draw on top.
 GameObject* MakeCanvas(World& world, std::string name, int sortingOrder = 0);
 
 /// A UI object under `parent` whose centre sits `position` from the anchor point `at`.

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -123,6 +129,16 @@ bool StandInAdService::IsInterstitialLoaded() const {
 bool StandInAdService::ShowInterstitial(InterstitialEvents events) {
     if (showing_ || !interstitialLoad_.loaded)
         return false;
+    const float cap = timings_.interstitialIntervalSeconds;
+    if (lastInterstitialAt_ && cap > 0.0f && played_ - *lastInterstitialAt_ < cap) {
+        ++interstitialsCapped_;
+        Debug::Log("[ads] interstitial held back: " +
+                   std::to_string(static_cast<int>(played_ - *lastInterstitialAt_)) +
+                   " s since the last one, at most one every " +
+                   std::to_string(static_cast<int>(cap)) + " s");
+        return false;
+    }
+    lastInterstitialAt_ = played_;
     interstitialLoad_.loaded = false;
     Showing s;
     s.kind = AdOverlay::Kind::Interstitial;
@@ -274,14 +290,40 @@ void StandInAdService::Poll(double unscaledNow) {
     // A clock that went back (a new world) only moves the base.
     const double elapsed = unscaledNow - now_;
     now_ = unscaledNow;
-    if (elapsed > 0.0)
+    if (elapsed > 0.0) {
+        played_ += elapsed;
         Advance(static_cast<float>(elapsed));
+    }
     // Handlers may call back into the service (a closed ad asks for the next one), which can
     // queue further events: those wait for the next poll.
     std::vector<std::function<void()>> due;
     due.swap(pending_);
     for (auto& event : due)
         event();
+}
+
+void LoadStandInAdSettings(const std::string& file, StandInAdTimings& timings) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return;
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!in || doc.is_discarded() || !doc.is_object()) {
+        Debug::LogWarning("[ads] cannot read " + file + "; the ad settings stay as they were");
+        return;
+    }
+    if (const auto it = doc.find("interstitialIntervalSeconds"); it != doc.end()) {
+        const double v = it->is_number() ? it->get<double>() : -1.0;
+        if (std::isfinite(v) && v >= 0.0)
+            timings.interstitialIntervalSeconds = static_cast<float>(v);
+        else
+            Debug::LogWarning("[ads] " + file +
+                              ": interstitialIntervalSeconds must be a number of seconds, 0 or "
+                              "more; kept " +
+                              std::to_string(timings.interstitialIntervalSeconds));
+    }
 }
 
 }  // namespace kestrel

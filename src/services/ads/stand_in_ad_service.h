@@ -41,7 +41,16 @@ struct StandInAdTimings {
     float interstitialSeconds = 3.0f;
     float rewardedSeconds = 5.0f;
     float earlyCloseSeconds = 1.0f;
+    /// Frequency cap, as ad networks have one: an interstitial is not shown within this long
+    /// of the last one's start (ShowInterstitial reports false and the loaded ad stays for a
+    /// later call). 0 = no cap. Rewarded videos are never capped.
+    float interstitialIntervalSeconds = 90.0f;
 };
+
+/// Reads the stand-in's settings from a JSON file, {"interstitialIntervalSeconds": 90}: the
+/// numbers it gives (finite, not negative) replace those of `timings`. A missing file changes
+/// nothing; an unreadable one or a bad value logs "[ads] ..." and keeps the rest.
+void LoadStandInAdSettings(const std::string& file, StandInAdTimings& timings);
 
 /// What the front-end draws for a full-screen ad.
 struct AdOverlay {
@@ -125,6 +134,9 @@ public:
     int interstitialsShown() const { return interstitialsShown_; }
     int rewardedVideosShown() const { return rewardedShown_; }
     const StandInAdTimings& timings() const { return timings_; }
+    void SetTimings(const StandInAdTimings& timings) { timings_ = timings; }
+    /// Interstitials that the frequency cap held back.
+    int interstitialsCapped() const { return interstitialsCapped_; }
 
 private:
     struct BannerSlot {
@@ -181,6 +193,11 @@ private:
     std::vector<std::function<void()>> pending_;
     int interstitialsShown_ = 0;
     int rewardedShown_ = 0;
+    int interstitialsCapped_ = 0;
+    /// Unscaled seconds polled so far (a clock going back adds nothing), and that time when
+    /// the last interstitial was shown.
+    double played_ = 0.0;
+    std::optional<double> lastInterstitialAt_;
 };
 
 }  // namespace kestrel

@@ -74,8 +74,28 @@ void TimeRewind::Capture(std::vector<BodyState>& out) const {
     }
 }
 
+bool TimeRewind::Resting(const std::vector<BodyState>& now,
+                         const std::vector<BodyState>& last) const {
+    if (now.size() != last.size())
+        return false;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const BodyState& a = now[i];
+        const BodyState& b = last[i];
+        if (a.body.get() != b.body.get())
+            return false;
+        if (Vector3::Distance(a.position, b.position) > restDistance ||
+            Quaternion::Angle(a.rotation, b.rotation) > restAngle) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void TimeRewind::Record() {
-    Capture(ring_[head_]);
+    Capture(scratch_);
+    if (count_ > 0 && Resting(scratch_, Newest()))
+        return;
+    std::swap(ring_[head_], scratch_);
     head_ = (head_ + 1) % capacity_;
     count_ = std::min(count_ + 1, capacity_);
 }
@@ -111,9 +131,14 @@ void TimeRewind::Release(std::vector<Held>& held) {
     held.clear();
 }
 
+void TimeRewind::HoldHistory() {
+    held_ = true;
+}
+
 void TimeRewind::StartRewind() {
     if (rewinding_)
         return;
+    held_ = false;
     if (frozen_)
         UnfreezeAll();
     rewinding_ = true;
@@ -199,12 +224,13 @@ void TimeRewind::Clear() {
         frame.clear();
     head_ = 0;
     count_ = 0;
+    held_ = false;
 }
 
 void TimeRewind::FixedStep(float) {
     if (rewinding_) {
         PlayBackOneStep();
-    } else if (!frozen_) {
+    } else if (!frozen_ && !held_) {
         Record();
     }
 }

@@ -6,10 +6,20 @@
 /// angular velocity of every non-kinematic Rigidbody in the world (a ring buffer of
 /// historySeconds; the oldest step is dropped first).
 ///
+/// The history holds still while the bodies rest: a step at which no recorded body has moved
+/// more than restDistance or turned more than restAngle since the step recorded last (and
+/// none has come or gone) is not recorded. So the history is of motion: a truck lying at the
+/// bottom of a fall, or settling there slowly, is rewound through the fall within moments, not
+/// through the seconds it lay there.
+///
 /// StartRewind(): every recorded body still alive is held kinematic; each following fixed step
 /// puts the bodies back to one recorded step earlier (newest first). When the history runs out
 /// the bodies stay at the oldest recorded pose. StopRewind(): the bodies get back their own
 /// kinematic flag and the velocities recorded with the pose they are at; recording resumes.
+///
+/// HoldHistory(): recording stops until the next rewind starts (or the history is dropped), so
+/// the history ends where it was called: a scene calls it when its vehicle falls, and a rewind
+/// taken however long after the fall plays back the drive up to it.
 ///
 /// FreezeAll(): every moving (non-kinematic) body is held still where it is (kinematic);
 /// UnfreezeAll() releases them with the velocities they had. Bodies are referred to by handle:
@@ -50,8 +60,14 @@ public:
 
     void StartRewind();
     void StopRewind();
+    void HoldHistory();
+    bool historyHeld() const { return held_; }
     void FreezeAll();
     void UnfreezeAll();
+
+    /// Metres and degrees a body must move or turn for a step to be recorded.
+    float restDistance = 0.03f;
+    float restAngle = 1.0f;
 
     bool rewinding() const { return rewinding_; }
     bool frozen() const { return frozen_; }
@@ -84,6 +100,8 @@ private:
     TimeRewind(World& world, std::size_t capacity);
     void Capture(std::vector<BodyState>& out) const;
     void Record();
+    /// True when `now` holds the bodies of `last`, each where it was to within the rest limits.
+    bool Resting(const std::vector<BodyState>& now, const std::vector<BodyState>& last) const;
     void PlayBackOneStep();
     void Hold(const std::vector<BodyState>& states, std::vector<Held>& out);
     void Release(std::vector<Held>& held);
@@ -96,8 +114,10 @@ private:
     std::size_t count_ = 0;
     bool rewinding_ = false;
     bool frozen_ = false;
+    bool held_ = false;
     std::vector<Held> rewindHeld_;
     std::vector<Held> frozenHeld_;
+    std::vector<BodyState> scratch_;  // this step's capture, before it is kept
 };
 
 }  // namespace kestrel

@@ -106,6 +106,10 @@ protected:
         AudioLog::Clear();
         VehicleSettings::Reset();
         CustomAnalytics::Clear();
+        // Interstitials back to back: the frequency cap has its own tests.
+        StandInAdTimings timings = ads.timings();
+        timings.interstitialIntervalSeconds = 0.0f;
+        ads.SetTimings(timings);
     }
     ~GameWorldFixture() override {
         world.Clear();

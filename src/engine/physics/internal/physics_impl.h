@@ -6,6 +6,7 @@
 /// trigger have their own btCollisionObject; a trigger under a rigid body follows the body.
 /// Records live in maps keyed by instance id, so every walk over them is in creation order.
 
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/hitch_joint.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
@@ -150,6 +152,11 @@ struct BodyRecord : ObjectTag {
     int appliedConstraints = -1;
     bool builtKinematic = false;
 
+    /// Force and torque (about the centre of mass) the joints on the body gave it at the last
+    /// step; the wheels count on them for this one.
+    btVector3 jointForce{0, 0, 0};
+    btVector3 jointTorque{0, 0, 0};
+
     // Velocities before the last step: a new contact's relative velocity is the one it hit with.
     btVector3 linearBefore{0, 0, 0};
     btVector3 angularBefore{0, 0, 0};
@@ -161,8 +168,25 @@ struct BodyRecord : ObjectTag {
     }
 };
 
+/// A registered HitchJoint: its Bullet constraint while both bodies are in the world.
+struct JointRecord {
+    HitchJoint* joint = nullptr;
+    std::uint64_t id = 0;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    // What the constraint was built for, to notice changes.
+    BodyRecord* own = nullptr;
+    BodyRecord* connected = nullptr;
+    btVector3 ownCom{0, 0, 0};
+    btVector3 connectedCom{0, 0, 0};
+    Vector3 anchor;
+    Vector3 connectedAnchor;
+    Vector3 limits;  // pitch, yaw, roll in degrees
+    btJointFeedback feedback;
+};
+
 /// The components' private state, for the physics world.
 struct Access {
+    static RecordLink<JointRecord>& Link(HitchJoint& j) { return j.record_; }
     static RecordLink<ColliderRecord>& Link(Collider& c) { return c.record_; }
     static RecordLink<BodyRecord>& Link(Rigidbody& rb) { return rb.record_; }
     static bool WantsWorld(const Collider& c) { return c.engineEnabled_ && c.enabled_; }
@@ -206,6 +230,7 @@ struct PhysicsWorld::Impl {
 
     std::map<std::uint64_t, std::unique_ptr<physics_detail::BodyRecord>> bodies;
     std::map<std::uint64_t, std::unique_ptr<physics_detail::ColliderRecord>> colliders;
+    std::map<std::uint64_t, std::unique_ptr<physics_detail::JointRecord>> joints;
     std::vector<physics_detail::BodyRecord*> writeOrder;  // by depth, then id
     std::uint64_t nextSerial = 1;
 
@@ -230,6 +255,8 @@ struct PhysicsWorld::Impl {
     void Unregister(Rigidbody* rb);
     void Register(Collider* c);
     void Unregister(Collider* c);
+    void Register(HitchJoint* j);
+    void Unregister(HitchJoint* j);
     void BodyChanged(Rigidbody* rb);  // kinematic switched, centre of mass set
     void BodyTeleported(Rigidbody* rb);
     void ColliderMoved(Collider* c);
@@ -254,6 +281,14 @@ struct PhysicsWorld::Impl {
     void WakeTouching(btCollisionObject* obj);
     void WakeInside(const btCollisionObject* obj);
     void UpdateWriteOrder();
+
+    /// Builds, updates or takes out each joint's constraint for its bodies as they are now.
+    void SyncJoints();
+    /// Takes the constraints on a body out of the world (before the body leaves it).
+    void DropJoints(const physics_detail::BodyRecord& b);
+    void DropJoint(physics_detail::JointRecord& j);
+    /// Hands the joints' forces of the step just solved to their bodies.
+    void CollectJointForces();
 
     void UpdateWheels(physics_detail::BodyRecord& b, float dt);
     void WriteBack();

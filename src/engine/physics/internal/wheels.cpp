@@ -44,6 +44,9 @@ constexpr float kMinSlipSpeed = 1.0f;  // m/s: reported slips are measured again
 // than two axles is indeterminate, and its arbitrary share overloads some wheels, which then
 // slide (a parked tandem creeping down a side slope).
 constexpr float kStandstillSlipSpeed = 0.005f;
+// Ground steeper than this share of the body's up axis (45 degrees) pushes no harder than there:
+// a wheel meeting a kerb's face is not thrown back by a spring force many times its own.
+constexpr float kMinNormalShare = 0.7f;
 
 // Rising part of the curve: share of the load per unit of slip; 0 for a curve without one.
 float CorneringStiffness(const WheelFrictionCurve& c) {
@@ -81,6 +84,7 @@ struct Contact {
     WheelCollider* w = nullptr;
     btRigidBody* ground = nullptr;      // dynamic ground body, else null
     btVector3 point;                    // where the forces act
+    btVector3 normal;                   // of the ground
     btVector3 forward, side;            // in the ground plane
     btVector3 armBody, armGround;       // from the centres of mass to `point`
     btScalar kForward = 0, kSide = 0;   // inverse effective masses of the bodies
@@ -195,11 +199,16 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
     // them after the wheels; its force totals do not hold gravity yet).
     btVector3 linearStep(0, 0, 0);
     btVector3 angularStep(0, 0, 0);
+    // A joint on the body (a trailer's hitch) is solved after the wheels: its push of the last
+    // step stands for this step's, so the tyres hold what the joint will bring (a parked rig
+    // does not creep by the load the hitch passes on at every step).
     if (!kinematic) {
-        linearStep = (body->getGravity() + body->getTotalForce() * body->getInvMass()) *
-                     body->getLinearFactor() * dt;
-        angularStep = (body->getInvInertiaTensorWorld() * body->getTotalTorque()) *
-                      body->getAngularFactor() * dt;
+        linearStep =
+            (body->getGravity() + (body->getTotalForce() + b.jointForce) * body->getInvMass()) *
+            body->getLinearFactor() * dt;
+        angularStep =
+            (body->getInvInertiaTensorWorld() * (body->getTotalTorque() + b.jointTorque)) *
+            body->getAngularFactor() * dt;
     }
 
     physics_detail::ResolvedFilter filter;
@@ -257,6 +266,7 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
         k.ground = ground;
         k.inertia = inertia;
         k.point = contactPoint + up * w->forceAppPointDistance;
+        k.normal = normal;
         k.armBody = k.point - centre;
         k.armGround =
             groundAny ? k.point - groundAny->getCenterOfMassPosition() : btVector3(0, 0, 0);
@@ -324,11 +334,16 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
         contacts.push_back(k);
     }
     // All springs from the same velocities, then applied: the result does not depend on the
-    // order of the wheels.
+    // order of the wheels. The spring holds the body up along its own up axis, and the ground
+    // takes that up along its normal: the push is along the normal, as large as gives the
+    // spring's force along the body's up axis. Along the body's up axis alone, a body pitched by
+    // its load would be pushed along the ground by its own springs and roll away on the flat.
     if (!kinematic) {
         for (const Contact& k : contacts) {
-            if (k.load > 0.0f)
-                ApplyAt(body, k.ground, up * (k.load * dt), k.armBody, k.armGround);
+            if (k.load <= 0.0f)
+                continue;
+            const float along = std::max(k.normal.dot(up), kMinNormalShare);
+            ApplyAt(body, k.ground, k.normal * (k.load / along * dt), k.armBody, k.armGround);
         }
     }
     auto advanceSpin = [&] {
