@@ -1,0 +1,76 @@
+#include "game/mechanics/TraileChainScript.h"
+
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "game/levels/SceneRefs.h"
+#include "vehicle/chase_camera.h"
+
+using namespace kestrel;
+
+void TraileChainScript::Start() {
+    SetShown(ChainTrailerBtn, false, *this);
+    SetShown(LevelClearCollider, false, *this);
+}
+
+void TraileChainScript::Update() {
+    if (!ChainVehicle)
+        return;
+    const float heading = ChainVehicle->transform()->eulerAngles().y;
+    val1 = heading - 20.0f;
+    val2 = heading + 20.0f;
+}
+
+void TraileChainScript::OnTriggerStay(Collider* other) {
+    if (other == nullptr || !other->CompareTag("PlayerTruck"))
+        return;
+    if (val1 < VehicleFixedValue && VehicleFixedValue < val2)
+        ChainTrailerBtnClick();
+}
+
+void TraileChainScript::OnTriggerExit(Collider* other) {
+    if (other != nullptr && other->CompareTag("PlayerTruck"))
+        SetShown(ChainTrailerBtn, false, *this);
+}
+
+void TraileChainScript::ChainTrailerBtnClick() {
+    if (chained)
+        return;
+    chained = true;
+    SetShown(TempTrailerVehicle, false, *this);
+    SetShown(TrailerVehicle, true, *this);
+    if (TrailerVehicle && ChainVehicle) {
+        const Transform& pose = *ChainVehicle->transform();
+        TrailerVehicle->transform()->SetPositionAndRotation(pose.position(), pose.rotation());
+        // The rig rolls on at the speed the solo truck had, so the swap does not jolt it.
+        const Rigidbody* from = ChainVehicle->GetComponent<Rigidbody>();
+        Rigidbody* to = TrailerVehicle->GetComponent<Rigidbody>();
+        if (from != nullptr && to != nullptr) {
+            to->SetVelocity(from->velocity());
+            to->SetAngularVelocity(from->angularVelocity());
+        }
+    }
+    if (CarMainCamera)
+        CarMainCamera->transform()->SetParent(nullptr, true);
+    if (cARcAMsCRIPT)
+        cARcAMsCRIPT->SetEnabled(true);
+    SetShown(LevelClearCollider, true, *this);
+    SetShown(ChainVehicle, false, *this);
+    SetShown(ChainTrailerBtn, false, *this);
+    Destroy(gameObject(), 0.5f);
+}
+
+void TraileChainScript::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(ChainVehicle);
+    KESTREL_FIELD(TrailerVehicle);
+    KESTREL_FIELD(TempTrailerVehicle);
+    KESTREL_FIELD(VehicleFixedValue);
+    KESTREL_FIELD(val1);
+    KESTREL_FIELD(val2);
+    KESTREL_FIELD(ChainTrailerBtn);
+    KESTREL_FIELD(LevelClearCollider);
+    KESTREL_FIELD(CarMainCamera);
+    KESTREL_FIELD(cARcAMsCRIPT);
+    KESTREL_FIELD(chained);
+    KESTREL_METHOD(ChainTrailerBtnClick);
+}
