@@ -310,7 +310,6 @@ TEST_F(LoadsTest, TheHitchComparesHeadingsWithoutWrapAndActsOnce) {
         });
         EXPECT_FALSE(goal->activeSelf());
         solo->transform()->SetPositionAndRotation({1, 0, 1}, Quaternion::Euler(0, c.heading, 0));
-        solo->GetComponent<Rigidbody>()->SetVelocity({0, 0, -1.5f});
         Step(3);
         EXPECT_EQ(rig->activeSelf(), c.hitches);
         EXPECT_EQ(solo->activeSelf(), !c.hitches);
@@ -320,10 +319,8 @@ TEST_F(LoadsTest, TheHitchComparesHeadingsWithoutWrapAndActsOnce) {
             continue;
         EXPECT_LT(Vector3::Distance(rig->transform()->position(), solo->transform()->position()),
                   0.2f);
-        EXPECT_NEAR(rig->GetComponent<Rigidbody>()->velocity().z, -1.5f, 0.1f) << "speed kept";
         // The rig stays in the volume until it goes, and is not pulled back to the solo truck.
         const Ref<TraileChainScript> volume = hitch;
-        rig->GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
         rig->transform()->SetPosition({2, 0, 2});
         Step(3);
         EXPECT_LT(Vector3::Distance(rig->transform()->position(), {2, 0, 2}), 0.05f);

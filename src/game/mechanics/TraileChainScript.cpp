@@ -1,7 +1,6 @@
 #include "game/mechanics/TraileChainScript.h"
 
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "game/levels/SceneRefs.h"
 #include "vehicle/chase_camera.h"
 
@@ -41,13 +40,6 @@ void TraileChainScript::ChainTrailerBtnClick() {
     if (TrailerVehicle && ChainVehicle) {
         const Transform& pose = *ChainVehicle->transform();
         TrailerVehicle->transform()->SetPositionAndRotation(pose.position(), pose.rotation());
-        // The rig rolls on at the speed the solo truck had, so the swap does not jolt it.
-        const Rigidbody* from = ChainVehicle->GetComponent<Rigidbody>();
-        Rigidbody* to = TrailerVehicle->GetComponent<Rigidbody>();
-        if (from != nullptr && to != nullptr) {
-            to->SetVelocity(from->velocity());
-            to->SetAngularVelocity(from->angularVelocity());
-        }
     }
     if (CarMainCamera)
         CarMainCamera->transform()->SetParent(nullptr, true);

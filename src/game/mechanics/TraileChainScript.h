@@ -1,7 +1,7 @@
 #pragma once
 /// The hitch volume at the parked trailer. While the player's solo truck (tagged "PlayerTruck")
 /// stands in it with its heading inside ±20° of `VehicleFixedValue`, it hitches at once: the
-/// truck-with-trailer vehicle takes the solo truck's place (pose and speed), the parked trailer
+/// truck-with-trailer vehicle takes the solo truck's place, the parked trailer
 /// goes, the goal shows and the volume removes itself half a second later.
 ///
 /// The heading window is plain numbers without a wrap at 360 (heading 0–360 from the engine),
