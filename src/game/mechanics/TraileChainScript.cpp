@@ -6,8 +6,18 @@
 
 using namespace kestrel;
 
+namespace {
+
+/// The hitch button is optional: the volume hitches by itself.
+void ShowButton(const Ref<GameObject>& button, bool shown) {
+    if (button)
+        button->SetActive(shown);
+}
+
+}  // namespace
+
 void TraileChainScript::Start() {
-    SetShown(ChainTrailerBtn, false, *this);
+    ShowButton(ChainTrailerBtn, false);
     SetShown(LevelClearCollider, false, *this);
 }
 
@@ -28,7 +38,7 @@ void TraileChainScript::OnTriggerStay(Collider* other) {
 
 void TraileChainScript::OnTriggerExit(Collider* other) {
     if (other != nullptr && other->CompareTag("PlayerTruck"))
-        SetShown(ChainTrailerBtn, false, *this);
+        ShowButton(ChainTrailerBtn, false);
 }
 
 void TraileChainScript::ChainTrailerBtnClick() {
@@ -47,7 +57,7 @@ void TraileChainScript::ChainTrailerBtnClick() {
         cARcAMsCRIPT->SetEnabled(true);
     SetShown(LevelClearCollider, true, *this);
     SetShown(ChainVehicle, false, *this);
-    SetShown(ChainTrailerBtn, false, *this);
+    ShowButton(ChainTrailerBtn, false);
     Destroy(gameObject(), 0.5f);
 }
 

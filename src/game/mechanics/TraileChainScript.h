@@ -29,6 +29,7 @@ public:
     kestrel::Ref<kestrel::GameObject> TempTrailerVehicle;
     /// The heading (degrees) the truck must have.
     float VehicleFixedValue = 0.0f;
+    /// A hitch button (optional: the volume hitches by itself), hidden by this class.
     kestrel::Ref<kestrel::GameObject> ChainTrailerBtn;
     kestrel::Ref<kestrel::GameObject> LevelClearCollider;
     /// The vehicle camera object, detached from its parent at the hitch.
