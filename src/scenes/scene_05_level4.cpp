@@ -234,6 +234,9 @@ void BuildScene05(World& world) {
     GameObject* yardGate =
         terrain::TriggerVolume(world, "FarmYardGate", {8.0f, 2.0f, 132.0f}, {16.0f, 4.0f, 4.0f});
     yardGate->AddComponent<DisplayMsg>()->MsgShow = message;
+    // The volume hitches by itself (no hitch button): the prompt stands in the button's place,
+    // so the hitch takes it away.
+    hitch.script->ChainTrailerBtn = message;
 
     // The gravel pit's yard: one object, one pointer target, shown by the hitch.
     GameObject* yard = models::Pivot(world, "PitYard", nullptr, kYard);
