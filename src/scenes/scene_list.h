@@ -13,6 +13,7 @@ inline constexpr int kLevel5BuildIndex = 6;
 inline constexpr int kLevel6BuildIndex = 7;
 inline constexpr int kLevel7BuildIndex = 8;
 inline constexpr int kLevel8BuildIndex = 9;
+inline constexpr int kLevel10BuildIndex = 11;
 inline constexpr int kLevel14BuildIndex = 15;
 inline constexpr int kLevel16BuildIndex = 17;
 inline constexpr int kLevel19BuildIndex = 20;
@@ -29,6 +30,8 @@ void BuildScene01(World& world);
 void BuildScene02(World& world);
 /// Level 4: hitch and haul (back under the parked trailer, take it to the gravel pit).
 void BuildScene05(World& world);
+/// Level 10: two logs carried by excavator from the forest track to the log yard.
+void BuildScene11(World& world);
 /// Level 5: stone gathering with the bulldozer on the quarry road (the blade's tutorial).
 void BuildScene06(World& world);
 /// Level 6: sand tipped at a hillside building site.

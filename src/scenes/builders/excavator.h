@@ -46,7 +46,8 @@ enum class ExcavatorTool : int { Bucket, LogGrab, ContainerGrab, CarGrab };
 
 /// The joint classes a mission's arm carries: the default sand arm and the container arm on
 /// hold buttons, or the lever and sliders of the car lift (boom lever, stick and grab sliders).
-enum class ArmSet : int { SandArm, ContainerArm, SliderArm };
+/// LogArm: the container arm's boom and stick with the sand arm's bucket joint (the log grab).
+enum class ArmSet : int { SandArm, ContainerArm, SliderArm, LogArm };
 
 struct ExcavatorRig {
     GameObject* drive = nullptr;
