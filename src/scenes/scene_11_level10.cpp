@@ -17,6 +17,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/ui/rect_transform.h"
 #include "game/levels/ControlChnageExcuvatorCarToTreePick.h"
 #include "game/levels/ControlChnageExcuvatorCarToTreePick2.h"
 #include "game/levels/Level9ObjectsCheck.h"
@@ -198,6 +199,8 @@ void BuildScene11(World& world) {
     // The pick-up stations at the logs and the drop stations in the yard's bays.
     Button* workHere[2];
     Button* lift = BuildConfirmButton(world, m.hud, "LiftLogBtn", HaulStrings::Get("lift_log"));
+    // Left of the arm's buttons, which take the lower right in work mode.
+    lift->GetComponent<RectTransform>()->anchoredPosition = {-380.0f, 150.0f};
     Button* dropBtn[2];
     TreePickStation* stations[2];
     for (int i = 0; i < 2; ++i) {
