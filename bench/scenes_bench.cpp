@@ -131,7 +131,7 @@ BENCHMARK(Level1Frame)->Unit(benchmark::kMicrosecond);
 
 /// Every built mission but level 1 (which has its own figures above), by build index.
 void BuiltMissions(benchmark::internal::Benchmark* b) {
-    for (int buildIndex : {5, 6, 7, 8, 9, 15, 17, 20, 24, 25, 27, 28})
+    for (int buildIndex : {5, 6, 7, 8, 9, 10, 11, 15, 17, 20, 24, 25, 27, 28})
         b->Arg(buildIndex);
 }
 

@@ -13,6 +13,7 @@ inline constexpr int kLevel5BuildIndex = 6;
 inline constexpr int kLevel6BuildIndex = 7;
 inline constexpr int kLevel7BuildIndex = 8;
 inline constexpr int kLevel8BuildIndex = 9;
+inline constexpr int kLevel9BuildIndex = 10;
 inline constexpr int kLevel10BuildIndex = 11;
 inline constexpr int kLevel14BuildIndex = 15;
 inline constexpr int kLevel16BuildIndex = 17;
@@ -30,6 +31,8 @@ void BuildScene01(World& world);
 void BuildScene02(World& world);
 /// Level 4: hitch and haul (back under the parked trailer, take it to the gravel pit).
 void BuildScene05(World& world);
+/// Level 9: gravel down the quarry switchbacks to the crusher hopper (the truck tips there).
+void BuildScene10(World& world);
 /// Level 10: two logs carried by excavator from the forest track to the log yard.
 void BuildScene11(World& world);
 /// Level 5: stone gathering with the bulldozer on the quarry road (the blade's tutorial).

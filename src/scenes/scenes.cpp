@@ -28,6 +28,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kLevel6BuildIndex, "Level6", scenes::BuildScene07);
     SceneManager::Register(scenes::kLevel7BuildIndex, "Level7", scenes::BuildScene08);
     SceneManager::Register(scenes::kLevel8BuildIndex, "Level8", scenes::BuildScene09);
+    SceneManager::Register(scenes::kLevel9BuildIndex, "Level9", scenes::BuildScene10);
     SceneManager::Register(scenes::kLevel10BuildIndex, "Level10", scenes::BuildScene11);
     SceneManager::Register(scenes::kLevel14BuildIndex, "Level14", scenes::BuildScene15);
     SceneManager::Register(scenes::kLevel16BuildIndex, "Level16", scenes::BuildScene17);

@@ -59,6 +59,23 @@ TEST_F(HitchSceneTest, TheMissionStartsInTheSoloTruckWithEveryReferenceSet) {
     EXPECT_EQ(Debug::CountContaining("label '"), 0u);
 }
 
+// The quarry and the log yard load with every reference their behaviours switch set, and the
+// quarry's solo trucks carry the tailgate and tipper pivots.
+TEST_F(ScenesFixture, TheQuarryAndTheLogYardLoadWithAllTheirReferencesSet) {
+    PlayerPrefs::SetInt("cc", 1);
+    for (int buildIndex : {scenes::kLevel9BuildIndex, scenes::kLevel10BuildIndex}) {
+        SCOPED_TRACE(buildIndex);
+        Debug::ClearCaptured();
+        Load(buildIndex);
+        StepSeconds(3.0f);
+        EXPECT_EQ(Debug::CountContaining("referenced scene object is missing"), 0u);
+        EXPECT_EQ(Debug::CountContaining("label '"), 0u);
+    }
+    Load(scenes::kLevel9BuildIndex);
+    EXPECT_NE(Obj("SoloTruck0Body/TipperPivot/TailgateMount/TailgatePivot/TipperGate"), nullptr);
+    EXPECT_NE(Obj("SoloTruck0Body/TipperPivot/SandLoad"), nullptr);
+}
+
 TEST(HaulStringsTest, EveryLabelHasSevenTextsAndAUniqueKey) {
     std::set<std::string_view> keys;
     for (const MenuLabel& label : scenes::HaulStrings::All()) {

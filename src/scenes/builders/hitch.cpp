@@ -36,24 +36,11 @@ void RecentreOnTruck(const TruckRig& rig) {
 
 }  // namespace
 
-HitchParts BuildHitch(World& world, MissionScene& m, const MissionSpec& spec, Vector3 eye,
-                      float trailerYaw) {
-    HitchParts h;
-    const int stored = PlayerPrefs::GetInt("Truck");
-    h.truck = stored >= 0 && stored < kTruckCount ? stored : 0;
-
+std::array<TruckRig, kTruckCount> UseSoloTrucks(World& world, MissionScene& m,
+                                                const MissionSpec& spec) {
+    std::array<TruckRig, kTruckCount> solos;
     m.my->truck.clear();
-    std::vector<Ref<GameObject>> rigRoots;
     for (int t = 0; t < kTruckCount; ++t) {
-        TruckRig& rig = m.trucks[static_cast<std::size_t>(t)];
-        RecentreOnTruck(rig);
-        auto* arrival = rig.root->AddComponent<TrailerArrival>();
-        arrival->truck = rig.truckBody;
-        arrival->trailer = rig.trailerBody;
-        arrival->truckAnchor = TruckHitchPoint(t);
-        arrival->trailerAnchor = TrailerHitchPoint(t);
-        arrival->trailerYaw = trailerYaw;
-
         TruckRig solo = BuildSoloTruckRig(world, t, "SoloTruck" + std::to_string(t),
                                           spec.truckStart, spec.truckYaw);
         const VehicleViews views = TruckViews(t);
@@ -67,7 +54,7 @@ HitchParts BuildHitch(World& world, MissionScene& m, const MissionSpec& spec, Ve
         solo.truck->AddComponent<EngineSound>()->car = solo.car;
         solo.root->SetActive(false);
         m.my->truck.emplace_back(solo.root);
-        // The trailer rigs come first in the camera's list, so the hitched rig takes the camera
+        // After the trailer rigs in the camera's list, so a rig that appears takes the camera
         // from the solo truck whose root stays active.
         if (m.truckCamera) {
             m.truckCamera->trucks.emplace_back(solo.root);
@@ -77,8 +64,31 @@ HitchParts BuildHitch(World& world, MissionScene& m, const MissionSpec& spec, Ve
         } else {
             AddPlayerVehicle(m, solo.root, solo.truck->transform());
         }
-        arrival->from = solo.truckBody;
-        h.solo[static_cast<std::size_t>(t)] = solo;
+        solos[static_cast<std::size_t>(t)] = solo;
+    }
+    return solos;
+}
+
+int SelectedTruck() {
+    const int stored = PlayerPrefs::GetInt("Truck");
+    return stored >= 0 && stored < kTruckCount ? stored : 0;
+}
+
+HitchParts BuildHitch(World& world, MissionScene& m, const MissionSpec& spec, Vector3 eye,
+                      float trailerYaw) {
+    HitchParts h;
+    h.truck = SelectedTruck();
+    h.solo = UseSoloTrucks(world, m, spec);
+    for (int t = 0; t < kTruckCount; ++t) {
+        TruckRig& rig = m.trucks[static_cast<std::size_t>(t)];
+        RecentreOnTruck(rig);
+        auto* arrival = rig.root->AddComponent<TrailerArrival>();
+        arrival->truck = rig.truckBody;
+        arrival->trailer = rig.trailerBody;
+        arrival->truckAnchor = TruckHitchPoint(t);
+        arrival->trailerAnchor = TrailerHitchPoint(t);
+        arrival->trailerYaw = trailerYaw;
+        arrival->from = h.solo[static_cast<std::size_t>(t)].truckBody;
     }
 
     // The parked trailer: the showroom model's trailer, its drawbar eye at `eye`.

@@ -30,6 +30,15 @@ struct HitchParts {
     int truck = 0;
 };
 
+/// Builds a solo truck of each model at the mission's truck start and hands them to
+/// MyGameManager (which activates the selected one) and the camera, in place of the mission's
+/// trailer rigs (which stay inactive).
+std::array<TruckRig, kTruckCount> UseSoloTrucks(World& world, MissionScene& m,
+                                                const MissionSpec& spec);
+
+/// The selected truck model ("Truck"; 0 when out of range).
+int SelectedTruck();
+
 /// Builds the solo trucks at the mission's truck start (and hands them to MyGameManager and the
 /// camera in place of the trailer rigs), the parked trailer of the selected model standing with
 /// its drawbar eye at `eye` (ground point below it) facing `trailerYaw`, and the hitch volume
