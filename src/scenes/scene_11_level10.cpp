@@ -44,9 +44,9 @@ namespace {
 
 constexpr float kTimeAllowance = 280.0f;
 const Vector3 kStart{0.0f, 0.0f, 0.0f};
-/// Where each log lies across the track, and the excavator's working pose 6.5 m south of it.
+/// Where each log lies across the track, and the excavator's working pose 8 m south of it.
 const Vector3 kLogs[2] = {{0.0f, 0.0f, 31.0f}, {0.0f, 0.0f, 66.0f}};
-constexpr float kReach = 6.5f;
+constexpr float kReach = 8.0f;
 /// The yard's two bays, west of the track.
 const Vector3 kBays[2] = {{-38.0f, 0.0f, 26.0f}, {-38.0f, 0.0f, 40.0f}};
 const Vector3 kLake{30.0f, -3.0f, 40.0f};
@@ -236,7 +236,7 @@ void BuildScene11(World& world) {
     LogDropStation* drops[2];
     for (int i = 0; i < 2; ++i) {
         const std::string n = std::to_string(i + 1);
-        // The drive copy's grab sets the log down 6.5 m ahead: the bay lies there, the station
+        // The drive copy's grab sets the log down 8 m ahead: the bay lies there, the station
         // where the excavator stands.
         GameObject* volume =
             terrain::TriggerVolume(world, "YardBay" + n, kBays[i] + Vector3(kReach, 1.5f, 0.0f),
