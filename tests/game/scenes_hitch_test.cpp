@@ -154,5 +154,26 @@ TEST_F(HitchSceneTest, TheRigTakesThePlaceWithoutAJumpAndDrivesWithItsTrailer) {
     EXPECT_LT(behind.z, -6.0f);
 }
 
+// The pit yard's tight bay A ends the mission as well as bay B (the walkthrough's): its own
+// goal class with the same trailer tag and the same confirm button.
+TEST_F(HitchSceneTest, TheTightBayAEndsTheMissionToo) {
+    BackUnder(90, 0.0f);
+    Step(3);
+    ASSERT_TRUE(Active("Truck0"));
+    ASSERT_TRUE(Active("PitYard"));
+    RigCar()->externalInput = kParked;
+    // The rig backed into bay A: the trailer on the bay, the truck north of it.
+    const Vector3 bay = Obj("BayA")->transform()->position();
+    const float truckY = Obj("Truck0Body")->transform()->position().y;
+    Obj("Truck0")->transform()->SetPositionAndRotation({bay.x, truckY, bay.z + 7.8f},
+                                                       Quaternion::identity());
+    StepSeconds(1.0f);
+    ASSERT_TRUE(Active("ParkTrailerBtn"));
+    Tap("ParkTrailerBtn");
+    Step(2);
+    EXPECT_TRUE(Active("BustedText"));
+    EXPECT_EQ(PlayerPrefs::GetInt("UnlockedLevel5"), 1);
+}
+
 }  // namespace
 }  // namespace kestrel::testing
