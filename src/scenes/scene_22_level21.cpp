@@ -108,7 +108,7 @@ void BuildScene22(World& world) {
     spec.timeAllowance = 460.0f;
     spec.start = {6.0f, 0.0f, -22.0f};
     spec.startYaw = 30.0f;
-    spec.arm = ArmSet::RockArm;
+    spec.arm = ArmSet::ContainerBoomSandBucket;
     spec.pile = {36.0f, 0.0f, 6.0f};
     spec.holes = {Vector3{-12.0f, 0.0f, 40.0f}, Vector3{2.0f, 0.0f, 40.0f},
                   Vector3{16.0f, 0.0f, 40.0f}};

@@ -8,10 +8,13 @@ namespace kestrel::scenes {
 inline constexpr int kSplashBuildIndex = 0;
 inline constexpr int kMenuSceneBuildIndex = 1;
 inline constexpr int kLevel1BuildIndex = 2;
+inline constexpr int kLevel4BuildIndex = 5;
 inline constexpr int kLevel5BuildIndex = 6;
 inline constexpr int kLevel6BuildIndex = 7;
 inline constexpr int kLevel7BuildIndex = 8;
 inline constexpr int kLevel8BuildIndex = 9;
+inline constexpr int kLevel9BuildIndex = 10;
+inline constexpr int kLevel10BuildIndex = 11;
 inline constexpr int kLevel13BuildIndex = 14;
 inline constexpr int kLevel14BuildIndex = 15;
 inline constexpr int kLevel16BuildIndex = 17;
@@ -33,6 +36,8 @@ void BuildScene00(World& world);
 void BuildScene01(World& world);
 /// Level 1: the first off-road haul.
 void BuildScene02(World& world);
+/// Level 4: hitch and haul (back under the parked trailer, take it to the gravel pit).
+void BuildScene05(World& world);
 /// Level 5: stone gathering with the bulldozer on the quarry road (the blade's tutorial).
 void BuildScene06(World& world);
 /// Level 6: sand tipped at a hillside building site.
@@ -41,6 +46,10 @@ void BuildScene07(World& world);
 void BuildScene08(World& world);
 /// Level 8: boulders pushed over the edge of the mountain road.
 void BuildScene09(World& world);
+/// Level 9: gravel down the quarry switchbacks to the crusher hopper (the truck tips there).
+void BuildScene10(World& world);
+/// Level 10: two logs carried by excavator from the forest track to the log yard.
+void BuildScene11(World& world);
 /// Level 13: a boulder on the forest road broken with the rock breaker.
 void BuildScene14(World& world);
 /// Level 14: stone gathering on the upper quarry terrace, without help.

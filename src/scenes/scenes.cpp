@@ -24,10 +24,13 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kSplashBuildIndex, "Splash", scenes::BuildScene00);
     SceneManager::Register(scenes::kMenuSceneBuildIndex, "Menu", scenes::BuildScene01);
     SceneManager::Register(scenes::kLevel1BuildIndex, "Level1", scenes::BuildScene02);
+    SceneManager::Register(scenes::kLevel4BuildIndex, "Level4", scenes::BuildScene05);
     SceneManager::Register(scenes::kLevel5BuildIndex, "Level5", scenes::BuildScene06);
     SceneManager::Register(scenes::kLevel6BuildIndex, "Level6", scenes::BuildScene07);
     SceneManager::Register(scenes::kLevel7BuildIndex, "Level7", scenes::BuildScene08);
     SceneManager::Register(scenes::kLevel8BuildIndex, "Level8", scenes::BuildScene09);
+    SceneManager::Register(scenes::kLevel9BuildIndex, "Level9", scenes::BuildScene10);
+    SceneManager::Register(scenes::kLevel10BuildIndex, "Level10", scenes::BuildScene11);
     SceneManager::Register(scenes::kLevel13BuildIndex, "Level13", scenes::BuildScene14);
     SceneManager::Register(scenes::kLevel14BuildIndex, "Level14", scenes::BuildScene15);
     SceneManager::Register(scenes::kLevel16BuildIndex, "Level16", scenes::BuildScene17);

@@ -1,17 +1,12 @@
 #include "game/mechanics/ExcuvatorPartMove3.h"
 
-#include <variant>
-
 #include "game/mechanics/ArmJoint.h"
+#include "game/mechanics/DropController.h"
 
 using namespace kestrel;
 
 bool ExcuvatorPartMove3::NegativeTurnBlocked() const {
-    const FieldPtr* field = StaticFields::Find("DropController.isRotated");
-    if (field == nullptr)
-        return false;
-    bool* const* rotated = std::get_if<bool*>(field);
-    return rotated != nullptr && **rotated;
+    return DropController::isRotated;
 }
 
 void ExcuvatorPartMove3::RunHintTimers() {

@@ -24,7 +24,7 @@ protected:
     void RunHintTimers() override;
     float LowerLimit() const override { return -0.37f; }
     float UpperLimit() const override { return 0.5062159f; }
-    /// True while the container drop's static `DropController.isRotated` is set. It is read
-    /// through the static field registry, so the arm works in scenes without a container drop.
+    /// True while the container drop's static `DropController.isRotated` is set (it outlives
+    /// the scene of the drop).
     bool NegativeTurnBlocked() const override;
 };

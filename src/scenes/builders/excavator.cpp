@@ -292,7 +292,7 @@ ExcavatorRig BuildExcavatorRig(World& world, const ExcavatorSpec& spec) {
         rig.bucketJoint = AddJoint<ExcuvatorSandPart3>(rig.bucket);
         static_cast<ExcuvatorSandPart1Move*>(rig.boomJoint)->ExcavatorMove2 =
             static_cast<ExcuvatorPartMove2*>(rig.stickJoint);
-    } else if (spec.arm == ArmSet::RockArm) {
+    } else if (spec.arm == ArmSet::ContainerBoomSandBucket) {
         rig.boomJoint = AddJoint<ExcuvatorPart1Move>(rig.boom);
         rig.stickJoint = AddJoint<ExcuvatorPartMove2>(rig.stick);
         rig.bucketJoint = AddJoint<ExcuvatorSandPart3>(rig.bucket);

@@ -48,8 +48,8 @@ enum class ExcavatorTool : int { Bucket, LogGrab, ContainerGrab, CarGrab };
 
 /// The joint classes a mission's arm carries: the default sand arm and the container arm on
 /// hold buttons; the lever and sliders of the car lift (boom lever, stick and grab sliders); the
-/// rock arm (the container arm's boom with the sand arm's stick and bucket).
-enum class ArmSet : int { SandArm, ContainerArm, SliderArm, RockArm };
+/// container arm's boom and stick with the sand arm's bucket joint (the log grab, the rock arm).
+enum class ArmSet : int { SandArm, ContainerArm, SliderArm, ContainerBoomSandBucket };
 
 struct ExcavatorRig {
     GameObject* drive = nullptr;

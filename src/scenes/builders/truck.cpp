@@ -234,8 +234,10 @@ const TruckLook& TruckLookOf(int truckIndex) {
     return kLooks[static_cast<std::size_t>(truckIndex)];
 }
 
-TruckRig BuildTruckRig(World& world, int truckIndex, const std::string& rootName, Vector3 position,
-                       float yaw) {
+namespace {
+
+TruckRig BuildRig(World& world, int truckIndex, const std::string& rootName, Vector3 position,
+                  float yaw, bool withTrailer) {
     const TruckLook& look = TruckLookOf(truckIndex);
     const Materials m = MaterialsFor(truckIndex, look);
     const float s = look.scale;
@@ -335,6 +337,22 @@ TruckRig BuildTruckRig(World& world, int truckIndex, const std::string& rootName
         models::Pivot(world, "WheelView", tt, Scaled({1.75f, 1.0f, 3.4f}, s), {4.0f, -4.0f, 0.0f})
             ->transform();
 
+    if (!withTrailer) {
+        // The solo truck: tail lights on the chassis' end, where the saved look puts the plate.
+        models::Box(world, "TailLightL", tt, Scaled({-0.95f, 0.72f, -3.92f}, s),
+                    Scaled({0.3f, 0.14f, 0.05f}, s), m.amber);
+        models::Box(world, "TailLightR", tt, Scaled({0.95f, 0.72f, -3.92f}, s),
+                    Scaled({0.3f, 0.14f, 0.05f}, s), m.amber);
+        rig.truck = truck;
+        rig.car = car;
+        rig.truckBody = body;
+        // The look's paint and plate go on the truck itself.
+        rig.trailer = truck;
+        AttachSavedLook(world, rig);
+        rig.trailer = nullptr;
+        return rig;
+    }
+
     // ---- The trailer, standing behind with its hitch point on the truck's.
     GameObject* trailer = world.CreateGameObject(rootName + "Trailer", rig.root->transform());
     trailer->tag = "PlayerTruckTrailer";
@@ -401,6 +419,26 @@ TruckRig BuildTruckRig(World& world, int truckIndex, const std::string& rootName
     rig.trailerBody = trailerBody;
     AttachSavedLook(world, rig);
     return rig;
+}
+
+}  // namespace
+
+TruckRig BuildTruckRig(World& world, int truckIndex, const std::string& rootName, Vector3 position,
+                       float yaw) {
+    return BuildRig(world, truckIndex, rootName, position, yaw, true);
+}
+
+TruckRig BuildSoloTruckRig(World& world, int truckIndex, const std::string& rootName,
+                           Vector3 position, float yaw) {
+    return BuildRig(world, truckIndex, rootName, position, yaw, false);
+}
+
+Vector3 TruckHitchPoint(int truckIndex) {
+    return Scaled({0.0f, kHitchY, kTruckHitchZ}, TruckLookOf(truckIndex).scale);
+}
+
+Vector3 TrailerHitchPoint(int truckIndex) {
+    return Scaled({0.0f, kHitchY, kTrailerHitchZ}, TruckLookOf(truckIndex).scale);
 }
 
 GameObject* BuildTruckDisplayModel(World& world, int truckIndex, const std::string& name,

@@ -68,6 +68,16 @@ struct TruckRig {
 TruckRig BuildTruckRig(World& world, int truckIndex, const std::string& rootName, Vector3 position,
                        float yaw);
 
+/// The same truck without a trailer (the solo truck of the hitch and the quarry missions):
+/// `trailer` and `trailerBody` stay null; the saved look's paint and plate go on the truck.
+TruckRig BuildSoloTruckRig(World& world, int truckIndex, const std::string& rootName,
+                           Vector3 position, float yaw);
+
+/// The coupling points of model `truckIndex`: on the truck's tow jaw (in the truck body's
+/// frame) and at the trailer's drawbar eye (in the trailer's frame).
+Vector3 TruckHitchPoint(int truckIndex);
+Vector3 TrailerHitchPoint(int truckIndex);
+
 /// The look of truck `truckIndex` with its trailer, no physics: the menu's showroom model.
 GameObject* BuildTruckDisplayModel(World& world, int truckIndex, const std::string& name,
                                    Transform* parent);
