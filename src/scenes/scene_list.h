@@ -14,6 +14,7 @@ inline constexpr int kLevel7BuildIndex = 8;
 inline constexpr int kLevel8BuildIndex = 9;
 inline constexpr int kLevel13BuildIndex = 14;
 inline constexpr int kLevel14BuildIndex = 15;
+inline constexpr int kLevel15BuildIndex = 16;
 inline constexpr int kLevel16BuildIndex = 17;
 inline constexpr int kLevel17BuildIndex = 18;
 inline constexpr int kLevel18BuildIndex = 19;
@@ -45,6 +46,8 @@ void BuildScene09(World& world);
 void BuildScene14(World& world);
 /// Level 14: stone gathering on the upper quarry terrace, without help.
 void BuildScene15(World& world);
+/// Level 15: the landslide village reached by truck, excavator across the ford and bulldozer.
+void BuildScene16(World& world);
 /// Level 16: the dam's breaches plugged with sand in a storm.
 void BuildScene17(World& world);
 /// Level 17: the caved-in canal bank rebuilt with three loads of rock.
