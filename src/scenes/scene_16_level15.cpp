@@ -7,7 +7,7 @@
 // "SandDropBtn") ends the mission.
 //
 // Layout along +z: the road (ground 0) from z = −330 to the ford station at z = 26; the river
-// from z = 42 to z = 78 (bed −0.6 in the ford, |x| < 7; −3 beyond |x| > 11; water at −0.1);
+// from z = 42 to z = 78 (bed −0.6 in the ford, |x| < 7; −3 beyond |x| > 14; water at −0.1);
 // the bulldozer station at z = 92 on the far bank; the slide rising 6 m from z = 100 to
 // z = 190; the village yard at z = 200–216 on top.
 //
@@ -59,7 +59,7 @@ constexpr float kTimeAllowance = 390.0f;
 constexpr float kRiverSouth = 42.0f;
 constexpr float kRiverNorth = 78.0f;
 constexpr float kFordHalfWidth = 7.0f;
-constexpr float kDeepFrom = 11.0f;
+constexpr float kDeepFrom = 14.0f;
 constexpr float kFordBed = -0.6f;
 constexpr float kDeepBed = -3.0f;
 constexpr float kWaterLevel = -0.1f;
