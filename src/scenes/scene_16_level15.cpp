@@ -18,6 +18,8 @@
 // Time allowance 390 s (an expert: 330 m at 9 m/s, 60 m at 3.5 m/s, 110 m at 3 m/s and three
 // buttons, about 110 s).
 //
+// "Trucks can't cross" shows 70 m before the ford.
+//
 // Markers for drivers and tests: "FordStop" (where the truck stops with its trailer in the
 // station), "FordEntry", "FordExit" (the ford's ends on the excavator's line), "SlideFoot",
 // "SouthBayPoint", "NorthBayPoint".
@@ -298,7 +300,7 @@ void BuildScene16(World& world) {
     // "Trucks can't cross", on the way to the ford.
     GameObject* noTrucks = MessagePanel(world, "TrucksCantCrossMsg", m.hud.root, ui::anchor::kTop,
                                         {560, 50}, {0, -128}, kTrucksCantCross);
-    terrain::TriggerVolume(world, "TrucksCantCrossTrigger", {0.0f, 2.0f, -10.0f},
+    terrain::TriggerVolume(world, "TrucksCantCrossTrigger", {0.0f, 2.0f, -45.0f},
                            {16.0f, 4.0f, 4.0f})
         ->AddComponent<DisplayMsg>()
         ->MsgShow = noTrucks;
