@@ -17,6 +17,7 @@ inline constexpr int kLevel9BuildIndex = 10;
 inline constexpr int kLevel10BuildIndex = 11;
 inline constexpr int kLevel13BuildIndex = 14;
 inline constexpr int kLevel14BuildIndex = 15;
+inline constexpr int kLevel15BuildIndex = 16;
 inline constexpr int kLevel16BuildIndex = 17;
 inline constexpr int kLevel17BuildIndex = 18;
 inline constexpr int kLevel18BuildIndex = 19;
@@ -54,6 +55,8 @@ void BuildScene11(World& world);
 void BuildScene14(World& world);
 /// Level 14: stone gathering on the upper quarry terrace, without help.
 void BuildScene15(World& world);
+/// Level 15: the landslide village reached by truck, excavator across the ford and bulldozer.
+void BuildScene16(World& world);
 /// Level 16: the dam's breaches plugged with sand in a storm.
 void BuildScene17(World& world);
 /// Level 17: the caved-in canal bank rebuilt with three loads of rock.

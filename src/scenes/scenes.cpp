@@ -33,6 +33,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kLevel10BuildIndex, "Level10", scenes::BuildScene11);
     SceneManager::Register(scenes::kLevel13BuildIndex, "Level13", scenes::BuildScene14);
     SceneManager::Register(scenes::kLevel14BuildIndex, "Level14", scenes::BuildScene15);
+    SceneManager::Register(scenes::kLevel15BuildIndex, "Level15", scenes::BuildScene16);
     SceneManager::Register(scenes::kLevel16BuildIndex, "Level16", scenes::BuildScene17);
     SceneManager::Register(scenes::kLevel17BuildIndex, "Level17", scenes::BuildScene18);
     SceneManager::Register(scenes::kLevel18BuildIndex, "Level18", scenes::BuildScene19);

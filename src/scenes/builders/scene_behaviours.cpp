@@ -98,13 +98,26 @@ void WheelModels::Reflect(Reflector& r) {
 
 // ---- ActiveTruckCamera -----------------------------------------------------------------------
 
+namespace {
+
+// Vehicle `i` is the one driven when its object and the body the camera follows are both
+// active: a hand-over may hide only the body (a truck's body, its trailer left standing).
+bool Driven(const std::vector<Ref<GameObject>>& vehicles, const std::vector<Ref<Transform>>& bodies,
+            std::size_t i) {
+    if (!vehicles[i] || !vehicles[i]->activeInHierarchy())
+        return false;
+    return i >= bodies.size() || !bodies[i] || bodies[i]->gameObject()->activeInHierarchy();
+}
+
+}  // namespace
+
 void ActiveTruckCamera::Update() {
     CameraManager* manager = cameraManager.get();
     if (!manager)
         return;
     int active = -1;
     for (std::size_t i = 0; i < trucks.size(); ++i) {
-        if (trucks[i] && trucks[i]->activeInHierarchy()) {
+        if (Driven(trucks, bodies, i)) {
             active = static_cast<int>(i);
             break;
         }
@@ -140,7 +153,7 @@ void FollowActiveVehicle::Update() {
         return;
     int active = -1;
     for (std::size_t i = 0; i < vehicles.size(); ++i) {
-        if (vehicles[i] && vehicles[i]->activeInHierarchy()) {
+        if (Driven(vehicles, bodies, i)) {
             active = static_cast<int>(i);
             break;
         }

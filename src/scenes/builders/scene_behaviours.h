@@ -72,8 +72,9 @@ public:
     void Reflect(Reflector& r) override;
 };
 
-/// Points the vehicle camera at the player truck that is active: the mission activates the
-/// chosen one of the five after the scene is built. Also hands the camera manager that truck's
+/// Points the vehicle camera at the player truck that is active (its object and its body; the
+/// first such in the list): the mission activates the chosen one of the five after the scene is
+/// built, and a hand-over hides the one left behind. Also hands the camera manager that truck's
 /// cockpit and wheel views.
 class ActiveTruckCamera : public Behaviour {
     KESTREL_COMPONENT(ActiveTruckCamera)
@@ -94,8 +95,9 @@ public:
     void Reflect(Reflector& r) override;
 };
 
-/// Points the follow camera at the player vehicle that is active (the first active of
-/// `vehicles`), handing it that vehicle's body, its view markers and its driver figure.
+/// Points the follow camera at the player vehicle that is active (the first of `vehicles`
+/// whose object and body are both active), handing it that vehicle's body, its view markers and its
+/// driver figure.
 class FollowActiveVehicle : public Behaviour {
     KESTREL_COMPONENT(FollowActiveVehicle)
 public:
