@@ -94,7 +94,11 @@ TrafficPlan MissionTrafficPlan(int buildIndex) {
             // The avenue's south-bound half (its asphalt from x -12 to the centre line at -2),
             // back north behind the west side's buildings. The closed east lane is the work.
             // The ring's road lies under the avenue's own, showing beyond the avenue's ends.
-            TrafficRing avenue{-50.0f, -5.0f, -50.0f, 264.0f, 8};
+            // The avenue's ground ends at z 250, a few centimetres above the ring's road: the
+            // north side runs far enough beyond it that a south-bound car is out of the bend and
+            // straight before it climbs that edge (swinging wide out of a bend ending at 252, a
+            // car caught its front axle on the edge and the queue behind it stood).
+            TrafficRing avenue{-50.0f, -5.0f, -50.0f, 276.0f, 8};
             avenue.underlay = true;
             plan.rings.push_back(avenue);
             plan.workAreas.push_back({{2.2f, 0.0f, 102.0f}, {4.2f, 6.0f, 224.0f}});
