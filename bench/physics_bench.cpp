@@ -1,6 +1,6 @@
 // Driving workload, through our physics layer and as bare Bullet code, in the same run.
 //
-// A static ground box 1000 x 1 x 1000 m; N = 1, 10 and 50 cars (1500 kg box chassis
+// A static ground box 1000 x 1 x 1000 m; N = 1, 10, 50 and 200 cars (1500 kg box chassis
 // 2 x 1 x 4 m, four wheels of radius 0.4 m with 0.35 m suspension, rear drive, front steering)
 // drive five concentric loops of 8 waypoints (radius 30 to 78 m) at up to 10 m/s, braking when
 // one of three forward rays of 5 m hits within 4 m; 20 trigger boxes 10 x 4 x 10 m on the loops
@@ -465,6 +465,7 @@ BENCHMARK(BM_PhysicsOurs)
     ->Arg(1)
     ->Arg(10)
     ->Arg(50)
+    ->Arg(200)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -472,6 +473,7 @@ BENCHMARK(BM_PhysicsBareBullet)
     ->Arg(1)
     ->Arg(10)
     ->Arg(50)
+    ->Arg(200)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -479,7 +481,7 @@ BENCHMARK(BM_PhysicsBareBullet)
 void PrintComparison() {
     std::printf("\n%4s  %12s  %12s  %6s  %14s  %14s\n", "N", "ours us/fr", "bare us/fr", "ratio",
                 "waypoints o/b", "entries o/b");
-    for (int n : {1, 10, 50}) {
+    for (int n : {1, 10, 50, 200}) {
         const auto o = Results().find({n, true});
         const auto b = Results().find({n, false});
         if (o == Results().end() || b == Results().end())
@@ -493,7 +495,7 @@ void PrintComparison() {
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak resident memory: %.1f MB (goal: at most 30 MB)\n",
                 static_cast<double>(usage.ru_maxrss) / 1024.0);
-    std::printf("goal: ours at most 1.15 x bare Bullet at N = 10 and 50\n");
+    std::printf("goal: ours at most 1.0 x bare Bullet at N = 10, 50 and 200\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // compound colliders, sleeping and waking.
 
 #include <cmath>
+#include <vector>
 
 #include "physics_fixture.h"
 
@@ -281,6 +282,24 @@ TEST_F(PhysicsBodies, ACopiedBodyIsABodyOfItsOwn) {
     EXPECT_NEAR(copy->transform()->position().x, 5.0f, 1e-3f);
     EXPECT_NEAR(copy->transform()->position().y, 0.5f, 0.03f);
     EXPECT_EQ(physics->stats().bodies, 2);
+}
+
+TEST_F(PhysicsBodies, TheBodyListFollowsTheObjectsCreationOrderAndRegistration) {
+    GameObject* first = Create("First");
+    GameObject* second = Create("Second");
+    // The second object gets its body first: the list still puts the first object's first.
+    auto* b = second->AddComponent<Rigidbody>();
+    auto* a = first->AddComponent<Rigidbody>();
+    EXPECT_EQ(physics->bodies(), (std::vector<Rigidbody*>{a, b}));
+
+    first->SetActive(false);
+    EXPECT_EQ(physics->bodies(), (std::vector<Rigidbody*>{b}));
+    first->SetActive(true);
+    EXPECT_EQ(physics->bodies(), (std::vector<Rigidbody*>{a, b})) << "back in its place";
+
+    Destroy(b->gameObject());
+    Steps(1);
+    EXPECT_EQ(physics->bodies(), (std::vector<Rigidbody*>{a}));
 }
 
 TEST_F(PhysicsBodies, RestingBodiesSleepAndWakeUpWhenAsked) {

@@ -16,7 +16,7 @@
 namespace kestrel::testing {
 namespace {
 
-constexpr std::uint64_t kGoldenHash = 0xd559cb0f83d6f7efULL;
+constexpr std::uint64_t kGoldenHash = 0xc5ab81543b4bfc0eULL;
 
 /// Moves a kinematic paddle back and forth and drives the car in a circle, braking late.
 class Script : public Behaviour {

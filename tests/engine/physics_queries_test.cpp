@@ -132,6 +132,52 @@ TEST_F(PhysicsQueries, TeleportedBodyIsFoundAtItsNewPlaceAtOnce) {
     EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
 }
 
+TEST_F(PhysicsQueries, AStaticBoxIsHitOnItsFacesTurnedAndScaled) {
+    GameObject* block = Create("Block");
+    block->transform()->SetPosition({0.0f, 0.0f, 10.0f});
+    block->transform()->SetRotation(Quaternion::Euler(0.0f, 30.0f, 0.0f));
+    block->transform()->SetLocalScale({2.0f, 1.0f, 1.0f});
+    block->AddComponent<BoxCollider>()->size = {2.0f, 2.0f, 2.0f};  // half extents 2, 1, 1
+    const Vector3 centre(0.0f, 0.0f, 10.0f);
+    const Vector3 alongX = block->transform()->rotation() * Vector3::right();
+    const Vector3 alongZ = block->transform()->rotation() * Vector3::forward();
+    struct Case {
+        const char* what;
+        Vector3 from;
+        Vector3 direction;
+        float length;
+        bool hits;
+        float distance;
+        Vector3 normal;
+    };
+    const Case cases[] = {
+        {"onto its long side", centre - alongX * 20.0f, alongX, 100.0f, true, 18.0f, -alongX},
+        {"onto its end", centre + alongZ * 20.0f, -alongZ, 100.0f, true, 19.0f, alongZ},
+        {"from above", centre + Vector3(0.0f, 5.0f, 0.0f), Vector3::down(), 100.0f, true, 4.0f,
+         Vector3::up()},
+        {"from inside", centre, alongX, 100.0f, false, 0.0f, {}},
+        {"beside it, parallel",
+         centre - alongX * 20.0f + Vector3(0.0f, 1.5f, 0.0f),
+         alongX,
+         100.0f,
+         false,
+         0.0f,
+         {}},
+        {"stopping short", centre - alongX * 20.0f, alongX, 17.9f, false, 0.0f, {}},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool hits = Physics::Raycast(c.from, c.direction, hit, c.length);
+        ASSERT_EQ(hits, c.hits) << c.what;
+        if (!hits)
+            continue;
+        EXPECT_EQ(hit.collider->gameObject(), block) << c.what;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+        EXPECT_LT(Vector3::Distance(hit.normal, c.normal), 1e-4f) << c.what;
+        EXPECT_LT(Vector3::Distance(hit.point, c.from + c.direction * c.distance), 1e-3f) << c.what;
+    }
+}
+
 TEST_F(PhysicsQueries, DegenerateRaysHitNothing) {
     Box("Box", {0.0f, 0.0f, 5.0f});
     RaycastHit hit;

@@ -157,6 +157,24 @@ bool PhysicsWorld::queriesHitTriggers() const {
 void PhysicsWorld::SetQueriesHitTriggers(bool hit) {
     impl_->queriesHitTriggers = hit;
 }
+const std::vector<Rigidbody*>& PhysicsWorld::bodies() {
+    Impl& m = *impl_;
+    if (m.bodyListDirty) {
+        m.bodyList.clear();
+        m.bodyList.reserve(m.bodies.size());
+        for (const auto& [id, b] : m.bodies)
+            m.bodyList.push_back(b->rb);
+        // Objects are kept in creation order and their ids grow with it.
+        std::sort(m.bodyList.begin(), m.bodyList.end(), [](const Rigidbody* a, const Rigidbody* b) {
+            const std::uint64_t ao = a->gameObject()->instanceId();
+            const std::uint64_t bo = b->gameObject()->instanceId();
+            return ao != bo ? ao < bo : a->instanceId() < b->instanceId();
+        });
+        m.bodyListDirty = false;
+    }
+    return m.bodyList;
+}
+
 std::int64_t PhysicsWorld::stepCount() const {
     return impl_->steps;
 }
@@ -240,6 +258,7 @@ void PhysicsWorld::Impl::Register(Rigidbody* rb) {
     rec->body->setUserPointer(static_cast<ObjectTag*>(rec.get()));
     Access::Link(*rb).set(rec.get());
     bodies.emplace(rec->id, std::move(rec));
+    bodyListDirty = true;
     attachmentsDirty = true;
     dirty = true;
 }
@@ -263,6 +282,7 @@ void PhysicsWorld::Impl::Unregister(Rigidbody* rb) {
     }
     Access::Link(*rb).set(nullptr);
     bodies.erase(b->id);
+    bodyListDirty = true;
     attachmentsDirty = true;
     dirty = true;
 }

@@ -33,11 +33,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/math/vector3.h"
 
 namespace kestrel {
+
+class Rigidbody;
 
 class PhysicsWorld final : public EngineSystem {
 public:
@@ -58,6 +61,11 @@ public:
     void SetGravity(Vector3 gravity);
     bool queriesHitTriggers() const;
     void SetQueriesHitTriggers(bool hit);
+
+    /// The registered rigid bodies, in the order of their objects' creation (a body before a
+    /// later one on the same object). The list is kept between calls and rebuilt only after a
+    /// body has been registered or unregistered; it is valid until then.
+    const std::vector<Rigidbody*>& bodies();
 
     /// Number of simulation steps run so far.
     std::int64_t stepCount() const;

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
 namespace kestrel {
@@ -61,16 +62,20 @@ std::vector<TimeRewind::BodyState>& TimeRewind::Newest() {
 
 void TimeRewind::Capture(std::vector<BodyState>& out) const {
     out.clear();
-    for (GameObject* o : world_->AllObjects()) {
-        if (!o->activeInHierarchy())
+    PhysicsWorld* physics = PhysicsWorld::Of(*world_);
+    if (!physics)
+        return;
+    // Only the physics world's bodies, in their objects' creation order, skipping what a scan
+    // of the scene would not see: objects inactive or being destroyed, bodies being removed.
+    for (Rigidbody* rb : physics->bodies()) {
+        const GameObject* o = rb->gameObject();
+        if (rb->isKinematic() || rb->destroyPending() || o->destroyPending() ||
+            !o->activeInHierarchy()) {
             continue;
-        for (Rigidbody* rb : o->GetComponents<Rigidbody>()) {
-            if (rb->isKinematic() || !rb->registered())
-                continue;
-            const Transform* t = rb->transform();
-            out.push_back({Ref<Rigidbody>(rb), t->position(), t->rotation(), rb->velocity(),
-                           rb->angularVelocity()});
         }
+        const Transform* t = rb->transform();
+        out.push_back({Ref<Rigidbody>(rb), t->position(), t->rotation(), rb->velocity(),
+                       rb->angularVelocity()});
     }
 }
 

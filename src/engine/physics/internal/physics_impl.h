@@ -232,6 +232,9 @@ struct PhysicsWorld::Impl {
     std::map<std::uint64_t, std::unique_ptr<physics_detail::ColliderRecord>> colliders;
     std::map<std::uint64_t, std::unique_ptr<physics_detail::JointRecord>> joints;
     std::vector<physics_detail::BodyRecord*> writeOrder;  // by depth, then id
+    /// The registered bodies in their objects' creation order, rebuilt after a registration.
+    std::vector<Rigidbody*> bodyList;
+    bool bodyListDirty = true;
     std::uint64_t nextSerial = 1;
 
     /// Something changed that queries must see (registration, a transform, a switch).

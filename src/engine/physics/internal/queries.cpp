@@ -1,8 +1,10 @@
 #include "engine/physics/internal/queries.h"
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -32,19 +34,87 @@ ColliderRecord* ColliderOfRay(const btCollisionWorld::LocalRayResult& r) {
     return nullptr;
 }
 
+// Where the ray from `from` to `to` enters a box shape of `obj` (its faces, margin included),
+// as a fraction of the ray, with the face's world normal. No hit for a ray that starts inside
+// or on the box, or misses it within its length.
+bool RayIntoBox(const btCollisionObject& obj, const btBoxShape& box, const btVector3& from,
+                const btVector3& to, btScalar& fraction, btVector3& normal) {
+    const btTransform& pose = obj.getWorldTransform();
+    const btVector3 a = pose.invXform(from);
+    const btVector3 d = pose.invXform(to) - a;
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    btScalar enter = -BT_LARGE_FLOAT;
+    btScalar exit = BT_LARGE_FLOAT;
+    int axis = -1;
+    btScalar side = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(d[i]) < SIMD_EPSILON) {
+            if (a[i] < -half[i] || a[i] > half[i])
+                return false;  // parallel to this pair of faces, outside them
+            continue;
+        }
+        btScalar near = (-half[i] - a[i]) / d[i];
+        btScalar far = (half[i] - a[i]) / d[i];
+        btScalar faceSide = -1;  // entering through the face on the negative side
+        if (near > far) {
+            std::swap(near, far);
+            faceSide = 1;
+        }
+        if (near > enter) {
+            enter = near;
+            axis = i;
+            side = faceSide;
+        }
+        exit = std::min(exit, far);
+        if (enter > exit)
+            return false;
+    }
+    if (axis < 0 || enter <= 0 || enter > 1)
+        return false;
+    btVector3 local(0, 0, 0);
+    local[axis] = side;
+    fraction = enter;
+    normal = pose.getBasis() * local;
+    return true;
+}
+
 // Admitted hits only; a ray that starts inside a shape does not hit it.
 template <class Keep>
 struct RayCallback final : btCollisionWorld::RayResultCallback {
-    RayCallback(const ResolvedFilter& f, Keep k) : filter(f), keep(k) {
+    RayCallback(const ResolvedFilter& f, Keep k, const btVector3& rayFrom, const btVector3& rayTo)
+        : filter(f), keep(k), from(rayFrom), to(rayTo) {
         // Bullet's default ray-versus-convex test is off by millimetres, depending on where the
         // ray starts: enough to shake a suspension. The GJK cast is exact for boxes.
         m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     const ResolvedFilter& filter;
     Keep keep;
+    btVector3 from;
+    btVector3 to;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.Admits(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!filter.Admits(obj))
+            return false;
+        // A lone box (a static box collider, the usual ground and road) is answered here, in
+        // closed form, instead of by the iterative GJK cast: the same face hits at a fraction
+        // of the cost. Bodies are compounds and go the general way.
+        if (obj->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
+            return true;
+        const auto* tag = static_cast<const ObjectTag*>(obj->getUserPointer());
+        if (!tag || tag->kind != ObjectTag::Kind::Collider)
+            return true;
+        auto* c = const_cast<ColliderRecord*>(static_cast<const ColliderRecord*>(tag));
+        btScalar fraction = 1;
+        btVector3 normal(0, 1, 0);
+        auto& self = const_cast<RayCallback&>(*this);
+        if (RayIntoBox(*obj, *static_cast<const btBoxShape*>(obj->getCollisionShape()), from, to,
+                       fraction, normal) &&
+            fraction < m_closestHitFraction) {
+            normal.safeNormalize();
+            self.keep(RayResult{c, fraction, normal}, self);
+        }
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         ColliderRecord* c = ColliderOfRay(r);
@@ -108,7 +178,7 @@ bool CastRay(const PhysicsWorld::Impl& impl, const btVector3& from, const btVect
         cb.m_closestHitFraction = best.fraction;
         return best.fraction;
     };
-    RayCallback<decltype(keep)> cb(filter, keep);
+    RayCallback<decltype(keep)> cb(filter, keep, from, to);
     impl.dynamics->rayTest(from, to, cb);
     if (found)
         out = best;
@@ -122,7 +192,7 @@ std::vector<RayResult> CastRayAll(const PhysicsWorld::Impl& impl, const btVector
         hits.push_back(r);
         return cb.m_closestHitFraction;  // keep looking along the whole ray
     };
-    RayCallback<decltype(keep)> cb(filter, keep);
+    RayCallback<decltype(keep)> cb(filter, keep, from, to);
     impl.dynamics->rayTest(from, to, cb);
     std::sort(hits.begin(), hits.end(), [](const RayResult& a, const RayResult& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
