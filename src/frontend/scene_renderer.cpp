@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "frontend/look_textures.h"
@@ -25,17 +27,20 @@ namespace {
 // Frames an unused mesh or texture stays on the GPU (about ten seconds at 60 fps).
 constexpr std::uint64_t kEvictAfterFrames = 600;
 constexpr int kMaxPointLights = 4;
+// Shadow-map reads per pixel of each lit program variant: none, one (medium), four (high).
+constexpr std::array<int, 3> kVariantTaps = {0, 1, 4};
 
 // Shared by the lit programs. Light from the sky and ground, the point lights and the fog are
 // worked out per vertex (the meshes are low-poly with flat faces, where this looks the same as
 // per pixel, and it keeps the software renderer fast); the sun is per vertex too but its
 // shadow is looked up per pixel. The fog's colour brightens towards the sun as the sky does.
-/// A program's source: the version line, whether it reads the sun's shadow map, the shared
-/// lighting code, then its own. Without shadows the shadow code is compiled out, which the
-/// software renderer would otherwise pay for per pixel.
-std::string WithLight(const char* light, const char* body, bool shadows) {
-    return std::string("#version 330 core\n#define SHADOWS ") + (shadows ? "1" : "0") + "\n" +
-           light + body;
+/// A program's source: the version line, how many filtered reads of the sun's shadow map it
+/// takes per pixel (0: none), the shared lighting code, then its own. The reads are compiled
+/// in rather than chosen by a uniform: the software renderer runs both sides of a branch, so a
+/// program that could take four reads would pay for five on every pixel.
+std::string WithLight(const char* light, const char* body, int shadowTaps) {
+    return std::string("#version 330 core\n#define SHADOWS ") + (shadowTaps > 0 ? "1" : "0") +
+           "\n#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n" + light + body;
 }
 
 const char* kLightVertex = R"(
@@ -120,16 +125,15 @@ float SunShadow() {
 #else
     if (uShadowTaps == 0 || vShadowWeight <= 0.0)
         return 1.0;
-    float s;
-    if (uShadowTaps >= 4) {
-        float t = uShadowTexel * 0.9;
-        s = 0.25 * (texture(uShadowMap, vShadowPos + vec3(-t, -t * 0.4, 0.0)) +
-                    texture(uShadowMap, vShadowPos + vec3(t, t * 0.4, 0.0)) +
-                    texture(uShadowMap, vShadowPos + vec3(-t * 0.4, t, 0.0)) +
-                    texture(uShadowMap, vShadowPos + vec3(t * 0.4, -t, 0.0)));
-    } else {
-        s = texture(uShadowMap, vShadowPos);
-    }
+#if SHADOW_TAPS >= 4
+    float t = uShadowTexel * 0.9;
+    float s = 0.25 * (texture(uShadowMap, vShadowPos + vec3(-t, -t * 0.4, 0.0)) +
+                      texture(uShadowMap, vShadowPos + vec3(t, t * 0.4, 0.0)) +
+                      texture(uShadowMap, vShadowPos + vec3(-t * 0.4, t, 0.0)) +
+                      texture(uShadowMap, vShadowPos + vec3(t * 0.4, -t, 0.0)));
+#else
+    float s = texture(uShadowMap, vShadowPos);
+#endif
     return mix(1.0, s, vShadowWeight);
 #endif
 }
@@ -593,9 +597,10 @@ SceneRenderer::SceneRenderer() = default;
 SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::Init() {
-    for (int v = 0; v < 2; ++v) {
-        const bool shadows = v == 1;
-        const std::string suffix = shadows ? " (shadows)" : "";
+    for (int v = 0; v < kLightVariants; ++v) {
+        const int shadows = kVariantTaps[v];
+        const std::string suffix =
+            shadows > 0 ? " (shadows, " + std::to_string(shadows) + " reads)" : "";
         if (!meshPrograms_[v].Build("mesh" + suffix,
                                     WithLight(kLightVertex, kMeshVertex, shadows).c_str(),
                                     WithLight(kLightFragment, kMeshFragment, shadows).c_str()))
@@ -940,6 +945,111 @@ void SceneRenderer::Prepare(const SceneQuality& quality) {
     }
 }
 
+void SceneRenderer::Warm(const SceneQuality& quality) {
+    if (!warmMesh_)
+        warmMesh_ = std::make_unique<Mesh>(MeshBuilder::Box({1.0f, 1.0f, 1.0f}));
+    const GpuMesh* gpu = MeshFor(*warmMesh_);
+    if (!gpu)
+        return;
+    const SceneQuality saved = quality_;
+    quality_ = quality;
+    const Matrix4x4 identity = Matrix4x4::identity();
+    auto speck = [&] { glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr); };
+    // The shadow map's pass.
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    const bool shadows = quality.shadowMapSize > 0 && EnsureShadowMap(quality.shadowMapSize);
+    if (shadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.get());
+        glViewport(0, 0, 1, 1);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        shadowProgram_.Use();
+        glUniformMatrix4fv(shadowProgram_.Uniform("uLightModel"), 1, GL_FALSE, identity.m);
+        glBindVertexArray(gpu->vao.get());
+        speck();
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    }
+    glViewport(0, 0, 1, 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    // A library texture as the renderers bind them (mipmapped, repeating).
+    const GLuint mipped = LookTexture(groundDetail_, kLookGround);
+    const int lit = shadows ? (quality.shadowTaps >= 4 ? 2 : 1) : 0;
+    for (const int v : {0, lit}) {
+        glActiveTexture(GL_TEXTURE0 + kUnitShadow);
+        glBindTexture(GL_TEXTURE_2D, v > 0 ? shadowMap_.get() : noShadow_.get());
+        glActiveTexture(GL_TEXTURE0 + kUnitMain);
+        for (const bool blended : {false, true}) {
+            if (blended) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            } else {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            }
+            for (GlProgram* program :
+                 {&meshPrograms_[v], &terrainPrograms_[v], &waterPrograms_[v]}) {
+                program->Use();
+                glUniformMatrix4fv(program->Uniform("uViewProj"), 1, GL_FALSE, identity.m);
+                glUniformMatrix4fv(program->Uniform("uModel"), 1, GL_FALSE, identity.m);
+                glUniform1i(program->Uniform("uTex"), kUnitMain);
+                glUniform1i(program->Uniform("uShadowMap"), kUnitShadow);
+                glUniform1i(program->Uniform("uDetail"), kUnitLook);
+                glUniform1i(program->Uniform("uWaves"), kUnitLook);
+                glActiveTexture(GL_TEXTURE0 + kUnitLook);
+                glBindTexture(GL_TEXTURE_2D, program == &waterPrograms_[v]
+                                                 ? LookTexture(waves_, kLookWaves)
+                                                 : mipped);
+                glActiveTexture(GL_TEXTURE0 + kUnitMain);
+                glBindVertexArray(gpu->vao.get());
+                for (const GLuint texture : {whiteTexture_.get(), mipped}) {
+                    glBindTexture(GL_TEXTURE_2D, texture);
+                    speck();
+                }
+            }
+        }
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    // The sky behind everything.
+    Lights lights;
+    DrawSky(Matrix4x4::identity(), lights);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    quality_ = saved;
+}
+
+bool SceneRenderer::WarmTextures(double budgetMs) {
+    if (!texturesListed_) {
+        texturesListed_ = true;
+        texturesToWarm_ = TextureLibrary::Names();
+        std::reverse(texturesToWarm_.begin(), texturesToWarm_.end());
+    }
+    const auto start = std::chrono::steady_clock::now();
+    while (!texturesToWarm_.empty()) {
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count() >= budgetMs)
+            return false;
+        TextureFor(TextureLibrary::Find(texturesToWarm_.back()));
+        texturesToWarm_.pop_back();
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
 bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& lights) {
     const int size = quality_.shadowMapSize;
     if (size <= 0 || !lights.sunCasts || quality_.shadowDistance <= 0.0f)
@@ -1160,7 +1270,7 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
         ++lights.pointCount;
     }
     const bool shadows = withShadows && DrawShadowMap(camera, aspect, lights);
-    const int variant = shadows ? 1 : 0;
+    const int variant = !shadows ? 0 : quality_.shadowTaps >= 4 ? 2 : 1;
     GlProgram& meshProgram = meshPrograms_[variant];
     GlProgram& terrainProgram = terrainPrograms_[variant];
     GlProgram& waterProgram = waterPrograms_[variant];

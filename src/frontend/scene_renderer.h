@@ -61,6 +61,16 @@ public:
     /// Makes the look textures and the shadow map of `quality` now (at start-up, behind the
     /// splash), so the first frame of a scene does not.
     void Prepare(const SceneQuality& quality);
+    /// Draws a speck with every program in each state a frame of `quality` uses (opaque and
+    /// blended, each kind of texture, the shadow map) into one pixel of the bound framebuffer,
+    /// which the next frame clears. A software renderer builds a shader's code on its first
+    /// draw in a new state; this moves that work to a frame the player does not wait for (the
+    /// splash).
+    void Warm(const SceneQuality& quality);
+    /// Makes the library's textures (their pixels, then their GPU copies with mip levels) one
+    /// after another for about `budgetMs`; true once every one is made. Called over the
+    /// splash's frames, so the menu's first frame finds them made.
+    bool WarmTextures(double budgetMs);
     /// Draws every camera of `world` into the bound framebuffer of this size (pixels).
     void Draw(World& world, int width, int height);
     /// Releases every GPU resource the caches hold (the library was cleared, or shutdown).
@@ -98,13 +108,15 @@ private:
         void Find(GlProgram& program);
     };
 
-    // Each lit program without (0) and with (1) the sun's shadows.
-    GlProgram meshPrograms_[2];
-    GlProgram terrainPrograms_[2];
-    GlProgram waterPrograms_[2];
-    DrawUniforms meshUniforms_[2];
-    DrawUniforms terrainUniforms_[2];
-    DrawUniforms waterUniforms_[2];
+    // Each lit program without the sun's shadows (0), with one filtered read of them per pixel
+    // (1) and with four (2).
+    static constexpr int kLightVariants = 3;
+    GlProgram meshPrograms_[kLightVariants];
+    GlProgram terrainPrograms_[kLightVariants];
+    GlProgram waterPrograms_[kLightVariants];
+    DrawUniforms meshUniforms_[kLightVariants];
+    DrawUniforms terrainUniforms_[kLightVariants];
+    DrawUniforms waterUniforms_[kLightVariants];
     GlProgram shadowProgram_;
     GlProgram skyProgram_;
     SceneQuality quality_;
@@ -130,6 +142,10 @@ private:
     std::uint64_t frame_ = 0;
     RenderStats stats_;
     std::vector<DrawItem> items_;
+    std::unique_ptr<Mesh> warmMesh_;
+    // The library textures still to make ahead of use; listed on the first WarmTextures.
+    std::vector<std::string> texturesToWarm_;
+    bool texturesListed_ = false;
 };
 
 }  // namespace kestrel::frontend
