@@ -327,6 +327,37 @@ void main() {
 }
 )";
 
+// Particles: camera-facing quads lit by the sky and the sun as an upward face is, in the fog;
+// puffs are soft discs, rain streaks soft at their sides.
+const char* kParticleVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aQuad;
+layout(location = 2) in vec4 aColor;
+out vec3 vQuad;
+out vec4 vColor;
+void main() {
+    vQuad = aQuad;
+    vColor = aColor;
+    Light(aPos, vec3(0.0, 1.0, 0.0));
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(#version 330 core
+in vec3 vQuad;
+in vec4 vColor;
+in vec3 vAmbient;
+in vec3 vSun;
+in float vFog;
+in vec3 vFogColor;
+out vec4 fragColor;
+void main() {
+    float a = vQuad.z > 0.5 ? 1.0 - abs(vQuad.x) : 1.0 - smoothstep(0.25, 1.0, length(vQuad.xy));
+    vec3 rgb = vColor.rgb * (vAmbient + vSun * 0.8);
+    fragColor = vec4(mix(vFogColor, rgb, vFog), vColor.a * a);
+}
+)";
+
 // Depth only, from the sun.
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -621,6 +652,26 @@ bool SceneRenderer::Init() {
         return false;
     if (!skyProgram_.Build("sky", kSkyVertex, kSkyFragment))
         return false;
+    if (!particleProgram_.Build("particles", WithLight(kLightVertex, kParticleVertex, 0).c_str(),
+                                kParticleFragment))
+        return false;
+    particleVao_.reset(NewGlVertexArray());
+    particleVbo_.reset(NewGlBuffer());
+    glBindVertexArray(particleVao_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_.get());
+    {
+        const auto stride = static_cast<GLsizei>(sizeof(ParticleVertex));
+        auto attribute = [stride](GLuint location, GLint size, std::size_t offset) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offset));
+        };
+        attribute(0, 3, offsetof(ParticleVertex, position));
+        attribute(1, 3, offsetof(ParticleVertex, uv));
+        attribute(2, 4, offsetof(ParticleVertex, color));
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     emptyVao_.reset(NewGlVertexArray());
     whiteTexture_.reset(NewGlTexture());
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -801,9 +852,10 @@ void SceneRenderer::EvictUnused() {
 }
 
 void SceneRenderer::Draw(World& world, int width, int height) {
-    (void)world;  // cameras, renderers and lights are found through their registries
+    (void)world;  // cameras, renderers, lights and emitters are found through their registries
     ++frame_;
     stats_ = {};
+    particles_.Update(Time::deltaTime());
     if (width <= 0 || height <= 0)
         return;
     // Shadows go to the first perspective camera filling at least a quarter of the view (the
@@ -1021,8 +1073,19 @@ void SceneRenderer::Warm(const SceneQuality& quality) {
             }
         }
     }
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    particleProgram_.Use();
+    glBindVertexArray(particleVao_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_.get());
+    const ParticleVertex speckVertices[3] = {};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(speckVertices), speckVertices, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
     // The sky behind everything.
     Lights lights;
     DrawSky(Matrix4x4::identity(), lights);
@@ -1493,11 +1556,40 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
     }
     if (!skyDrawn)
         drawSky();
+    if (withShadows) {
+        // The main view.
+        SetLightUniforms(particleProgram_, lights, eye, farPlane, false);
+        DrawParticles(viewProjection, camera);
+    }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::DrawParticles(const Matrix4x4& viewProjection, const Camera& camera) {
+    const Transform* t = camera.transform();
+    particles_.BuildQuads(t->position(), t->right(), t->up(), particleVertices_);
+    if (particleVertices_.empty())
+        return;
+    particleProgram_.Use();
+    glUniformMatrix4fv(particleProgram_.Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
+    glBindVertexArray(particleVao_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_.get());
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(ParticleVertex)),
+                 particleVertices_.data(), GL_STREAM_DRAW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size()));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    ++stats_.drawCalls;
+    stats_.particles += static_cast<int>(particleVertices_.size() / 6);
 }
 
 }  // namespace kestrel::frontend

@@ -23,6 +23,7 @@
 #include "engine/math/matrix4x4.h"
 #include "engine/math/vector3.h"
 #include "frontend/gl_program.h"
+#include "frontend/particles.h"
 #include "frontend/render_quality.h"
 
 namespace kestrel {
@@ -42,6 +43,8 @@ struct RenderStats {
     std::size_t cachedTextures = 0;
     /// Objects drawn into the sun's shadow map this frame (0 with shadows off).
     int shadowCasters = 0;
+    /// Particles drawn in the main view this frame (dust, rain).
+    int particles = 0;
     /// GPU memory the renderer holds: cached mesh buffers, textures (with their mip levels)
     /// and the shadow map, bytes.
     std::size_t meshBytes = 0;
@@ -76,6 +79,7 @@ public:
     /// Releases every GPU resource the caches hold (the library was cleared, or shutdown).
     void DropCaches();
     const RenderStats& stats() const { return stats_; }
+    const ParticleSystem& particles() const { return particles_; }
 
     /// The GL texture for a library texture (uploaded on first use), 0 when it is unknown.
     GLuint TextureFor(const Texture2D* texture);
@@ -91,6 +95,8 @@ private:
     GpuMesh* MeshFor(const Mesh& mesh);
     void DrawCamera(Camera& camera, int width, int height, bool withShadows);
     void DrawSky(const Matrix4x4& inverseViewProjection, const Lights& lights);
+    /// The particles over the drawn view, blended, far to near.
+    void DrawParticles(const Matrix4x4& viewProjection, const Camera& camera);
     /// Draws the shadow map for `camera`'s view; false when there is nothing to shadow.
     bool DrawShadowMap(Camera& camera, float aspect, const Lights& lights);
     /// Makes the shadow map and its frame buffer `size` texels a side; false when the driver
@@ -118,6 +124,11 @@ private:
     DrawUniforms terrainUniforms_[kLightVariants];
     DrawUniforms waterUniforms_[kLightVariants];
     GlProgram shadowProgram_;
+    GlProgram particleProgram_;
+    GlVertexArray particleVao_;
+    GlBuffer particleVbo_;
+    ParticleSystem particles_;
+    std::vector<ParticleVertex> particleVertices_;
     GlProgram skyProgram_;
     SceneQuality quality_;
     // The sun's shadow map: a depth texture compared on reads (filtered 2×2), its frame buffer,
