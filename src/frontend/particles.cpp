@@ -19,8 +19,10 @@ namespace {
 
 // Frames between two looks for wheels (vehicles built or removed since).
 constexpr int kWheelRescanFrames = 30;
-// At most this many particles in the air in all.
+// At most this many particles in the air in all, and of them from wheels: a puff near the
+// camera covers many pixels, which the software renderer blends one by one.
 constexpr std::size_t kMaxParticles = 4000;
+constexpr int kMaxWheelDust = 240;
 
 const ParticleEmitter& DustLook() {
     static const ParticleEmitter look = [] {
@@ -164,7 +166,16 @@ void ParticleSystem::Update(float dt) {
         ScanWheels();
         rescanIn_ = kWheelRescanFrames;
     }
+    int wheelDust = 0;
     for (const Ref<WheelCollider>& ref : wheels_) {
+        if (WheelCollider* wheel = ref.get()) {
+            if (auto it = sources_.find(wheel->instanceId()); it != sources_.end())
+                wheelDust += it->second.alive;
+        }
+    }
+    for (const Ref<WheelCollider>& ref : wheels_) {
+        if (wheelDust >= kMaxWheelDust)
+            break;
         WheelCollider* wheel = ref.get();
         WheelHit hit;
         if (!wheel || !wheel->gameObject()->activeInHierarchy() || !wheel->GetGroundHit(hit))

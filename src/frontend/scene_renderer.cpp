@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -855,6 +856,11 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     (void)world;  // cameras, renderers, lights and emitters are found through their registries
     ++frame_;
     stats_ = {};
+    // Another scene: its particles go with it.
+    if (const int scene = SceneManager::activeBuildIndex(); scene != particleScene_) {
+        particleScene_ = scene;
+        particles_.Clear();
+    }
     particles_.Update(Time::deltaTime());
     if (width <= 0 || height <= 0)
         return;

@@ -128,6 +128,7 @@ private:
     GlVertexArray particleVao_;
     GlBuffer particleVbo_;
     ParticleSystem particles_;
+    int particleScene_ = -1;  // the build index the particles belong to
     std::vector<ParticleVertex> particleVertices_;
     GlProgram skyProgram_;
     SceneQuality quality_;

@@ -30,13 +30,13 @@ void ParticleEmitter::MakeDust(ParticleEmitter& e) {
     e.rate = 14.0f;
     e.lifetime = 2.2f;
     e.startSize = 0.5f;
-    e.endSize = 2.6f;
+    e.endSize = 2.2f;
     e.color = Color(0.86f, 0.78f, 0.64f, 0.7f);
     e.velocity = Vector3(0.0f, 0.7f, 0.0f);
     e.spread = 0.8f;
     e.gravity = -0.1f;
     e.area = Vector3(0.25f, 0.05f, 0.25f);
-    e.maxParticles = 120;
+    e.maxParticles = 40;
 }
 
 std::vector<ParticleEmitter*> ParticleEmitter::allEmitters() {
