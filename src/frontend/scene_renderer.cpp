@@ -28,20 +28,31 @@ namespace {
 // Frames an unused mesh or texture stays on the GPU (about ten seconds at 60 fps).
 constexpr std::uint64_t kEvictAfterFrames = 600;
 constexpr int kMaxPointLights = 4;
-// Shadow-map reads per pixel of each lit program variant: none, one (medium), four (high).
-constexpr std::array<int, 3> kVariantTaps = {0, 1, 4};
+// Shadow-map reads per pixel of each lit program variant: none without close detail (low),
+// none with it, one (medium), four (high).
+constexpr std::array<int, 4> kVariantTaps = {0, 0, 1, 4};
+constexpr std::array<bool, 4> kVariantDetail = {false, true, true, true};
+
+/// The lit program variant for a view with or without the sun's shadows at this quality.
+int LightVariant(bool shadows, const SceneQuality& quality) {
+    if (shadows)
+        return quality.shadowTaps >= 4 ? 3 : 2;
+    return quality.detail ? 1 : 0;
+}
 
 // Shared by the lit programs. Light from the sky and ground, the point lights and the fog are
 // worked out per vertex (the meshes are low-poly with flat faces, where this looks the same as
 // per pixel, and it keeps the software renderer fast); the sun is per vertex too but its
 // shadow is looked up per pixel. The fog's colour brightens towards the sun as the sky does.
 /// A program's source: the version line, how many filtered reads of the sun's shadow map it
-/// takes per pixel (0: none), the shared lighting code, then its own. The reads are compiled
-/// in rather than chosen by a uniform: the software renderer runs both sides of a branch, so a
-/// program that could take four reads would pay for five on every pixel.
-std::string WithLight(const char* light, const char* body, int shadowTaps) {
+/// takes per pixel (0: none), whether it reads the close ground detail and the second ripple
+/// layer, the shared lighting code, then its own. These are compiled in rather than chosen by
+/// a uniform: the software renderer runs both sides of a branch, so a program that could take
+/// four reads would pay for five on every pixel.
+std::string WithLight(const char* light, const char* body, int shadowTaps, bool detail = false) {
     return std::string("#version 330 core\n#define SHADOWS ") + (shadowTaps > 0 ? "1" : "0") +
-           "\n#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n" + light + body;
+           "\n#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n#define DETAIL " +
+           (detail ? "1" : "0") + "\n" + light + body;
 }
 
 const char* kLightVertex = R"(
@@ -242,11 +253,13 @@ float Pattern(vec4 d, float grass) {
 void main() {
     float grass = max(1.0 - dot(vWeights, vec4(1.0)), 0.0);
     float pattern = Pattern(texture(uDetail, vGround * 0.21), grass);
+#if DETAIL
     if (uDetailNear > 0.0 && vDistance < uDetailNear) {
         float near = 1.0 - vDistance / uDetailNear;
         float fine = Pattern(texture(uDetail, vGround * 1.37 + 0.31), grass);
         pattern += (fine - 0.5) * 0.8 * near;
     }
+#endif
     vec3 albedo = uColor.rgb * vColor.rgb * (0.45 + 1.1 * pattern);
     fragColor = vec4(mix(vFogColor, LitColor(albedo), vFog), 1.0);
 }
@@ -300,10 +313,12 @@ void main() {
     vec2 uv = vWorld.xz * 0.09;
     vec3 a = texture(uWaves, uv + uFlow * uTime).xyz;
     vec2 ripple = a.xy - 0.5;
+#if DETAIL
     if (uDetailWaves == 1) {
         vec3 b = texture(uWaves, uv * 2.3 + vec2(0.37, 0.11) - uFlow.yx * (uTime * 1.4)).xyz;
         ripple += b.xy - 0.5;
     }
+#endif
     vec3 n = normalize(vec3(ripple.x * 1.6, 1.0, ripple.y * 1.6));
     vec3 v = normalize(uCamPos - vWorld);
     float cosV = max(dot(n, v), 0.0);
@@ -631,19 +646,21 @@ SceneRenderer::~SceneRenderer() = default;
 bool SceneRenderer::Init() {
     for (int v = 0; v < kLightVariants; ++v) {
         const int shadows = kVariantTaps[v];
-        const std::string suffix =
-            shadows > 0 ? " (shadows, " + std::to_string(shadows) + " reads)" : "";
-        if (!meshPrograms_[v].Build("mesh" + suffix,
-                                    WithLight(kLightVertex, kMeshVertex, shadows).c_str(),
-                                    WithLight(kLightFragment, kMeshFragment, shadows).c_str()))
+        const bool detail = kVariantDetail[v];
+        const std::string suffix = shadows > 0 ? " (shadows, " + std::to_string(shadows) + " reads)"
+                                               : (detail ? " (detail)" : "");
+        if (!meshPrograms_[v].Build(
+                "mesh" + suffix, WithLight(kLightVertex, kMeshVertex, shadows, detail).c_str(),
+                WithLight(kLightFragment, kMeshFragment, shadows, detail).c_str()))
             return false;
         if (!terrainPrograms_[v].Build(
-                "terrain" + suffix, WithLight(kLightVertex, kTerrainVertex, shadows).c_str(),
-                WithLight(kLightFragment, kTerrainFragment, shadows).c_str()))
+                "terrain" + suffix,
+                WithLight(kLightVertex, kTerrainVertex, shadows, detail).c_str(),
+                WithLight(kLightFragment, kTerrainFragment, shadows, detail).c_str()))
             return false;
-        if (!waterPrograms_[v].Build("water" + suffix,
-                                     WithLight(kLightVertex, kWaterVertex, shadows).c_str(),
-                                     WithLight(kLightFragment, kWaterFragment, shadows).c_str()))
+        if (!waterPrograms_[v].Build(
+                "water" + suffix, WithLight(kLightVertex, kWaterVertex, shadows, detail).c_str(),
+                WithLight(kLightFragment, kWaterFragment, shadows, detail).c_str()))
             return false;
         meshUniforms_[v].Find(meshPrograms_[v]);
         terrainUniforms_[v].Find(terrainPrograms_[v]);
@@ -1043,8 +1060,7 @@ void SceneRenderer::Warm(const SceneQuality& quality) {
     glFrontFace(GL_CW);
     // A library texture as the renderers bind them (mipmapped, repeating).
     const GLuint mipped = LookTexture(groundDetail_, kLookGround);
-    const int lit = shadows ? (quality.shadowTaps >= 4 ? 2 : 1) : 0;
-    for (const int v : {0, lit}) {
+    for (const int v : {LightVariant(false, quality), LightVariant(shadows, quality)}) {
         glActiveTexture(GL_TEXTURE0 + kUnitShadow);
         glBindTexture(GL_TEXTURE_2D, v > 0 ? shadowMap_.get() : noShadow_.get());
         glActiveTexture(GL_TEXTURE0 + kUnitMain);
@@ -1339,7 +1355,7 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
         ++lights.pointCount;
     }
     const bool shadows = withShadows && DrawShadowMap(camera, aspect, lights);
-    const int variant = !shadows ? 0 : quality_.shadowTaps >= 4 ? 2 : 1;
+    const int variant = LightVariant(shadows, quality_);
     GlProgram& meshProgram = meshPrograms_[variant];
     GlProgram& terrainProgram = terrainPrograms_[variant];
     GlProgram& waterProgram = waterPrograms_[variant];

@@ -114,9 +114,9 @@ private:
         void Find(GlProgram& program);
     };
 
-    // Each lit program without the sun's shadows (0), with one filtered read of them per pixel
-    // (1) and with four (2).
-    static constexpr int kLightVariants = 3;
+    // Each lit program without the sun's shadows and close detail (0), with the detail only
+    // (1), with one filtered shadow read per pixel (2) and with four (3).
+    static constexpr int kLightVariants = 4;
     GlProgram meshPrograms_[kLightVariants];
     GlProgram terrainPrograms_[kLightVariants];
     GlProgram waterPrograms_[kLightVariants];
