@@ -30,6 +30,9 @@ namespace kestrel::frontend {
 
 namespace {
 
+// Milliseconds a frame may spend making textures ahead of use while the splash shows.
+constexpr double kTextureWarmMsPerFrame = 8.0;
+
 std::string ScreenshotName() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
@@ -135,6 +138,9 @@ struct Frontend::Impl {
     bool sceneSeparate = false;
     int maxSamples = 0;
     bool rendered = false;
+    // Whether the scene's programs were drawn once (after the first frame).
+    bool warmed = false;
+    bool texturesWarmed = false;
 
     std::unique_ptr<SceneRenderer> scene;
     std::unique_ptr<UiRenderer> ui;
@@ -547,6 +553,7 @@ void Frontend::Render(World& world, double uiSeconds) {
     f.stats.sceneSamples = scene.samples;
     const RenderStats& rs = f.scene->stats();
     f.stats.shadowCasters = rs.shadowCasters;
+    f.stats.particles = rs.particles;
     f.stats.gpuBytes = rs.meshBytes + rs.textureBytes + rs.shadowBytes + f.ui->gpuBytes() +
                        TargetBytes(f.frame) + TargetBytes(f.sceneTarget);
 
@@ -564,6 +571,21 @@ void Frontend::Render(World& world, double uiSeconds) {
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(f.window);
+    if (!f.warmed) {
+        // The first picture (the splash) is up: build the scene's shader code for the quality
+        // level now, so the menu's first frame does not.
+        // Drawn into a target of the scene's own formats, so no picture gets a speck.
+        f.warmed = true;
+        RenderTarget speck;
+        if (speck.Make(4, 4, f.sceneSize.samples)) {
+            glBindFramebuffer(GL_FRAMEBUFFER, speck.framebuffer.get());
+            f.scene->Warm(SceneQualityFor(QualitySettings::GetQualityLevel()));
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+    }
+    // Then the textures, a few milliseconds a frame while the splash shows.
+    if (!f.texturesWarmed)
+        f.texturesWarmed = f.scene->WarmTextures(kTextureWarmMsPerFrame);
 }
 
 RgbaImage Frontend::CaptureFrame() {
@@ -671,6 +693,8 @@ void Frontend::Close() {
     }
     f.rendered = false;
     f.sceneSeparate = false;
+    f.warmed = false;
+    f.texturesWarmed = false;
 }
 
 }  // namespace kestrel::frontend

@@ -98,6 +98,8 @@ struct FrontendStats {
     int sceneBufferBuilds = 0;
     /// Objects drawn into the sun's shadow map in the last frame (0 without shadows).
     int shadowCasters = 0;
+    /// Particles drawn in the main view (dust, rain).
+    int particles = 0;
     /// GPU memory held after the last frame, bytes: the scene's meshes, textures and shadow
     /// map, the UI's textures and glyph atlas, and the frame and scene buffers.
     std::size_t gpuBytes = 0;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -14,6 +16,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "frontend/look_textures.h"
@@ -25,17 +28,31 @@ namespace {
 // Frames an unused mesh or texture stays on the GPU (about ten seconds at 60 fps).
 constexpr std::uint64_t kEvictAfterFrames = 600;
 constexpr int kMaxPointLights = 4;
+// Shadow-map reads per pixel of each lit program variant: none without close detail (low),
+// none with it, one (medium), four (high).
+constexpr std::array<int, 4> kVariantTaps = {0, 0, 1, 4};
+constexpr std::array<bool, 4> kVariantDetail = {false, true, true, true};
+
+/// The lit program variant for a view with or without the sun's shadows at this quality.
+int LightVariant(bool shadows, const SceneQuality& quality) {
+    if (shadows)
+        return quality.shadowTaps >= 4 ? 3 : 2;
+    return quality.detail ? 1 : 0;
+}
 
 // Shared by the lit programs. Light from the sky and ground, the point lights and the fog are
 // worked out per vertex (the meshes are low-poly with flat faces, where this looks the same as
 // per pixel, and it keeps the software renderer fast); the sun is per vertex too but its
 // shadow is looked up per pixel. The fog's colour brightens towards the sun as the sky does.
-/// A program's source: the version line, whether it reads the sun's shadow map, the shared
-/// lighting code, then its own. Without shadows the shadow code is compiled out, which the
-/// software renderer would otherwise pay for per pixel.
-std::string WithLight(const char* light, const char* body, bool shadows) {
-    return std::string("#version 330 core\n#define SHADOWS ") + (shadows ? "1" : "0") + "\n" +
-           light + body;
+/// A program's source: the version line, how many filtered reads of the sun's shadow map it
+/// takes per pixel (0: none), whether it reads the close ground detail and the second ripple
+/// layer, the shared lighting code, then its own. These are compiled in rather than chosen by
+/// a uniform: the software renderer runs both sides of a branch, so a program that could take
+/// four reads would pay for five on every pixel.
+std::string WithLight(const char* light, const char* body, int shadowTaps, bool detail = false) {
+    return std::string("#version 330 core\n#define SHADOWS ") + (shadowTaps > 0 ? "1" : "0") +
+           "\n#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n#define DETAIL " +
+           (detail ? "1" : "0") + "\n" + light + body;
 }
 
 const char* kLightVertex = R"(
@@ -120,16 +137,15 @@ float SunShadow() {
 #else
     if (uShadowTaps == 0 || vShadowWeight <= 0.0)
         return 1.0;
-    float s;
-    if (uShadowTaps >= 4) {
-        float t = uShadowTexel * 0.9;
-        s = 0.25 * (texture(uShadowMap, vShadowPos + vec3(-t, -t * 0.4, 0.0)) +
-                    texture(uShadowMap, vShadowPos + vec3(t, t * 0.4, 0.0)) +
-                    texture(uShadowMap, vShadowPos + vec3(-t * 0.4, t, 0.0)) +
-                    texture(uShadowMap, vShadowPos + vec3(t * 0.4, -t, 0.0)));
-    } else {
-        s = texture(uShadowMap, vShadowPos);
-    }
+#if SHADOW_TAPS >= 4
+    float t = uShadowTexel * 0.9;
+    float s = 0.25 * (texture(uShadowMap, vShadowPos + vec3(-t, -t * 0.4, 0.0)) +
+                      texture(uShadowMap, vShadowPos + vec3(t, t * 0.4, 0.0)) +
+                      texture(uShadowMap, vShadowPos + vec3(-t * 0.4, t, 0.0)) +
+                      texture(uShadowMap, vShadowPos + vec3(t * 0.4, -t, 0.0)));
+#else
+    float s = texture(uShadowMap, vShadowPos);
+#endif
     return mix(1.0, s, vShadowWeight);
 #endif
 }
@@ -237,11 +253,13 @@ float Pattern(vec4 d, float grass) {
 void main() {
     float grass = max(1.0 - dot(vWeights, vec4(1.0)), 0.0);
     float pattern = Pattern(texture(uDetail, vGround * 0.21), grass);
+#if DETAIL
     if (uDetailNear > 0.0 && vDistance < uDetailNear) {
         float near = 1.0 - vDistance / uDetailNear;
         float fine = Pattern(texture(uDetail, vGround * 1.37 + 0.31), grass);
         pattern += (fine - 0.5) * 0.8 * near;
     }
+#endif
     vec3 albedo = uColor.rgb * vColor.rgb * (0.45 + 1.1 * pattern);
     fragColor = vec4(mix(vFogColor, LitColor(albedo), vFog), 1.0);
 }
@@ -295,10 +313,12 @@ void main() {
     vec2 uv = vWorld.xz * 0.09;
     vec3 a = texture(uWaves, uv + uFlow * uTime).xyz;
     vec2 ripple = a.xy - 0.5;
+#if DETAIL
     if (uDetailWaves == 1) {
         vec3 b = texture(uWaves, uv * 2.3 + vec2(0.37, 0.11) - uFlow.yx * (uTime * 1.4)).xyz;
         ripple += b.xy - 0.5;
     }
+#endif
     vec3 n = normalize(vec3(ripple.x * 1.6, 1.0, ripple.y * 1.6));
     vec3 v = normalize(uCamPos - vWorld);
     float cosV = max(dot(n, v), 0.0);
@@ -320,6 +340,37 @@ void main() {
     float alpha = clamp(uColor.a * (0.55 + 0.45 * deep) + fresnel * 0.3 + foam * 0.4, 0.0, 0.96);
     alpha *= clamp(depth / 0.2, 0.0, 1.0);
     fragColor = vec4(mix(vFogColor, rgb, vFog), alpha);
+}
+)";
+
+// Particles: camera-facing quads lit by the sky and the sun as an upward face is, in the fog;
+// puffs are soft discs, rain streaks soft at their sides.
+const char* kParticleVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aQuad;
+layout(location = 2) in vec4 aColor;
+out vec3 vQuad;
+out vec4 vColor;
+void main() {
+    vQuad = aQuad;
+    vColor = aColor;
+    Light(aPos, vec3(0.0, 1.0, 0.0));
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(#version 330 core
+in vec3 vQuad;
+in vec4 vColor;
+in vec3 vAmbient;
+in vec3 vSun;
+in float vFog;
+in vec3 vFogColor;
+out vec4 fragColor;
+void main() {
+    float a = vQuad.z > 0.5 ? 1.0 - abs(vQuad.x) : 1.0 - smoothstep(0.25, 1.0, length(vQuad.xy));
+    vec3 rgb = vColor.rgb * (vAmbient + vSun * 0.8);
+    fragColor = vec4(mix(vFogColor, rgb, vFog), vColor.a * a);
 }
 )";
 
@@ -593,20 +644,23 @@ SceneRenderer::SceneRenderer() = default;
 SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::Init() {
-    for (int v = 0; v < 2; ++v) {
-        const bool shadows = v == 1;
-        const std::string suffix = shadows ? " (shadows)" : "";
-        if (!meshPrograms_[v].Build("mesh" + suffix,
-                                    WithLight(kLightVertex, kMeshVertex, shadows).c_str(),
-                                    WithLight(kLightFragment, kMeshFragment, shadows).c_str()))
+    for (int v = 0; v < kLightVariants; ++v) {
+        const int shadows = kVariantTaps[v];
+        const bool detail = kVariantDetail[v];
+        const std::string suffix = shadows > 0 ? " (shadows, " + std::to_string(shadows) + " reads)"
+                                               : (detail ? " (detail)" : "");
+        if (!meshPrograms_[v].Build(
+                "mesh" + suffix, WithLight(kLightVertex, kMeshVertex, shadows, detail).c_str(),
+                WithLight(kLightFragment, kMeshFragment, shadows, detail).c_str()))
             return false;
         if (!terrainPrograms_[v].Build(
-                "terrain" + suffix, WithLight(kLightVertex, kTerrainVertex, shadows).c_str(),
-                WithLight(kLightFragment, kTerrainFragment, shadows).c_str()))
+                "terrain" + suffix,
+                WithLight(kLightVertex, kTerrainVertex, shadows, detail).c_str(),
+                WithLight(kLightFragment, kTerrainFragment, shadows, detail).c_str()))
             return false;
-        if (!waterPrograms_[v].Build("water" + suffix,
-                                     WithLight(kLightVertex, kWaterVertex, shadows).c_str(),
-                                     WithLight(kLightFragment, kWaterFragment, shadows).c_str()))
+        if (!waterPrograms_[v].Build(
+                "water" + suffix, WithLight(kLightVertex, kWaterVertex, shadows, detail).c_str(),
+                WithLight(kLightFragment, kWaterFragment, shadows, detail).c_str()))
             return false;
         meshUniforms_[v].Find(meshPrograms_[v]);
         terrainUniforms_[v].Find(terrainPrograms_[v]);
@@ -616,6 +670,26 @@ bool SceneRenderer::Init() {
         return false;
     if (!skyProgram_.Build("sky", kSkyVertex, kSkyFragment))
         return false;
+    if (!particleProgram_.Build("particles", WithLight(kLightVertex, kParticleVertex, 0).c_str(),
+                                kParticleFragment))
+        return false;
+    particleVao_.reset(NewGlVertexArray());
+    particleVbo_.reset(NewGlBuffer());
+    glBindVertexArray(particleVao_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_.get());
+    {
+        const auto stride = static_cast<GLsizei>(sizeof(ParticleVertex));
+        auto attribute = [stride](GLuint location, GLint size, std::size_t offset) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offset));
+        };
+        attribute(0, 3, offsetof(ParticleVertex, position));
+        attribute(1, 3, offsetof(ParticleVertex, uv));
+        attribute(2, 4, offsetof(ParticleVertex, color));
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     emptyVao_.reset(NewGlVertexArray());
     whiteTexture_.reset(NewGlTexture());
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -796,9 +870,15 @@ void SceneRenderer::EvictUnused() {
 }
 
 void SceneRenderer::Draw(World& world, int width, int height) {
-    (void)world;  // cameras, renderers and lights are found through their registries
+    (void)world;  // cameras, renderers, lights and emitters are found through their registries
     ++frame_;
     stats_ = {};
+    // Another scene: its particles go with it.
+    if (const int scene = SceneManager::activeBuildIndex(); scene != particleScene_) {
+        particleScene_ = scene;
+        particles_.Clear();
+    }
+    particles_.Update(Time::deltaTime());
     if (width <= 0 || height <= 0)
         return;
     // Shadows go to the first perspective camera filling at least a quarter of the view (the
@@ -938,6 +1018,121 @@ void SceneRenderer::Prepare(const SceneQuality& quality) {
         EnsureShadowMap(quality.shadowMapSize);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     }
+}
+
+void SceneRenderer::Warm(const SceneQuality& quality) {
+    if (!warmMesh_)
+        warmMesh_ = std::make_unique<Mesh>(MeshBuilder::Box({1.0f, 1.0f, 1.0f}));
+    const GpuMesh* gpu = MeshFor(*warmMesh_);
+    if (!gpu)
+        return;
+    const SceneQuality saved = quality_;
+    quality_ = quality;
+    const Matrix4x4 identity = Matrix4x4::identity();
+    auto speck = [&] { glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr); };
+    // The shadow map's pass.
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    const bool shadows = quality.shadowMapSize > 0 && EnsureShadowMap(quality.shadowMapSize);
+    if (shadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.get());
+        glViewport(0, 0, 1, 1);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        shadowProgram_.Use();
+        glUniformMatrix4fv(shadowProgram_.Uniform("uLightModel"), 1, GL_FALSE, identity.m);
+        glBindVertexArray(gpu->vao.get());
+        speck();
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    }
+    glViewport(0, 0, 1, 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    // A library texture as the renderers bind them (mipmapped, repeating).
+    const GLuint mipped = LookTexture(groundDetail_, kLookGround);
+    for (const int v : {LightVariant(false, quality), LightVariant(shadows, quality)}) {
+        glActiveTexture(GL_TEXTURE0 + kUnitShadow);
+        glBindTexture(GL_TEXTURE_2D, v > 0 ? shadowMap_.get() : noShadow_.get());
+        glActiveTexture(GL_TEXTURE0 + kUnitMain);
+        for (const bool blended : {false, true}) {
+            if (blended) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            } else {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            }
+            for (GlProgram* program :
+                 {&meshPrograms_[v], &terrainPrograms_[v], &waterPrograms_[v]}) {
+                program->Use();
+                glUniformMatrix4fv(program->Uniform("uViewProj"), 1, GL_FALSE, identity.m);
+                glUniformMatrix4fv(program->Uniform("uModel"), 1, GL_FALSE, identity.m);
+                glUniform1i(program->Uniform("uTex"), kUnitMain);
+                glUniform1i(program->Uniform("uShadowMap"), kUnitShadow);
+                glUniform1i(program->Uniform("uDetail"), kUnitLook);
+                glUniform1i(program->Uniform("uWaves"), kUnitLook);
+                glActiveTexture(GL_TEXTURE0 + kUnitLook);
+                glBindTexture(GL_TEXTURE_2D, program == &waterPrograms_[v]
+                                                 ? LookTexture(waves_, kLookWaves)
+                                                 : mipped);
+                glActiveTexture(GL_TEXTURE0 + kUnitMain);
+                glBindVertexArray(gpu->vao.get());
+                for (const GLuint texture : {whiteTexture_.get(), mipped}) {
+                    glBindTexture(GL_TEXTURE_2D, texture);
+                    speck();
+                }
+            }
+        }
+    }
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    particleProgram_.Use();
+    glBindVertexArray(particleVao_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_.get());
+    const ParticleVertex speckVertices[3] = {};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(speckVertices), speckVertices, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    // The sky behind everything.
+    Lights lights;
+    DrawSky(Matrix4x4::identity(), lights);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    quality_ = saved;
+}
+
+bool SceneRenderer::WarmTextures(double budgetMs) {
+    if (!texturesListed_) {
+        texturesListed_ = true;
+        texturesToWarm_ = TextureLibrary::Names();
+        std::reverse(texturesToWarm_.begin(), texturesToWarm_.end());
+    }
+    const auto start = std::chrono::steady_clock::now();
+    while (!texturesToWarm_.empty()) {
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count() >= budgetMs)
+            return false;
+        TextureFor(TextureLibrary::Find(texturesToWarm_.back()));
+        texturesToWarm_.pop_back();
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
 }
 
 bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& lights) {
@@ -1160,7 +1355,7 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
         ++lights.pointCount;
     }
     const bool shadows = withShadows && DrawShadowMap(camera, aspect, lights);
-    const int variant = shadows ? 1 : 0;
+    const int variant = LightVariant(shadows, quality_);
     GlProgram& meshProgram = meshPrograms_[variant];
     GlProgram& terrainProgram = terrainPrograms_[variant];
     GlProgram& waterProgram = waterPrograms_[variant];
@@ -1383,11 +1578,40 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
     }
     if (!skyDrawn)
         drawSky();
+    if (withShadows) {
+        // The main view.
+        SetLightUniforms(particleProgram_, lights, eye, farPlane, false);
+        DrawParticles(viewProjection, camera);
+    }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::DrawParticles(const Matrix4x4& viewProjection, const Camera& camera) {
+    const Transform* t = camera.transform();
+    particles_.BuildQuads(t->position(), t->right(), t->up(), particleVertices_);
+    if (particleVertices_.empty())
+        return;
+    particleProgram_.Use();
+    glUniformMatrix4fv(particleProgram_.Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
+    glBindVertexArray(particleVao_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_.get());
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(ParticleVertex)),
+                 particleVertices_.data(), GL_STREAM_DRAW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size()));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    ++stats_.drawCalls;
+    stats_.particles += static_cast<int>(particleVertices_.size() / 6);
 }
 
 }  // namespace kestrel::frontend

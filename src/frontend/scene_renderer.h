@@ -23,6 +23,7 @@
 #include "engine/math/matrix4x4.h"
 #include "engine/math/vector3.h"
 #include "frontend/gl_program.h"
+#include "frontend/particles.h"
 #include "frontend/render_quality.h"
 
 namespace kestrel {
@@ -42,6 +43,8 @@ struct RenderStats {
     std::size_t cachedTextures = 0;
     /// Objects drawn into the sun's shadow map this frame (0 with shadows off).
     int shadowCasters = 0;
+    /// Particles drawn in the main view this frame (dust, rain).
+    int particles = 0;
     /// GPU memory the renderer holds: cached mesh buffers, textures (with their mip levels)
     /// and the shadow map, bytes.
     std::size_t meshBytes = 0;
@@ -61,11 +64,22 @@ public:
     /// Makes the look textures and the shadow map of `quality` now (at start-up, behind the
     /// splash), so the first frame of a scene does not.
     void Prepare(const SceneQuality& quality);
+    /// Draws a speck with every program in each state a frame of `quality` uses (opaque and
+    /// blended, each kind of texture, the shadow map) into one pixel of the bound framebuffer,
+    /// which the next frame clears. A software renderer builds a shader's code on its first
+    /// draw in a new state; this moves that work to a frame the player does not wait for (the
+    /// splash).
+    void Warm(const SceneQuality& quality);
+    /// Makes the library's textures (their pixels, then their GPU copies with mip levels) one
+    /// after another for about `budgetMs`; true once every one is made. Called over the
+    /// splash's frames, so the menu's first frame finds them made.
+    bool WarmTextures(double budgetMs);
     /// Draws every camera of `world` into the bound framebuffer of this size (pixels).
     void Draw(World& world, int width, int height);
     /// Releases every GPU resource the caches hold (the library was cleared, or shutdown).
     void DropCaches();
     const RenderStats& stats() const { return stats_; }
+    const ParticleSystem& particles() const { return particles_; }
 
     /// The GL texture for a library texture (uploaded on first use), 0 when it is unknown.
     GLuint TextureFor(const Texture2D* texture);
@@ -81,6 +95,8 @@ private:
     GpuMesh* MeshFor(const Mesh& mesh);
     void DrawCamera(Camera& camera, int width, int height, bool withShadows);
     void DrawSky(const Matrix4x4& inverseViewProjection, const Lights& lights);
+    /// The particles over the drawn view, blended, far to near.
+    void DrawParticles(const Matrix4x4& viewProjection, const Camera& camera);
     /// Draws the shadow map for `camera`'s view; false when there is nothing to shadow.
     bool DrawShadowMap(Camera& camera, float aspect, const Lights& lights);
     /// Makes the shadow map and its frame buffer `size` texels a side; false when the driver
@@ -98,14 +114,22 @@ private:
         void Find(GlProgram& program);
     };
 
-    // Each lit program without (0) and with (1) the sun's shadows.
-    GlProgram meshPrograms_[2];
-    GlProgram terrainPrograms_[2];
-    GlProgram waterPrograms_[2];
-    DrawUniforms meshUniforms_[2];
-    DrawUniforms terrainUniforms_[2];
-    DrawUniforms waterUniforms_[2];
+    // Each lit program without the sun's shadows and close detail (0), with the detail only
+    // (1), with one filtered shadow read per pixel (2) and with four (3).
+    static constexpr int kLightVariants = 4;
+    GlProgram meshPrograms_[kLightVariants];
+    GlProgram terrainPrograms_[kLightVariants];
+    GlProgram waterPrograms_[kLightVariants];
+    DrawUniforms meshUniforms_[kLightVariants];
+    DrawUniforms terrainUniforms_[kLightVariants];
+    DrawUniforms waterUniforms_[kLightVariants];
     GlProgram shadowProgram_;
+    GlProgram particleProgram_;
+    GlVertexArray particleVao_;
+    GlBuffer particleVbo_;
+    ParticleSystem particles_;
+    int particleScene_ = -1;  // the build index the particles belong to
+    std::vector<ParticleVertex> particleVertices_;
     GlProgram skyProgram_;
     SceneQuality quality_;
     // The sun's shadow map: a depth texture compared on reads (filtered 2×2), its frame buffer,
@@ -130,6 +154,10 @@ private:
     std::uint64_t frame_ = 0;
     RenderStats stats_;
     std::vector<DrawItem> items_;
+    std::unique_ptr<Mesh> warmMesh_;
+    // The library textures still to make ahead of use; listed on the first WarmTextures.
+    std::vector<std::string> texturesToWarm_;
+    bool texturesListed_ = false;
 };
 
 }  // namespace kestrel::frontend

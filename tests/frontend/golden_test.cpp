@@ -24,6 +24,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_builder.h"
+#include "engine/render/particle_emitter.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui.h"
@@ -402,6 +403,28 @@ TEST_F(GoldenTest, MissionSceneWithUiAndSevenLanguages) {
     BuildUi(world_);
     platform_->startActivityIndicator();
     ExpectMatchesGolden("mission_ui_languages");
+}
+
+// Rain falling around the main camera (an emitter on its child, as the follow camera's rain
+// object has) and a dust emitter beside the road, after a second of frames: the streaks thin
+// and soft at their sides, the puffs soft discs lit by the sky, none drawn in front of nearer
+// objects.
+TEST_F(GoldenTest, RainAroundTheCameraAndDustPuffs) {
+    world_.MakeCurrent();
+    BuildWorld(world_);
+    GameObject* rain = world_.CreateGameObject("RainCam", Camera::main()->transform());
+    ParticleEmitter::MakeRain(*rain->AddComponent<ParticleEmitter>());
+    GameObject* dust = world_.CreateGameObject("Dust");
+    dust->transform()->SetPosition({-3.0f, 0.3f, -2.0f});
+    auto* puffs = dust->AddComponent<ParticleEmitter>();
+    ParticleEmitter::MakeDust(*puffs);
+    puffs->rate = 30.0f;
+    for (int i = 0; i < 60; ++i) {
+        world_.Frame(1.0f / 60.0f);
+        frontend_.Render(world_, 0.25);
+    }
+    EXPECT_GT(frontend_.stats().particles, 300);
+    ExpectMatchesGolden("rain_dust");
 }
 
 TEST_F(GoldenTest, CamerasByDepthWithViewportsAndClearColours) {

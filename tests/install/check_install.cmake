@@ -11,7 +11,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc}):\n${out}")
 endif()
 
-foreach(f bin/kestrel share/kestrel/links.json share/applications/${APP_ID}.desktop
+foreach(f bin/kestrel share/kestrel/links.json share/kestrel/models/truck_0.glb share/applications/${APP_ID}.desktop
           share/metainfo/${APP_ID}.metainfo.xml share/icons/hicolor/scalable/apps/kestrel.svg
           share/icons/hicolor/48x48/apps/kestrel.png share/icons/hicolor/256x256/apps/kestrel.png
           share/man/man6/kestrel.6.gz)

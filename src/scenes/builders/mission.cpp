@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/particle_emitter.h"
 #include "game/ads/AdsCallerManager.h"
 #include "game/ads/RectangleBannerAd_aa.h"
 #include "game/cameras/CameraFarScript.h"
@@ -83,6 +84,8 @@ GameObject* BuildRain(World& world, Transform* camera) {
         models::Box(world, "Streak", rain->transform(), {fx * 2.4f, fy * 1.3f, 1.2f + 0.05f * i},
                     {0.004f, 0.09f, 0.004f}, m, {0.0f, 0.0f, 8.0f});
     }
+    // Rain falling all around the viewer, drawn by the front-end.
+    ParticleEmitter::MakeRain(*rain->AddComponent<ParticleEmitter>());
     rain->SetActive(false);
     return rain;
 }
