@@ -53,19 +53,7 @@ void StoneDrop::Update() {
     // Scoop: the bucket held level in the pile fills it and takes the pile a stage down.
     const float worldQx = EcuvatorHandObj->transform()->rotation().x;
     if (SandPick_Bool && worldQx >= -0.007375402f && worldQx <= 0.004137508f) {
-        if (k == 0) {
-            Show(StaticSandDumb1, false);
-            Show(StaticSandDumb2, true);
-            Show(StaticSandDumb3, false);
-        } else if (k == 2) {
-            Show(StaticSandDumb1, false);
-            Show(StaticSandDumb2, false);
-            Show(StaticSandDumb3, true);
-        } else if (k == 4) {
-            Show(StaticSandDumb1, false);
-            Show(StaticSandDumb2, false);
-            Show(StaticSandDumb3, false);
-        }
+        TakePileStageDown(k, StaticSandDumb1, StaticSandDumb2, StaticSandDumb3, *this);
         Show(EcuvatorSandPickFillHandSand, true);
         Show(SwitchToBtn, true);
     }
