@@ -15,6 +15,7 @@ class CatterpillarBladeMove : public BladeJoint {
     KESTREL_COMPONENT(CatterpillarBladeMove)
 public:
     // The negative turn lowers the blade (Down), the positive one raises it (Up).
+
     /// Hint pointers over the Up and the Down button.
     kestrel::Ref<kestrel::GameObject> Hand1;
     kestrel::Ref<kestrel::GameObject> Hand2;

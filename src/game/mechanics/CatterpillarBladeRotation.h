@@ -16,6 +16,7 @@ class CatterpillarBladeRotation : public BladeJoint {
     KESTREL_COMPONENT(CatterpillarBladeRotation)
 public:
     // The negative turn tilts the blade (Down), the positive one sets it upright (Up).
+
     kestrel::Ref<kestrel::GameObject> hand1;
     kestrel::Ref<kestrel::GameObject> hand2;
     bool starter = false;
