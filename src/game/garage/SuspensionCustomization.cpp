@@ -156,12 +156,7 @@ void SuspensionCustomization::Buy_SuspensionBtn_Click() {
         PlayerPrefs::SetFloat("SCCar" + n, Camberslider ? Camberslider->value() : kDefaultCamber);
         GarageStore::Pay(GarageStore::kItemPrice);
         GarageStore::ShowCash(ScoreText);
-        SetDefaultSus();
-        SetShown(Camber_NoticeMsg, false);
-        SetShown(CustomBtnsPanel, true);
-        SetShown(CamberPanel, false);
-        CamberChangeBool = false;
-        Camber_ValueChangeBool = false;
+        CloseCamberPage();
         return;
     }
     if (!ClickBool)
@@ -174,12 +169,7 @@ void SuspensionCustomization::Buy_SuspensionBtn_Click() {
     PlayerPrefs::SetFloat("RSCar" + n, Rearslider ? Rearslider->value() : kDefaultSuspension);
     GarageStore::Pay(GarageStore::kItemPrice);
     GarageStore::ShowCash(ScoreText);
-    SetDefaultSus();
-    SetShown(NoticeMsg, false);
-    SetShown(SuspensionPanel, false);
-    SetShown(CustomBtnsPanel, true);
-    ClickBool = false;
-    ValueChangeBool = false;
+    CloseSuspensionPage();
 }
 
 void SuspensionCustomization::SusBack_Btn_Click() {
@@ -191,6 +181,10 @@ void SuspensionCustomization::SusBack_Btn_Click() {
 }
 
 void SuspensionCustomization::NO_Btn_Click() {
+    CloseSuspensionPage();
+}
+
+void SuspensionCustomization::CloseSuspensionPage() {
     SetDefaultSus();
     SetShown(NoticeMsg, false);
     SetShown(SuspensionPanel, false);
@@ -208,6 +202,10 @@ void SuspensionCustomization::CamberChange_BackBtn_Click() {
 }
 
 void SuspensionCustomization::CAMBER_NO_Btn_Click() {
+    CloseCamberPage();
+}
+
+void SuspensionCustomization::CloseCamberPage() {
     SetDefaultSus();
     SetShown(Camber_NoticeMsg, false);
     SetShown(CustomBtnsPanel, true);

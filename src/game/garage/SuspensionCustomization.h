@@ -69,6 +69,10 @@ public:
 
 private:
     kestrel::CarController* Controller(int t) const;
+    /// Leaves the suspension / the camber page (bought or declined): the stored values back on
+    /// the truck, the notice hidden, the garage buttons shown, the page's flags lowered.
+    void CloseSuspensionPage();
+    void CloseCamberPage();
 
     int SusCounter = 0;
     bool ClickBool = false;

@@ -165,6 +165,16 @@ void UpgradeShop::LevelZeroClick() {
     SetShown(PurchaseBtn, false);
 }
 
+void UpgradeShop::StoreInstalled(int t, int c, float fill) {
+    upgradeVal_ = GarageStore::StepValue(c);
+    Fill(AccelerationUpgradeBar, 0.0f);
+    Fill(AccelerationBar, fill);
+    PlayerPrefs::SetFloat(FillKey(t, c), fill);
+    PlayerPrefs::SetFloat(InstalledFillKey(t), fill);
+    PlayerPrefs::SetInt(OwnedKey(t, c), 1);
+    PlayerPrefs::SetInt(InstalledLevelKey(t), c);
+}
+
 void UpgradeShop::Buy() {
     const int c = counter_;
     const int t = GarageStore::TruckOnDisplay(MenuScScript);
@@ -177,14 +187,7 @@ void UpgradeShop::Buy() {
         SetShown(NotEnoughCoinsMsg, true);
         return;
     }
-    const float d = GarageStore::CompareFill(c);
-    upgradeVal_ = GarageStore::StepValue(c);
-    Fill(AccelerationUpgradeBar, 0.0f);
-    Fill(AccelerationBar, d);
-    PlayerPrefs::SetFloat(FillKey(t, c), d);
-    PlayerPrefs::SetFloat(InstalledFillKey(t), d);
-    PlayerPrefs::SetInt(OwnedKey(t, c), 1);
-    PlayerPrefs::SetInt(InstalledLevelKey(t), c);
+    StoreInstalled(t, c, GarageStore::CompareFill(c));
     GarageStore::Pay(price);
     GarageStore::ShowCash(ScoreText);
     ShowInstalledMarker(c);
@@ -202,14 +205,7 @@ void UpgradeShop::Install() {
     if (!GarageStore::IsChoice(c) || !GarageStore::IsShopTruck(t) ||
         (c != 0 && PlayerPrefs::GetInt(OwnedKey(t, c)) != 1))
         return;
-    const float f = GarageStore::BarFill(c);
-    upgradeVal_ = GarageStore::StepValue(c);
-    Fill(AccelerationUpgradeBar, 0.0f);
-    Fill(AccelerationBar, f);
-    PlayerPrefs::SetFloat(FillKey(t, c), f);
-    PlayerPrefs::SetFloat(InstalledFillKey(t), f);
-    PlayerPrefs::SetInt(OwnedKey(t, c), 1);
-    PlayerPrefs::SetInt(InstalledLevelKey(t), c);
+    StoreInstalled(t, c, GarageStore::BarFill(c));
     ShowInstalledMarker(c);
     SetShown(InstalledBtn, false);
     SetShown(AlReady_InstalledBtn, true);

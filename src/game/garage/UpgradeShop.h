@@ -85,6 +85,8 @@ private:
     std::string FillKey(int t, int c) const;
     std::string InstalledLevelKey(int t) const;
     void ShowInstalledMarker(int level);
+    /// Level `c` becomes truck `t`'s installed and owned part, its bar at `fill`.
+    void StoreInstalled(int t, int c, float fill);
     void SetLabel(const std::string& text, const kestrel::Color& color);
     void LevelZeroClick();
 };

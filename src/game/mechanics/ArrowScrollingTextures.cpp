@@ -1,6 +1,7 @@
 #include "game/mechanics/ArrowScrollingTextures.h"
 
 #include "engine/render/renderer.h"
+#include "game/mechanics/TextureScroll.h"
 
 void ArrowScrollingTextures::DoActivateTrigger() {
     scroll = !scroll;
@@ -12,8 +13,8 @@ void ArrowScrollingTextures::FixedUpdate() {
     auto* renderer = GetComponent<kestrel::Renderer>();
     if (!renderer)
         return;
-    const float t = kestrel::Time::time();
-    renderer->material()->mainTextureOffset = {t * horizontalScrollSpeed, t * verticalScrollSpeed};
+    texture_scroll::ScrollWithClock(*renderer->material(), horizontalScrollSpeed,
+                                    verticalScrollSpeed);
 }
 
 void ArrowScrollingTextures::Reflect(kestrel::Reflector& r) {

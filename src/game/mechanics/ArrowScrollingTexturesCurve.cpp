@@ -1,6 +1,7 @@
 #include "game/mechanics/ArrowScrollingTexturesCurve.h"
 
 #include "engine/render/renderer.h"
+#include "game/mechanics/TextureScroll.h"
 
 void ArrowScrollingTexturesCurve::DoActivateTrigger() {
     scroll = !scroll;
@@ -13,9 +14,8 @@ void ArrowScrollingTexturesCurve::FixedUpdate() {
     // The curve's arrow stripes are its second material; a renderer without one has none.
     if (!renderer || renderer->materialCount() < 2)
         return;
-    const float t = kestrel::Time::time();
-    renderer->materials()[1]->mainTextureOffset = {t * horizontalScrollSpeed,
-                                                   t * verticalScrollSpeed};
+    texture_scroll::ScrollWithClock(*renderer->materials()[1], horizontalScrollSpeed,
+                                    verticalScrollSpeed);
 }
 
 void ArrowScrollingTexturesCurve::Reflect(kestrel::Reflector& r) {

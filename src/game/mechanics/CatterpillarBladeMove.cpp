@@ -18,68 +18,20 @@ namespace {
 constexpr int kSceneWithoutHints = 15;
 }  // namespace
 
-float CatterpillarBladeMove::JointX() const {
-    return transform()->localRotation().x;
-}
-
-void CatterpillarBladeMove::ShowIndicator(bool forward, bool neutral, bool reverse) {
-    SetShown(ForwardImage, forward, *this);
-    SetShown(NeutralImage, neutral, *this);
-    SetShown(ReverseImage, reverse, *this);
-}
-
 void CatterpillarBladeMove::Start() {
-    ActiobBool = false;
-    ActiobBool2 = false;
-    isGearImage1 = false;
-    isGearImage2 = false;
+    BladeJoint::Start();
     dropStones = false;
     RotationBladeBool = false;
-    speed = 0.0f;
-    speed2 = 0.0f;
-    ShowIndicator(false, true, false);
 }
 
 void CatterpillarBladeMove::Update() {
     const float dt = Time::deltaTime();
     RotationBladeBool = JointX() > kRaisedFlag;
 
-    // Lowering; while it runs, raising waits.
-    bool lowered = false;
-    if (ActiobBool && JointX() > kLoweredEnd) {
-        lowered = true;
-        ActiobBool2 = false;
-        isGearImage1 = true;
-        transform()->Rotate(Vector3::right(), -speed * dt);
-        if (JointX() <= kLoweredEnd) {
-            if (StoneDropPoint::DropPointBool)
-                dropStones = true;
-            ActiobBool = false;
-            isGearImage1 = false;
-        }
-    }
-    if (!lowered && ActiobBool2 && JointX() < kRaisedEnd) {
-        ActiobBool = false;
-        isGearImage2 = true;
-        transform()->Rotate(Vector3::right(), speed2 * dt);
-        if (JointX() >= kRaisedEnd) {
-            ActiobBool2 = false;
-            isGearImage2 = false;
-        }
-    }
-
-    // The rate grows while a movement is under way; the indicator shows its direction.
-    if (isGearImage1) {
-        speed += 2.0f;
-        ShowIndicator(false, false, true);
-    } else if (isGearImage2) {
-        speed2 += 2.0f;
-        ShowIndicator(true, false, false);
-    } else {
-        speed = 0.0f;
-        speed2 = 0.0f;
-        ShowIndicator(false, true, false);
-    }
+    // Lowering, or else raising; lowered to its end at the drop point, the stones are left.
+    if (Turn(kLoweredEnd, kRaisedEnd, dt) && StoneDropPoint::DropPointBool)
+        dropStones = true;
+    UpdateRatesAndIndicator();
 
     // Hint timers: each pointer goes after two thirds of a second of holding its button.
     const bool hints = SceneManager::activeBuildIndex() != kSceneWithoutHints;
@@ -124,16 +76,7 @@ void CatterpillarBladeMove::NewUpBtnClickUp() {
 }
 
 void CatterpillarBladeMove::Reflect(Reflector& r) {
-    Behaviour::Reflect(r);
-    KESTREL_FIELD(speed);
-    KESTREL_FIELD(speed2);
-    KESTREL_FIELD(ActiobBool);
-    KESTREL_FIELD(ActiobBool2);
-    KESTREL_FIELD(isGearImage1);
-    KESTREL_FIELD(isGearImage2);
-    KESTREL_FIELD(ForwardImage);
-    KESTREL_FIELD(NeutralImage);
-    KESTREL_FIELD(ReverseImage);
+    BladeJoint::Reflect(r);
     KESTREL_FIELD(Hand1);
     KESTREL_FIELD(Hand2);
     KESTREL_FIELD(starter);

@@ -20,25 +20,9 @@ bool InTutorial() {
 }
 }  // namespace
 
-float CatterpillarBladeRotation::JointX() const {
-    return transform()->localRotation().x;
-}
-
-void CatterpillarBladeRotation::ShowIndicator(bool forward, bool neutral, bool reverse) {
-    SetShown(ForwardImage, forward, *this);
-    SetShown(NeutralImage, neutral, *this);
-    SetShown(ReverseImage, reverse, *this);
-}
-
 void CatterpillarBladeRotation::Start() {
-    ActiobBool = false;
-    ActiobBool2 = false;
-    isGearImage1 = false;
-    isGearImage2 = false;
+    BladeJoint::Start();
     StoneDropBool = false;
-    speed = 0.0f;
-    speed2 = 0.0f;
-    ShowIndicator(false, true, false);
 }
 
 void CatterpillarBladeRotation::Update() {
@@ -47,38 +31,9 @@ void CatterpillarBladeRotation::Update() {
     if (StoneDropBool)
         Debug::Log("Dropped");
 
-    bool tilted = false;
-    if (ActiobBool && JointX() > kTiltedEnd) {
-        tilted = true;
-        ActiobBool2 = false;
-        isGearImage1 = true;
-        transform()->Rotate(Vector3::right(), -speed * dt);
-        if (JointX() <= kTiltedEnd) {
-            ActiobBool = false;
-            isGearImage1 = false;
-        }
-    }
-    if (!tilted && ActiobBool2 && JointX() < kUprightEnd) {
-        ActiobBool = false;
-        isGearImage2 = true;
-        transform()->Rotate(Vector3::right(), speed2 * dt);
-        if (JointX() >= kUprightEnd) {
-            ActiobBool2 = false;
-            isGearImage2 = false;
-        }
-    }
-
-    if (isGearImage1) {
-        speed += 2.0f;
-        ShowIndicator(false, false, true);
-    } else if (isGearImage2) {
-        speed2 += 2.0f;
-        ShowIndicator(true, false, false);
-    } else {
-        speed = 0.0f;
-        speed2 = 0.0f;
-        ShowIndicator(false, true, false);
-    }
+    // Tilting, or else setting upright.
+    Turn(kTiltedEnd, kUprightEnd, dt);
+    UpdateRatesAndIndicator();
 
     // Hint timers (started only in the tutorial): one second of holding each button.
     if (starter) {
@@ -125,16 +80,7 @@ void CatterpillarBladeRotation::NewUPBtnClickUp() {
 }
 
 void CatterpillarBladeRotation::Reflect(Reflector& r) {
-    Behaviour::Reflect(r);
-    KESTREL_FIELD(speed);
-    KESTREL_FIELD(speed2);
-    KESTREL_FIELD(ActiobBool);
-    KESTREL_FIELD(ActiobBool2);
-    KESTREL_FIELD(isGearImage1);
-    KESTREL_FIELD(isGearImage2);
-    KESTREL_FIELD(ForwardImage);
-    KESTREL_FIELD(NeutralImage);
-    KESTREL_FIELD(ReverseImage);
+    BladeJoint::Reflect(r);
     KESTREL_FIELD(hand1);
     KESTREL_FIELD(hand2);
     KESTREL_FIELD(starter);

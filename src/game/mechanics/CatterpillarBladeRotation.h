@@ -1,27 +1,22 @@
 #pragma once
 /// The bulldozer blade's tilt joint, worked with two hold buttons like the lift
-/// (`CatterpillarBladeMove`): it turns about its local x axis between q.x ≤ −0.26 (tilted fully,
-/// the load tipped forward) and q.x ≥ 1.112419e-8 (upright), its rate growing by 2 degrees per
-/// second every frame of a movement. A movement flag is cleared only at its end.
+/// (`CatterpillarBladeMove`, both driven by `BladeJoint`): it turns about its local x axis between
+/// q.x ≤ −0.26 (tilted fully, the load tipped forward) and q.x ≥ 1.112419e-8 (upright), its rate
+/// growing by 2 degrees per second every frame of a movement. A movement flag is cleared only at
+/// its end.
 ///
 /// In the stone-gathering mission (build index 6) the buttons also drive two hint pointers:
 /// holding Down for a second moves the hint from `hand1` to `hand2`, holding Up for a second
 /// hides `hand2`.
 
 #include "engine/engine.h"
+#include "game/mechanics/BladeJoint.h"
 
-class CatterpillarBladeRotation : public kestrel::Behaviour {
+class CatterpillarBladeRotation : public BladeJoint {
     KESTREL_COMPONENT(CatterpillarBladeRotation)
 public:
-    float speed = 0.0f;
-    float speed2 = 0.0f;
-    bool ActiobBool = false;
-    bool ActiobBool2 = false;
-    bool isGearImage1 = false;
-    bool isGearImage2 = false;
-    kestrel::Ref<kestrel::GameObject> ForwardImage;
-    kestrel::Ref<kestrel::GameObject> NeutralImage;
-    kestrel::Ref<kestrel::GameObject> ReverseImage;
+    // The negative turn tilts the blade (Down), the positive one sets it upright (Up).
+
     kestrel::Ref<kestrel::GameObject> hand1;
     kestrel::Ref<kestrel::GameObject> hand2;
     bool starter = false;
@@ -48,8 +43,4 @@ public:
     void NewUPBtnClickUp();
 
     void Reflect(kestrel::Reflector& r) override;
-
-private:
-    float JointX() const;
-    void ShowIndicator(bool forward, bool neutral, bool reverse);
 };

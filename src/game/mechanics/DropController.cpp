@@ -1,7 +1,7 @@
 #include "game/mechanics/DropController.h"
 
-#include "engine/render/camera.h"
 #include "game/levels/SceneRefs.h"
+#include "game/mechanics/ContainerHandOver.h"
 #include "game/mission/GameManagerzz.h"
 
 using namespace kestrel;
@@ -47,16 +47,8 @@ void DropController::ContainerDropBtnClickLevel20() {
 }
 
 void DropController::Drop() {
-    SetShown(controls, true, *this);
-    SetShown(ExacuvatorControls, true, *this);
-    if (ExacuvatorControls && ExacuvatorContainerPick) {
-        const Transform& pose = *ExacuvatorContainerPick->transform();
-        ExacuvatorControls->transform()->SetPositionAndRotation(pose.position(), pose.rotation());
-    }
-    if (MainCam)
-        MainCam->SetEnabled(true);
-    SetShown(SandBinTemp, false, *this);
-    SetShown(ContainerPickBtn, false, *this);
+    HandContainerToDriving(controls, ExacuvatorControls, ExacuvatorContainerPick, MainCam,
+                           SandBinTemp, ContainerPickBtn, *this);
     PickBool = true;
     SetShown(Gear1DropButton, false, *this);
     SetShown(Gear2DropButton, false, *this);

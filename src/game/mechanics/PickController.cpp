@@ -1,8 +1,8 @@
 #include "game/mechanics/PickController.h"
 
-#include "engine/render/camera.h"
 #include "engine/store/player_prefs.h"
 #include "game/levels/SceneRefs.h"
+#include "game/mechanics/ContainerHandOver.h"
 #include "game/mission/GameManagerzz.h"
 
 using namespace kestrel;
@@ -33,16 +33,8 @@ void PickController::Update() {
 }
 
 void PickController::ContainerPickBtnClick() {
-    SetShown(controls, true, *this);
-    SetShown(ExacuvatorControls, true, *this);
-    if (ExacuvatorControls && ExacuvatorContainerPick) {
-        const Transform& pose = *ExacuvatorContainerPick->transform();
-        ExacuvatorControls->transform()->SetPositionAndRotation(pose.position(), pose.rotation());
-    }
-    if (MainCam)
-        MainCam->SetEnabled(true);
-    SetShown(SandBinTemp, false, *this);
-    SetShown(ContainerPickBtn, false, *this);
+    HandContainerToDriving(controls, ExacuvatorControls, ExacuvatorContainerPick, MainCam,
+                           SandBinTemp, ContainerPickBtn, *this);
     PickBool = true;
     SetShown(Gear1Button, false, *this);
     SetShown(Gear2Button, false, *this);

@@ -2,6 +2,7 @@
 
 #include "game/mechanics/ExcuvatorPartMove2.h"
 #include "game/mechanics/ExcuvatorSandPart3.h"
+#include "game/mechanics/SandZones.h"
 #include "game/mission/GameManagerzz.h"
 
 using namespace kestrel;
@@ -34,19 +35,7 @@ void SandPick::Update() {
 
     // Scoop: the bucket held level in the pile fills it and takes the pile a stage down.
     if (BucketFillsHere()) {
-        if (k == 0) {
-            Show(StaticSandDumb1, false);
-            Show(StaticSandDumb2, true);
-            Show(StaticSandDumb3, false);
-        } else if (k == 2) {
-            Show(StaticSandDumb1, false);
-            Show(StaticSandDumb2, false);
-            Show(StaticSandDumb3, true);
-        } else if (k == 4) {
-            Show(StaticSandDumb1, false);
-            Show(StaticSandDumb2, false);
-            Show(StaticSandDumb3, false);
-        }
+        TakePileStageDown(k, StaticSandDumb1, StaticSandDumb2, StaticSandDumb3, *this);
         Show(EcuvatorSandPickFillHandSand, true);
         if (scene == 8)
             HideArmHints();

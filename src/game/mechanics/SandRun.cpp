@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/levels/SceneRefs.h"
+#include "game/mechanics/SandZones.h"
 #include "game/mission/GameManagerzz.h"
 
 using namespace kestrel;
@@ -32,21 +33,11 @@ void SandRun::StartInWorkMode() {
 }
 
 void SandRun::OnTriggerEnter(Collider* other) {
-    if (other == nullptr)
-        return;
-    if (other->CompareTag("SandObj"))
-        SandPick_Bool = true;
-    if (other->CompareTag("SandDropObj"))
-        SandDrop_Bool = true;
+    TrackSandZones(other, true, SandPick_Bool, SandDrop_Bool);
 }
 
 void SandRun::OnTriggerExit(Collider* other) {
-    if (other == nullptr)
-        return;
-    if (other->CompareTag("SandObj"))
-        SandPick_Bool = false;
-    if (other->CompareTag("SandDropObj"))
-        SandDrop_Bool = false;
+    TrackSandZones(other, false, SandPick_Bool, SandDrop_Bool);
 }
 
 bool SandRun::BucketFillsHere() const {
@@ -91,8 +82,7 @@ void SandRun::DriveFromWorkPose() {
 }
 
 void SandRun::ShowStation(const Ref<GameObject>& station) {
-    if (GameObject* s = station.get(); s != nullptr && !s->destroyPending())
-        s->SetActive(true);
+    ShowDropStation(station);
 }
 
 void SandRun::Reflect(Reflector& r) {

@@ -1,6 +1,7 @@
 #include "game/mechanics/ScrollingTextures.h"
 
 #include "engine/render/renderer.h"
+#include "game/mechanics/TextureScroll.h"
 
 void ScrollingTextures::DoActivateTrigger() {
     Reverse = !Reverse;
@@ -10,20 +11,11 @@ void ScrollingTextures::LateUpdate() {
     const kestrel::WheelCollider* wheel = mywheelCollider.get();
     if (!wheel)
         return;
-    const float rate = wheel->rpm();
-    if (rate > 20.0f) {
-        Forward = true;
-    } else if (rate < -20.0f) {
-        Reverse = true;
-    } else {
-        Forward = false;
-        Reverse = false;
+    if (!texture_scroll::WheelTurns(*wheel, Forward, Reverse))
         return;  // a slow wheel leaves the texture where it is
-    }
     if (auto* renderer = GetComponent<kestrel::Renderer>()) {
         // The same sign either way of travel.
-        renderer->material()->mainTextureOffset = {0.0f,
-                                                   kestrel::Time::time() * verticalScrollSpeed};
+        texture_scroll::ScrollWithClock(*renderer->material(), 0.0f, verticalScrollSpeed);
     }
 }
 

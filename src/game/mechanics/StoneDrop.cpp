@@ -1,6 +1,7 @@
 #include "game/mechanics/StoneDrop.h"
 
 #include "game/levels/SceneRefs.h"
+#include "game/mechanics/SandZones.h"
 #include "game/mission/GameManagerzz.h"
 
 using namespace kestrel;
@@ -15,8 +16,7 @@ void StoneDrop::Show(const Ref<GameObject>& object, bool shown) {
 }
 
 void StoneDrop::ShowStation(const Ref<GameObject>& station) {
-    if (GameObject* s = station.get(); s != nullptr && !s->destroyPending())
-        s->SetActive(true);
+    ShowDropStation(station);
 }
 
 void StoneDrop::Start() {
@@ -38,21 +38,11 @@ void StoneDrop::Start() {
 }
 
 void StoneDrop::OnTriggerEnter(Collider* other) {
-    if (other == nullptr)
-        return;
-    if (other->CompareTag("SandObj"))
-        SandPick_Bool = true;
-    if (other->CompareTag("SandDropObj"))
-        SandDrop_Bool = true;
+    TrackSandZones(other, true, SandPick_Bool, SandDrop_Bool);
 }
 
 void StoneDrop::OnTriggerExit(Collider* other) {
-    if (other == nullptr)
-        return;
-    if (other->CompareTag("SandObj"))
-        SandPick_Bool = false;
-    if (other->CompareTag("SandDropObj"))
-        SandDrop_Bool = false;
+    TrackSandZones(other, false, SandPick_Bool, SandDrop_Bool);
 }
 
 void StoneDrop::Update() {
@@ -63,19 +53,7 @@ void StoneDrop::Update() {
     // Scoop: the bucket held level in the pile fills it and takes the pile a stage down.
     const float worldQx = EcuvatorHandObj->transform()->rotation().x;
     if (SandPick_Bool && worldQx >= -0.007375402f && worldQx <= 0.004137508f) {
-        if (k == 0) {
-            Show(StaticSandDumb1, false);
-            Show(StaticSandDumb2, true);
-            Show(StaticSandDumb3, false);
-        } else if (k == 2) {
-            Show(StaticSandDumb1, false);
-            Show(StaticSandDumb2, false);
-            Show(StaticSandDumb3, true);
-        } else if (k == 4) {
-            Show(StaticSandDumb1, false);
-            Show(StaticSandDumb2, false);
-            Show(StaticSandDumb3, false);
-        }
+        TakePileStageDown(k, StaticSandDumb1, StaticSandDumb2, StaticSandDumb3, *this);
         Show(EcuvatorSandPickFillHandSand, true);
         Show(SwitchToBtn, true);
     }

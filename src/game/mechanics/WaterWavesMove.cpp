@@ -1,6 +1,7 @@
 #include "game/mechanics/WaterWavesMove.h"
 
 #include "engine/render/renderer.h"
+#include "game/mechanics/TextureScroll.h"
 
 void WaterWavesMove::DoActivateTrigger() {
     scroll = !scroll;
@@ -12,8 +13,8 @@ void WaterWavesMove::FixedUpdate() {
     auto* renderer = GetComponent<kestrel::Renderer>();
     if (!renderer)
         return;
-    const float t = kestrel::Time::time();
-    renderer->material()->mainTextureOffset = {t * horizontalScrollSpeed, t * verticalScrollSpeed};
+    texture_scroll::ScrollWithClock(*renderer->material(), horizontalScrollSpeed,
+                                    verticalScrollSpeed);
 }
 
 void WaterWavesMove::Reflect(kestrel::Reflector& r) {
