@@ -29,7 +29,6 @@
 #include "game/levels/ControlChnageExcuvatorCarToSandPick.h"
 #include "game/levels/VehicleDrop.h"
 #include "game/mechanics/ArrowScrollingTextures.h"
-#include "game/mechanics/EcuvatorButtonsCheck.h"
 #include "game/mechanics/ExcuvatorPartMove2.h"
 #include "game/mechanics/ExcuvatorSandPart1Move.h"
 #include "game/mechanics/ExcuvatorSandPart3.h"
@@ -153,11 +152,7 @@ void BuildScene08(World& world) {
     ExcavatorRig rig = BuildExcavatorRig(world, x);
     AddExcavatorToCamera(world, m, rig);
     ArmButtons buttons = BuildArmButtons(world, m.hud, rig, true);
-    // On an object of its own that stays active, so the groups hide while driving too.
-    auto* groups = world.CreateGameObject("ArmButtonGroups")->AddComponent<EcuvatorButtonsCheck>();
-    groups->GearButton1 = buttons.GearButton1;
-    groups->GearButton2 = buttons.GearButton2;
-    groups->GearButton3 = buttons.GearButton3;
+    AddArmButtonGroups(world, buttons);
 
     // The tutorial's hint pointers: each joint's first pointer over its first handler's button.
     auto* boom = static_cast<ExcuvatorSandPart1Move*>(rig.boomJoint);

@@ -22,7 +22,6 @@
 #include "game/levels/ControlChnageExcuvatorCarToTreePick2.h"
 #include "game/levels/Level9ObjectsCheck.h"
 #include "game/levels/VehicleDrop.h"
-#include "game/mechanics/EcuvatorButtonsCheck.h"
 #include "game/mechanics/ExcuvatorPart1Move.h"
 #include "game/mechanics/ExcuvatorPartMove2.h"
 #include "game/mechanics/TreeDropCollider.h"
@@ -163,10 +162,7 @@ void BuildScene11(World& world) {
     ExcavatorRig rig = BuildExcavatorRig(world, x);
     FollowExcavator(m.camera->gameObject(), rig);
     ArmButtons buttons = BuildArmButtons(world, m.hud, rig, false);
-    auto* groups = world.CreateGameObject("ArmButtonGroups")->AddComponent<EcuvatorButtonsCheck>();
-    groups->GearButton1 = buttons.GearButton1;
-    groups->GearButton2 = buttons.GearButton2;
-    groups->GearButton3 = buttons.GearButton3;
+    AddArmButtonGroups(world, buttons);
     auto* boom = static_cast<ExcuvatorPart1Move*>(rig.boomJoint);
     boom->Hand1 = buttons.boomDownHint;
     boom->hand2 = buttons.boomUpHint;

@@ -18,7 +18,6 @@
 #include <string>
 
 #include "game/levels/VehicleDrop.h"
-#include "game/mechanics/EcuvatorButtonsCheck.h"
 #include "game/mechanics/SandDropsOnHolePoint1.h"
 #include "game/mechanics/SandPick.h"
 #include "game/mechanics/WaterWavesMove.h"
@@ -142,11 +141,7 @@ void BuildScene17(World& world) {
     AddExcavatorToCamera(world, m, rig);
     ArmButtons buttons = BuildArmButtons(world, m.hud, rig, false);
     AddArmKeysHelp(world, m.dialogues.PauseDialogue_English);
-    // On an object of its own that stays active, so the groups hide while driving too.
-    auto* groups = world.CreateGameObject("ArmButtonGroups")->AddComponent<EcuvatorButtonsCheck>();
-    groups->GearButton1 = buttons.GearButton1;
-    groups->GearButton2 = buttons.GearButton2;
-    groups->GearButton3 = buttons.GearButton3;
+    AddArmButtonGroups(world, buttons);
 
     SandPitSpec pitSpec;
     pitSpec.pile = kPile;
