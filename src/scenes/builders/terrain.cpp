@@ -59,10 +59,6 @@ float Smooth(float t) {
 constexpr float kWaterDepthAbove = 0.5f;
 constexpr float kWaterDepthRange = 4.5f;
 
-float SmoothStep(float e0, float e1, float x) {
-    return Smooth(std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f));
-}
-
 }  // namespace
 
 Color GroundColorOf(const GroundMix& mix) {
@@ -328,6 +324,20 @@ GameObject* SolidBox(World& world, const std::string& name, Vector3 center, Vect
     models::Box(world, "Look", root->transform(), Vector3::zero(), size,
                 models::SharedMaterial(material, color));
     return root;
+}
+
+float SmoothStep(float e0, float e1, float x) {
+    return Smooth(Mathf::Clamp01((x - e0) / (e1 - e0)));
+}
+
+float DistanceToLine(const std::vector<Vector2>& line, float x, float z) {
+    float best = 1e9f;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const Vector2 a = line[i], b = line[i + 1], ab = b - a;
+        const float t = Mathf::Clamp01(Vector2::Dot(Vector2(x, z) - a, ab) / Vector2::Dot(ab, ab));
+        best = std::min(best, Vector2::Distance({x, z}, a + ab * t));
+    }
+    return best;
 }
 
 }  // namespace kestrel::scenes::terrain

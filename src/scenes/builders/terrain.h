@@ -115,4 +115,11 @@ GameObject* SolidBox(World& world, const std::string& name, Vector3 center, Vect
 /// Smooth 2D value noise in about -1..1 (deterministic).
 float Noise(float x, float z);
 
+/// 0 at or below e0, 1 at or above e1, easing in and out between (the height functions' ramps).
+float SmoothStep(float e0, float e1, float x);
+
+/// The distance on the ground from (x, z) to the nearest point of the polyline (a road's centre
+/// line).
+float DistanceToLine(const std::vector<Vector2>& line, float x, float z);
+
 }  // namespace kestrel::scenes::terrain
