@@ -18,7 +18,6 @@
 #include <string>
 
 #include "game/levels/VehicleDrop.h"
-#include "game/mechanics/SandDropsOnHolePoint1.h"
 #include "game/mechanics/SandPick.h"
 #include "game/mechanics/WaterWavesMove.h"
 #include "scenes/builders/excavator.h"
@@ -157,10 +156,7 @@ void BuildScene17(World& world) {
     run.run->ButtonCheckObject = buttons.GearButton1;
 
     // The picking arrows: over the pile, shown once the first breach is being worked.
-    GameObject* arrows = terrain::GuidanceArrow(world, "pickingArrows", kPile + Vector3(0, 5.5f, 0),
-                                                0.0f, 90.0f, 3.0f);
-    arrows->SetActive(false);
-    static_cast<SandDropsOnHolePoint1*>(holes[0].station)->pickingArrows = arrows;
+    AddPickingArrows(world, kPile, holes[0]);
 }
 
 }  // namespace kestrel::scenes

@@ -216,6 +216,14 @@ GameObject* BuildSandEffect(World& world) {
     return effect;
 }
 
+GameObject* AddPickingArrows(World& world, Vector3 pile, const DropHole& first) {
+    GameObject* arrows = terrain::GuidanceArrow(world, "pickingArrows", pile + Vector3(0, 5.5f, 0),
+                                                0.0f, 90.0f, 3.0f);
+    arrows->SetActive(false);
+    static_cast<SandDropsOnHolePoint1*>(first.station)->pickingArrows = arrows;
+    return arrows;
+}
+
 namespace {
 
 // What the three- and the four-load sand runs share: the switch button (built here, returned),
