@@ -149,25 +149,17 @@ void BuildRoadArrows(World& world, float from, float to) {
     const auto& line = RoadLine();
     int n = 0;
     for (float s = from; s < to; s += 24.0f) {
-        float left = s;
-        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-            const Vector2 a = line[i], b = line[i + 1];
-            const float len = Vector2::Distance(a, b);
-            if (left > len) {
-                left -= len;
-                continue;
-            }
-            const Vector2 p = a + (b - a) * (left / len);
-            const float yaw = std::atan2(b.x - a.x, b.y - a.y) * Mathf::Rad2Deg;
-            GameObject* arrow = terrain::GuidanceArrow(world, "RoadArrow" + std::to_string(++n),
-                                                       {p.x, Height(p.x, p.y) + 0.12f, p.y}, yaw,
-                                                       0.0f, 4.0f, 0.12f);
-            if (Transform* mesh = arrow->transform()->Find("Arrow")) {
-                auto* stripes = mesh->gameObject()->AddComponent<ArrowScrollingTextures>();
-                stripes->horizontalScrollSpeed = 0.0f;
-                stripes->verticalScrollSpeed = 0.6f;
-            }
-            break;
+        Vector2 p;
+        float yaw = 0.0f;
+        if (!terrain::PointAlongLine(line, s, p, yaw))
+            continue;
+        GameObject* arrow =
+            terrain::GuidanceArrow(world, "RoadArrow" + std::to_string(++n),
+                                   {p.x, Height(p.x, p.y) + 0.12f, p.y}, yaw, 0.0f, 4.0f, 0.12f);
+        if (Transform* mesh = arrow->transform()->Find("Arrow")) {
+            auto* stripes = mesh->gameObject()->AddComponent<ArrowScrollingTextures>();
+            stripes->horizontalScrollSpeed = 0.0f;
+            stripes->verticalScrollSpeed = 0.6f;
         }
     }
 }

@@ -147,20 +147,12 @@ void BuildMarkers(World& world) {
     for (float s = 12.0f; s < 150.0f; s += 26.0f) {
         const auto& line = RoadLine();
         // Flat arrows along the road, pointing the way.
-        float left = s;
-        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-            const Vector2 a = line[i], b = line[i + 1];
-            const float len = Vector2::Distance(a, b);
-            if (left > len) {
-                left -= len;
-                continue;
-            }
-            const Vector2 p = a + (b - a) * (left / len);
-            const float yaw = std::atan2(b.x - a.x, b.y - a.y) * Mathf::Rad2Deg;
-            terrain::GuidanceArrow(world, "RoadArrow" + std::to_string(static_cast<int>(s)),
-                                   {p.x, Height(p.x, p.y) + 0.12f, p.y}, yaw, 0.0f, 4.0f, 0.12f);
-            break;
-        }
+        Vector2 p;
+        float yaw = 0.0f;
+        if (!terrain::PointAlongLine(line, s, p, yaw))
+            continue;
+        terrain::GuidanceArrow(world, "RoadArrow" + std::to_string(static_cast<int>(s)),
+                               {p.x, Height(p.x, p.y) + 0.12f, p.y}, yaw, 0.0f, 4.0f, 0.12f);
     }
 }
 

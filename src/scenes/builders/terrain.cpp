@@ -340,4 +340,20 @@ float DistanceToLine(const std::vector<Vector2>& line, float x, float z) {
     return best;
 }
 
+bool PointAlongLine(const std::vector<Vector2>& line, float along, Vector2& point, float& yaw) {
+    float left = along;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const Vector2 a = line[i], b = line[i + 1];
+        const float len = Vector2::Distance(a, b);
+        if (left > len) {
+            left -= len;
+            continue;
+        }
+        point = a + (b - a) * (left / len);
+        yaw = std::atan2(b.x - a.x, b.y - a.y) * Mathf::Rad2Deg;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace kestrel::scenes::terrain

@@ -122,4 +122,8 @@ float SmoothStep(float e0, float e1, float x);
 /// line).
 float DistanceToLine(const std::vector<Vector2>& line, float x, float z);
 
+/// The point `along` metres down the polyline from its first point, and the heading there in
+/// degrees about y (0 towards +z); false past the line's end.
+bool PointAlongLine(const std::vector<Vector2>& line, float along, Vector2& point, float& yaw);
+
 }  // namespace kestrel::scenes::terrain
