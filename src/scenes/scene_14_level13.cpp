@@ -26,7 +26,6 @@
 #include "scenes/builders/rock_strings.h"
 #include "scenes/builders/rock_work.h"
 #include "scenes/builders/terrain.h"
-#include "scenes/builders/ui_kit.h"
 #include "scenes/scene_list.h"
 
 namespace kestrel::scenes {
@@ -123,11 +122,7 @@ void BuildScene14(World& world) {
     site.size = {3.0f, 2.6f, 2.8f};
     BuildBreakSite(world, m, rig, breaker, site);
 
-    GameObject* pause = m.dialogues.PauseDialogue_English;
-    if (pause != nullptr) {
-        ui::Label(world, "BreakerKeysHelp", pause, ui::anchor::kBottom, {900, 40}, {0, 40},
-                  RockStrings::Get("breaker_keys"), 22, ui::colors::kTextDim);
-    }
+    AddBreakerKeysHelp(world, m.dialogues.PauseDialogue_English);
 }
 
 }  // namespace kestrel::scenes

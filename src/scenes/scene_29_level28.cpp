@@ -25,7 +25,6 @@
 #include "scenes/builders/rock_strings.h"
 #include "scenes/builders/rock_work.h"
 #include "scenes/builders/terrain.h"
-#include "scenes/builders/ui_kit.h"
 #include "scenes/scene_list.h"
 
 namespace kestrel::scenes {
@@ -124,10 +123,7 @@ void BuildScene29(World& world) {
     site.size = {2.8f, 2.4f, 2.6f};
     BuildBreakSite(world, m, rig, breaker, site);
 
-    if (GameObject* pause = m.dialogues.PauseDialogue_English) {
-        ui::Label(world, "BreakerKeysHelp", pause, ui::anchor::kBottom, {900, 40}, {0, 40},
-                  RockStrings::Get("breaker_keys"), 22, ui::colors::kTextDim);
-    }
+    AddBreakerKeysHelp(world, m.dialogues.PauseDialogue_English);
 }
 
 }  // namespace kestrel::scenes

@@ -209,6 +209,13 @@ RockBreaker BuildRockBreaker(World& world, MissionScene& m, ExcavatorSpec spec, 
     return b;
 }
 
+void AddBreakerKeysHelp(World& world, GameObject* pauseDialogue) {
+    if (pauseDialogue == nullptr)
+        return;
+    ui::Label(world, "BreakerKeysHelp", pauseDialogue, ui::anchor::kBottom, {900, 40}, {0, 40},
+              RockStrings::Get("breaker_keys"), 22, ui::colors::kTextDim);
+}
+
 BreakSite BuildBreakSite(World& world, const MissionScene& m, const ExcavatorRig& x,
                          RockBreaker& breaker, const BreakSiteSpec& spec) {
     BreakSite s;
