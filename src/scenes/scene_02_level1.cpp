@@ -197,16 +197,9 @@ void BuildGoal(World& world, const MissionScene& m) {
     // it once confirmed.
     Material* pad =
         models::SharedMaterial("goal_pad", {0.2f, 0.95f, 0.35f, 0.45f}, ShaderKind::Transparent);
-    Material* post = models::SharedMaterial("goal_post", {1.0f, 0.78f, 0.1f, 1.0f});
     models::Box(world, "Pad", goal->transform(), {0.0f, -1.95f, 0.0f},
                 {kGoalSize.x, 0.06f, kGoalSize.z}, pad);
-    for (float sx : {-1.0f, 1.0f}) {
-        for (float sz : {-1.0f, 1.0f}) {
-            models::Part(world, "Post", goal->transform(), models::UnitCylinder(),
-                         {sx * kGoalSize.x * 0.5f, -1.0f, sz * kGoalSize.z * 0.5f},
-                         {0.25f, 2.0f, 0.25f}, post);
-        }
-    }
+    terrain::CornerPosts(world, goal->transform(), kGoalSize);
 }
 
 void BuildFallZone(World& world) {

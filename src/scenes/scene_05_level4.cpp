@@ -176,15 +176,8 @@ GameObject* BuildBay(World& world, const MissionScene& m, Transform* yard, const
     (void)m;
     Material* pad =
         models::SharedMaterial("goal_pad", {0.2f, 0.95f, 0.35f, 0.45f}, ShaderKind::Transparent);
-    Material* post = models::SharedMaterial("goal_post", {1.0f, 0.78f, 0.1f, 1.0f});
     models::Box(world, "Pad", bay->transform(), {0.0f, -1.95f, 0.0f}, {size.x, 0.06f, size.z}, pad);
-    for (float sx : {-1.0f, 1.0f}) {
-        for (float sz : {-1.0f, 1.0f}) {
-            models::Part(world, "Post", bay->transform(), models::UnitCylinder(),
-                         {sx * size.x * 0.5f, -1.0f, sz * size.z * 0.5f}, {0.25f, 2.0f, 0.25f},
-                         post);
-        }
-    }
+    terrain::CornerPosts(world, bay->transform(), size);
     return bay;
 }
 

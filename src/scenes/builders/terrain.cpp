@@ -356,4 +356,15 @@ bool PointAlongLine(const std::vector<Vector2>& line, float along, Vector2& poin
     return false;
 }
 
+void CornerPosts(World& world, Transform* zone, Vector3 size) {
+    Material* post = models::SharedMaterial("goal_post", {1.0f, 0.78f, 0.1f, 1.0f});
+    for (float sx : {-1.0f, 1.0f}) {
+        for (float sz : {-1.0f, 1.0f}) {
+            models::Part(world, "Post", zone, models::UnitCylinder(),
+                         {sx * size.x * 0.5f, -1.0f, sz * size.z * 0.5f}, {0.25f, 2.0f, 0.25f},
+                         post);
+        }
+    }
+}
+
 }  // namespace kestrel::scenes::terrain

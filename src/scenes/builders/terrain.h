@@ -112,6 +112,10 @@ GameObject* Rock(World& world, const std::string& name, Vector3 groundPoint, Vec
 GameObject* SolidBox(World& world, const std::string& name, Vector3 center, Vector3 size,
                      Color color, float yaw = 0.0f);
 
+/// Yellow posts ("Post") at the four corners of a goal zone `size` across, under `zone` (whose
+/// origin is 2 m above the ground), so they go with it.
+void CornerPosts(World& world, Transform* zone, Vector3 size);
+
 /// Smooth 2D value noise in about -1..1 (deterministic).
 float Noise(float x, float z);
 
