@@ -80,14 +80,10 @@ float DistanceToTrack(float x, float z) {
     return best;
 }
 
-float SmoothStep(float e0, float e1, float x) {
-    const float t = Mathf::Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0f - 2.0f * t);
-}
-
 // A low ridge across the valley between z 88 and 138 (1.4 m at its crest).
 float Ridge(float z) {
-    return 1.4f * SmoothStep(88.0f, 113.0f, z) * (1.0f - SmoothStep(113.0f, 138.0f, z));
+    return 1.4f * terrain::SmoothStep(88.0f, 113.0f, z) *
+           (1.0f - terrain::SmoothStep(113.0f, 138.0f, z));
 }
 
 // How far inside the gorge a point is: 1 on its floor, 0 outside its banks.
@@ -95,18 +91,18 @@ float GorgeDepth(float x, float z) {
     if (z > kGorgeEnd + 20.0f)
         return 0.0f;
     const float across = std::fabs(x - GorgeCentreX(z));
-    const float along = 1.0f - SmoothStep(kGorgeEnd, kGorgeEnd + 18.0f, z);
-    return (1.0f - SmoothStep(kGorgeHalfWidth - 1.5f, kGorgeHalfWidth, across)) * along;
+    const float along = 1.0f - terrain::SmoothStep(kGorgeEnd, kGorgeEnd + 18.0f, z);
+    return (1.0f - terrain::SmoothStep(kGorgeHalfWidth - 1.5f, kGorgeHalfWidth, across)) * along;
 }
 
 float Height(float x, float z) {
     const float d = DistanceToTrack(x, z);
     // Hills rise from the shoulders of the track, higher further out.
-    const float rise = SmoothStep(kTrackHalfWidth + 6.0f, kTrackHalfWidth + 34.0f, d);
+    const float rise = terrain::SmoothStep(kTrackHalfWidth + 6.0f, kTrackHalfWidth + 34.0f, d);
     const float hills = rise * (7.0f + 5.0f * terrain::Noise(x * 0.045f, z * 0.045f) +
                                 2.0f * terrain::Noise(x * 0.13f + 7.0f, z * 0.13f - 3.0f));
     // Small bumps beside the track (never on it), so the shoulders look natural.
-    const float shoulder = SmoothStep(kTrackHalfWidth, kTrackHalfWidth + 4.0f, d) * 0.35f *
+    const float shoulder = terrain::SmoothStep(kTrackHalfWidth, kTrackHalfWidth + 4.0f, d) * 0.35f *
                            terrain::Noise(x * 0.3f, z * 0.3f);
     const float ground = Ridge(z) + hills + shoulder;
     const float gorge = GorgeDepth(x, z);
@@ -122,9 +118,10 @@ Color GroundColor(Vector3 p, float slope) {
     const float d = DistanceToTrack(p.x, p.z);
     const float n = terrain::Noise(p.x * 0.4f, p.z * 0.4f);
     Color c = Color::Lerp(darkGrass, grass, 0.5f + 0.5f * n);
-    c = Color::Lerp(dirt, c, SmoothStep(kTrackHalfWidth - 1.0f, kTrackHalfWidth + 2.0f, d));
-    c = Color::Lerp(c, rock, SmoothStep(0.35f, 0.6f, slope));
-    c = Color::Lerp(c, mud, SmoothStep(-1.0f, -3.0f, p.y));
+    c = Color::Lerp(dirt, c,
+                    terrain::SmoothStep(kTrackHalfWidth - 1.0f, kTrackHalfWidth + 2.0f, d));
+    c = Color::Lerp(c, rock, terrain::SmoothStep(0.35f, 0.6f, slope));
+    c = Color::Lerp(c, mud, terrain::SmoothStep(-1.0f, -3.0f, p.y));
     const float shade = 1.0f + 0.06f * terrain::Noise(p.x * 1.7f, p.z * 1.7f);
     return Color(c.r * shade, c.g * shade, c.b * shade, 1.0f);
 }
@@ -200,16 +197,9 @@ void BuildGoal(World& world, const MissionScene& m) {
     // it once confirmed.
     Material* pad =
         models::SharedMaterial("goal_pad", {0.2f, 0.95f, 0.35f, 0.45f}, ShaderKind::Transparent);
-    Material* post = models::SharedMaterial("goal_post", {1.0f, 0.78f, 0.1f, 1.0f});
     models::Box(world, "Pad", goal->transform(), {0.0f, -1.95f, 0.0f},
                 {kGoalSize.x, 0.06f, kGoalSize.z}, pad);
-    for (float sx : {-1.0f, 1.0f}) {
-        for (float sz : {-1.0f, 1.0f}) {
-            models::Part(world, "Post", goal->transform(), models::UnitCylinder(),
-                         {sx * kGoalSize.x * 0.5f, -1.0f, sz * kGoalSize.z * 0.5f},
-                         {0.25f, 2.0f, 0.25f}, post);
-        }
-    }
+    terrain::CornerPosts(world, goal->transform(), kGoalSize);
 }
 
 void BuildFallZone(World& world) {

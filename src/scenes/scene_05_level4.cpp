@@ -49,20 +49,8 @@ const std::vector<Vector2>& RoadLine() {
     return line;
 }
 
-float SmoothStep(float e0, float e1, float x) {
-    const float t = Mathf::Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0f - 2.0f * t);
-}
-
 float DistanceToRoad(float x, float z) {
-    const auto& line = RoadLine();
-    float best = 1e9f;
-    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-        const Vector2 a = line[i], b = line[i + 1], ab = b - a;
-        const float t = Mathf::Clamp01(Vector2::Dot(Vector2(x, z) - a, ab) / Vector2::Dot(ab, ab));
-        best = std::min(best, Vector2::Distance({x, z}, a + ab * t));
-    }
-    return best;
+    return terrain::DistanceToLine(RoadLine(), x, z);
 }
 
 /// The farm yard and the pit yard are flat pads.
@@ -74,14 +62,15 @@ float PadDistance(float x, float z) {
 
 // The creek bank west of the farm road: a drop of 5 m into the water.
 float Creek(float x) {
-    return 1.0f - SmoothStep(6.0f, 10.0f, std::fabs(x + 30.0f));
+    return 1.0f - terrain::SmoothStep(6.0f, 10.0f, std::fabs(x + 30.0f));
 }
 
 float Height(float x, float z) {
     const float d = std::min(DistanceToRoad(x, z), PadDistance(x, z) + kRoadHalfWidth);
-    const float banks = SmoothStep(kRoadHalfWidth + 3.0f, kRoadHalfWidth + 28.0f, d) *
+    const float banks = terrain::SmoothStep(kRoadHalfWidth + 3.0f, kRoadHalfWidth + 28.0f, d) *
                         (3.0f + 3.0f * terrain::Noise(x * 0.04f, z * 0.04f));
-    const float creek = (z < 120.0f) ? Creek(x) * (1.0f - SmoothStep(105.0f, 120.0f, z)) : 0.0f;
+    const float creek =
+        (z < 120.0f) ? Creek(x) * (1.0f - terrain::SmoothStep(105.0f, 120.0f, z)) : 0.0f;
     return Mathf::LerpUnclamped(banks, -5.0f, creek);
 }
 
@@ -91,8 +80,9 @@ Color GroundColor(Vector3 p, float slope) {
     const float n = terrain::Noise(p.x * 0.3f, p.z * 0.3f);
     Color c = Color::Lerp(grass, Color(0.55f, 0.60f, 0.30f, 1.0f), 0.5f + 0.4f * n);
     const float d = std::min(DistanceToRoad(p.x, p.z), PadDistance(p.x, p.z) + kRoadHalfWidth);
-    c = Color::Lerp(gravel, c, SmoothStep(kRoadHalfWidth - 1.0f, kRoadHalfWidth + 1.5f, d));
-    c = Color::Lerp(c, Color(0.50f, 0.46f, 0.40f, 1.0f), SmoothStep(0.35f, 0.6f, slope));
+    c = Color::Lerp(gravel, c,
+                    terrain::SmoothStep(kRoadHalfWidth - 1.0f, kRoadHalfWidth + 1.5f, d));
+    c = Color::Lerp(c, Color(0.50f, 0.46f, 0.40f, 1.0f), terrain::SmoothStep(0.35f, 0.6f, slope));
     return c;
 }
 
@@ -159,25 +149,17 @@ void BuildRoadArrows(World& world, float from, float to) {
     const auto& line = RoadLine();
     int n = 0;
     for (float s = from; s < to; s += 24.0f) {
-        float left = s;
-        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-            const Vector2 a = line[i], b = line[i + 1];
-            const float len = Vector2::Distance(a, b);
-            if (left > len) {
-                left -= len;
-                continue;
-            }
-            const Vector2 p = a + (b - a) * (left / len);
-            const float yaw = std::atan2(b.x - a.x, b.y - a.y) * Mathf::Rad2Deg;
-            GameObject* arrow = terrain::GuidanceArrow(world, "RoadArrow" + std::to_string(++n),
-                                                       {p.x, Height(p.x, p.y) + 0.12f, p.y}, yaw,
-                                                       0.0f, 4.0f, 0.12f);
-            if (Transform* mesh = arrow->transform()->Find("Arrow")) {
-                auto* stripes = mesh->gameObject()->AddComponent<ArrowScrollingTextures>();
-                stripes->horizontalScrollSpeed = 0.0f;
-                stripes->verticalScrollSpeed = 0.6f;
-            }
-            break;
+        Vector2 p;
+        float yaw = 0.0f;
+        if (!terrain::PointAlongLine(line, s, p, yaw))
+            continue;
+        GameObject* arrow =
+            terrain::GuidanceArrow(world, "RoadArrow" + std::to_string(++n),
+                                   {p.x, Height(p.x, p.y) + 0.12f, p.y}, yaw, 0.0f, 4.0f, 0.12f);
+        if (Transform* mesh = arrow->transform()->Find("Arrow")) {
+            auto* stripes = mesh->gameObject()->AddComponent<ArrowScrollingTextures>();
+            stripes->horizontalScrollSpeed = 0.0f;
+            stripes->verticalScrollSpeed = 0.6f;
         }
     }
 }
@@ -194,15 +176,8 @@ GameObject* BuildBay(World& world, const MissionScene& m, Transform* yard, const
     (void)m;
     Material* pad =
         models::SharedMaterial("goal_pad", {0.2f, 0.95f, 0.35f, 0.45f}, ShaderKind::Transparent);
-    Material* post = models::SharedMaterial("goal_post", {1.0f, 0.78f, 0.1f, 1.0f});
     models::Box(world, "Pad", bay->transform(), {0.0f, -1.95f, 0.0f}, {size.x, 0.06f, size.z}, pad);
-    for (float sx : {-1.0f, 1.0f}) {
-        for (float sz : {-1.0f, 1.0f}) {
-            models::Part(world, "Post", bay->transform(), models::UnitCylinder(),
-                         {sx * size.x * 0.5f, -1.0f, sz * size.z * 0.5f}, {0.25f, 2.0f, 0.25f},
-                         post);
-        }
-    }
+    terrain::CornerPosts(world, bay->transform(), size);
     return bay;
 }
 

@@ -41,11 +41,6 @@ constexpr float kHeapTop = 1.0f;
 constexpr float kHeapTopRadius = 6.0f;
 constexpr float kHeapFootRadius = 16.0f;
 
-float SmoothStep(float e0, float e1, float x) {
-    const float t = Mathf::Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0f - 2.0f * t);
-}
-
 // How far outside the quarry floor a point is (0 on the floor).
 float OutsideFloor(float x, float z) {
     const float dx = std::max({-16.0f - x, x - 38.0f, 0.0f});
@@ -58,10 +53,10 @@ float OutsideFloor(float x, float z) {
 
 float Height(float x, float z) {
     const float out = OutsideFloor(x, z);
-    const float walls =
-        SmoothStep(0.0f, 14.0f, out) * (11.0f + 3.0f * terrain::Noise(x * 0.06f, z * 0.06f));
+    const float walls = terrain::SmoothStep(0.0f, 14.0f, out) *
+                        (11.0f + 3.0f * terrain::Noise(x * 0.06f, z * 0.06f));
     const float r = Vector2::Distance({x, z}, kHeapCentre);
-    const float heap = kHeapTop * (1.0f - SmoothStep(kHeapTopRadius, kHeapFootRadius, r));
+    const float heap = kHeapTop * (1.0f - terrain::SmoothStep(kHeapTopRadius, kHeapFootRadius, r));
     return walls + heap;
 }
 
@@ -73,8 +68,8 @@ Color GroundColor(Vector3 p, float slope) {
     const float n = terrain::Noise(p.x * 0.35f, p.z * 0.35f);
     Color c = Color::Lerp(gravel, dust, 0.5f + 0.5f * n);
     const float r = Vector2::Distance({p.x, p.z}, kHeapCentre);
-    c = Color::Lerp(spoil, c, SmoothStep(kHeapTopRadius, kHeapFootRadius + 1.0f, r));
-    c = Color::Lerp(c, rock, SmoothStep(0.25f, 0.5f, slope));
+    c = Color::Lerp(spoil, c, terrain::SmoothStep(kHeapTopRadius, kHeapFootRadius + 1.0f, r));
+    c = Color::Lerp(c, rock, terrain::SmoothStep(0.25f, 0.5f, slope));
     const float shade = 1.0f + 0.07f * terrain::Noise(p.x * 1.9f, p.z * 1.9f);
     return Color(c.r * shade, c.g * shade, c.b * shade, 1.0f);
 }

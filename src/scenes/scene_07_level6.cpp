@@ -45,37 +45,26 @@ constexpr float kSiteHeight = 8.0f;
 const Vector3 kTipZone{40.0f, kSiteHeight, 172.0f};
 const Vector3 kBay{40.0f, kSiteHeight, 214.0f};
 
-float SmoothStep(float e0, float e1, float x) {
-    const float t = Mathf::Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0f - 2.0f * t);
-}
-
 float DistanceToRoad(float x, float z) {
-    const auto& line = RoadLine();
-    float best = 1e9f;
-    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-        const Vector2 a = line[i], b = line[i + 1], ab = b - a;
-        const float t = Mathf::Clamp01(Vector2::Dot(Vector2(x, z) - a, ab) / Vector2::Dot(ab, ab));
-        best = std::min(best, Vector2::Distance({x, z}, a + ab * t));
-    }
-    return best;
+    return terrain::DistanceToLine(RoadLine(), x, z);
 }
 
 // The hill rises evenly from z 0 to the site's plateau at z 150 (about 3 degrees).
 float Rise(float z) {
-    return kSiteHeight * SmoothStep(0.0f, 150.0f, z);
+    return kSiteHeight * terrain::SmoothStep(0.0f, 150.0f, z);
 }
 
 // The gully east of the first straight.
 float GullyDepth(float x, float z) {
-    const float across = 1.0f - SmoothStep(3.0f, 6.0f, std::fabs(x - 16.0f));
-    const float along = SmoothStep(-20.0f, -10.0f, z) * (1.0f - SmoothStep(40.0f, 52.0f, z));
+    const float across = 1.0f - terrain::SmoothStep(3.0f, 6.0f, std::fabs(x - 16.0f));
+    const float along =
+        terrain::SmoothStep(-20.0f, -10.0f, z) * (1.0f - terrain::SmoothStep(40.0f, 52.0f, z));
     return across * along;
 }
 
 float Height(float x, float z) {
     const float d = DistanceToRoad(x, z);
-    const float banks = SmoothStep(kRoadHalfWidth + 4.0f, kRoadHalfWidth + 30.0f, d) *
+    const float banks = terrain::SmoothStep(kRoadHalfWidth + 4.0f, kRoadHalfWidth + 30.0f, d) *
                         (4.0f + 3.0f * terrain::Noise(x * 0.05f, z * 0.05f));
     const float ground = Rise(z) + banks;
     return Mathf::LerpUnclamped(ground, -4.5f, GullyDepth(x, z));
@@ -87,15 +76,15 @@ Color GroundColor(Vector3 p, float slope) {
     const Color earth{0.56f, 0.44f, 0.30f, 1.0f};
     const float n = terrain::Noise(p.x * 0.35f, p.z * 0.35f);
     Color c = Color::Lerp(grass, Color(0.50f, 0.58f, 0.30f, 1.0f), 0.5f + 0.4f * n);
-    c = Color::Lerp(
-        gravel, c,
-        SmoothStep(kRoadHalfWidth - 1.0f, kRoadHalfWidth + 1.5f, DistanceToRoad(p.x, p.z)));
+    c = Color::Lerp(gravel, c,
+                    terrain::SmoothStep(kRoadHalfWidth - 1.0f, kRoadHalfWidth + 1.5f,
+                                        DistanceToRoad(p.x, p.z)));
     // The site: bare earth round the zone and the bay.
     const float site =
-        1.0f -
-        SmoothStep(16.0f, 20.0f, std::fabs(p.z - 195.0f) * 0.7f + std::fabs(p.x - 40.0f) * 0.9f);
+        1.0f - terrain::SmoothStep(16.0f, 20.0f,
+                                   std::fabs(p.z - 195.0f) * 0.7f + std::fabs(p.x - 40.0f) * 0.9f);
     c = Color::Lerp(c, earth, site);
-    c = Color::Lerp(c, Color(0.48f, 0.45f, 0.40f, 1.0f), SmoothStep(0.35f, 0.6f, slope));
+    c = Color::Lerp(c, Color(0.48f, 0.45f, 0.40f, 1.0f), terrain::SmoothStep(0.35f, 0.6f, slope));
     return c;
 }
 
@@ -158,20 +147,12 @@ void BuildMarkers(World& world) {
     for (float s = 12.0f; s < 150.0f; s += 26.0f) {
         const auto& line = RoadLine();
         // Flat arrows along the road, pointing the way.
-        float left = s;
-        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-            const Vector2 a = line[i], b = line[i + 1];
-            const float len = Vector2::Distance(a, b);
-            if (left > len) {
-                left -= len;
-                continue;
-            }
-            const Vector2 p = a + (b - a) * (left / len);
-            const float yaw = std::atan2(b.x - a.x, b.y - a.y) * Mathf::Rad2Deg;
-            terrain::GuidanceArrow(world, "RoadArrow" + std::to_string(static_cast<int>(s)),
-                                   {p.x, Height(p.x, p.y) + 0.12f, p.y}, yaw, 0.0f, 4.0f, 0.12f);
-            break;
-        }
+        Vector2 p;
+        float yaw = 0.0f;
+        if (!terrain::PointAlongLine(line, s, p, yaw))
+            continue;
+        terrain::GuidanceArrow(world, "RoadArrow" + std::to_string(static_cast<int>(s)),
+                               {p.x, Height(p.x, p.y) + 0.12f, p.y}, yaw, 0.0f, 4.0f, 0.12f);
     }
 }
 

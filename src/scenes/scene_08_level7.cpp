@@ -29,7 +29,6 @@
 #include "game/levels/ControlChnageExcuvatorCarToSandPick.h"
 #include "game/levels/VehicleDrop.h"
 #include "game/mechanics/ArrowScrollingTextures.h"
-#include "game/mechanics/EcuvatorButtonsCheck.h"
 #include "game/mechanics/ExcuvatorPartMove2.h"
 #include "game/mechanics/ExcuvatorSandPart1Move.h"
 #include "game/mechanics/ExcuvatorSandPart3.h"
@@ -54,15 +53,10 @@ constexpr float kStartYaw = -15.0f;
 const Vector3 kPile{0.0f, 0.0f, 12.0f};
 const Vector3 kHoles[3] = {{-20.0f, 0.0f, 4.0f}, {20.0f, 0.0f, 4.0f}, {0.0f, 0.0f, -8.0f}};
 
-float SmoothStep(float e0, float e1, float x) {
-    const float t = Mathf::Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0f - 2.0f * t);
-}
-
 // Flat within the yard, meadows rising gently beyond it.
 float Height(float x, float z) {
     const float d = std::max(std::fabs(x) - 36.0f, std::fabs(z - 2.0f) - 34.0f);
-    const float rise = SmoothStep(0.0f, 40.0f, d);
+    const float rise = terrain::SmoothStep(0.0f, 40.0f, d);
     return rise * (5.0f + 3.0f * terrain::Noise(x * 0.05f, z * 0.05f));
 }
 
@@ -73,12 +67,13 @@ Color GroundColor(Vector3 p, float slope) {
     const float n = terrain::Noise(p.x * 0.3f, p.z * 0.3f);
     Color c = Color::Lerp(grass, dryGrass, 0.5f + 0.4f * n);
     // The farm road along z = 4, the yard track from the gate to the pile.
-    const float road = 1.0f - SmoothStep(3.0f, 4.5f, std::fabs(p.z - 4.0f));
-    const float track = (1.0f - SmoothStep(3.0f, 4.5f, std::fabs(p.x - 0.0f))) *
+    const float road = 1.0f - terrain::SmoothStep(3.0f, 4.5f, std::fabs(p.z - 4.0f));
+    const float track = (1.0f - terrain::SmoothStep(3.0f, 4.5f, std::fabs(p.x - 0.0f))) *
                         (p.z < 16.0f && p.z > -32.0f ? 1.0f : 0.0f);
-    const float yard = 1.0f - SmoothStep(7.0f, 9.0f, Vector2::Distance({p.x, p.z}, {0, 8}));
+    const float yard =
+        1.0f - terrain::SmoothStep(7.0f, 9.0f, Vector2::Distance({p.x, p.z}, {0, 8}));
     c = Color::Lerp(c, dirt, std::max({road, track, yard}));
-    c = Color::Lerp(c, Color(0.5f, 0.5f, 0.45f, 1.0f), SmoothStep(0.3f, 0.6f, slope));
+    c = Color::Lerp(c, Color(0.5f, 0.5f, 0.45f, 1.0f), terrain::SmoothStep(0.3f, 0.6f, slope));
     return c;
 }
 
@@ -153,11 +148,7 @@ void BuildScene08(World& world) {
     ExcavatorRig rig = BuildExcavatorRig(world, x);
     AddExcavatorToCamera(world, m, rig);
     ArmButtons buttons = BuildArmButtons(world, m.hud, rig, true);
-    // On an object of its own that stays active, so the groups hide while driving too.
-    auto* groups = world.CreateGameObject("ArmButtonGroups")->AddComponent<EcuvatorButtonsCheck>();
-    groups->GearButton1 = buttons.GearButton1;
-    groups->GearButton2 = buttons.GearButton2;
-    groups->GearButton3 = buttons.GearButton3;
+    AddArmButtonGroups(world, buttons);
 
     // The tutorial's hint pointers: each joint's first pointer over its first handler's button.
     auto* boom = static_cast<ExcuvatorSandPart1Move*>(rig.boomJoint);

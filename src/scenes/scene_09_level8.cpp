@@ -43,20 +43,15 @@ constexpr float kWallX = -13.5f;
 // The rockfall sign shows once the boulders are down (Stone22 shows 2.1 s after the start).
 constexpr float kSignDelay = 2.5f;
 
-float SmoothStep(float e0, float e1, float x) {
-    const float t = Mathf::Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0f - 2.0f * t);
-}
-
 float Height(float x, float z) {
     // The road climbs gently north; the mountain rises west of it.
     const float road = 0.02f * std::max(z - 50.0f, 0.0f);
-    const float mountain =
-        SmoothStep(kWallX, kWallX - 14.0f, x) * (22.0f + 5.0f * terrain::Noise(z * 0.05f, 2.0f));
+    const float mountain = terrain::SmoothStep(kWallX, kWallX - 14.0f, x) *
+                           (22.0f + 5.0f * terrain::Noise(z * 0.05f, 2.0f));
     const float ledge = road + mountain;
     // The ravine east of the edge: steep sides down to a stony floor, a river beyond.
-    const float drop = SmoothStep(kEdgeX, kEdgeX + 4.5f, x);
-    const float far = SmoothStep(40.0f, 60.0f, x) * 18.0f;
+    const float drop = terrain::SmoothStep(kEdgeX, kEdgeX + 4.5f, x);
+    const float far = terrain::SmoothStep(40.0f, 60.0f, x) * 18.0f;
     return Mathf::LerpUnclamped(ledge, kRavineFloor + far, drop);
 }
 
@@ -70,7 +65,7 @@ Color GroundColor(Vector3 p, float slope) {
     const bool onRoad = p.x > -7.0f && p.x < 5.5f && slope < 0.2f;
     if (onRoad)
         c = Color::Lerp(asphalt, scree, 0.15f + 0.1f * n);
-    c = Color::Lerp(c, rock, SmoothStep(0.3f, 0.55f, slope));
+    c = Color::Lerp(c, rock, terrain::SmoothStep(0.3f, 0.55f, slope));
     const float shade = 1.0f + 0.06f * terrain::Noise(p.x * 1.7f, p.z * 1.7f);
     return Color(c.r * shade, c.g * shade, c.b * shade, 1.0f);
 }

@@ -52,11 +52,6 @@ const std::vector<RoadPoint>& Road() {
 }
 const Vector3 kHopper{90.0f, 0.0f, 118.0f};
 
-float SmoothStep(float e0, float e1, float x) {
-    const float t = Mathf::Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0f - 2.0f * t);
-}
-
 /// The distance to the road and the road's height at the nearest point.
 std::pair<float, float> NearestRoad(float x, float z) {
     const auto& road = Road();
@@ -75,12 +70,12 @@ std::pair<float, float> NearestRoad(float x, float z) {
 
 /// The quarry face falls 27 m from the top bench (z −20) to the floor (z 80).
 float Face(float z) {
-    return 27.0f * (1.0f - SmoothStep(-10.0f, 85.0f, z));
+    return 27.0f * (1.0f - terrain::SmoothStep(-10.0f, 85.0f, z));
 }
 
 float Height(float x, float z) {
     const auto [d, road] = NearestRoad(x, z);
-    const float shelf = 1.0f - SmoothStep(kRoadHalfWidth + 1.0f, kRoadHalfWidth + 9.0f, d);
+    const float shelf = 1.0f - terrain::SmoothStep(kRoadHalfWidth + 1.0f, kRoadHalfWidth + 9.0f, d);
     const float rough = 0.8f * terrain::Noise(x * 0.08f, z * 0.08f);
     return Mathf::Lerp(Face(z) + rough, road, shelf);
 }
@@ -90,10 +85,10 @@ Color GroundColor(Vector3 p, float slope) {
     const Color road{0.52f, 0.48f, 0.42f, 1.0f};
     const float n = terrain::Noise(p.x * 0.25f, p.z * 0.25f);
     Color c = Color::Lerp(rock, Color(0.70f, 0.64f, 0.55f, 1.0f), 0.5f + 0.4f * n);
-    c = Color::Lerp(
-        road, c,
-        SmoothStep(kRoadHalfWidth - 1.0f, kRoadHalfWidth + 1.0f, NearestRoad(p.x, p.z).first));
-    return Color::Lerp(c, Color(0.48f, 0.44f, 0.40f, 1.0f), SmoothStep(0.3f, 0.6f, slope));
+    c = Color::Lerp(road, c,
+                    terrain::SmoothStep(kRoadHalfWidth - 1.0f, kRoadHalfWidth + 1.0f,
+                                        NearestRoad(p.x, p.z).first));
+    return Color::Lerp(c, Color(0.48f, 0.44f, 0.40f, 1.0f), terrain::SmoothStep(0.3f, 0.6f, slope));
 }
 
 void BuildQuarry(World& world) {

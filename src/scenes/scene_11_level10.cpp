@@ -22,7 +22,6 @@
 #include "game/levels/ControlChnageExcuvatorCarToTreePick2.h"
 #include "game/levels/Level9ObjectsCheck.h"
 #include "game/levels/VehicleDrop.h"
-#include "game/mechanics/EcuvatorButtonsCheck.h"
 #include "game/mechanics/ExcuvatorPart1Move.h"
 #include "game/mechanics/ExcuvatorPartMove2.h"
 #include "game/mechanics/TreeDropCollider.h"
@@ -51,11 +50,6 @@ constexpr float kReach = 8.0f;
 const Vector3 kBays[2] = {{-38.0f, 0.0f, 26.0f}, {-38.0f, 0.0f, 40.0f}};
 const Vector3 kLake{30.0f, -3.0f, 40.0f};
 
-float SmoothStep(float e0, float e1, float x) {
-    const float t = Mathf::Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0f - 2.0f * t);
-}
-
 /// The track (x 0, z −20…90), the lane to the yard (z 26…40) and the yard are flat; the
 /// forest floor rises beyond; the lake east of the track lies 3 m down.
 float FlatDistance(float x, float z) {
@@ -69,8 +63,8 @@ float FlatDistance(float x, float z) {
 
 float Height(float x, float z) {
     const float lake =
-        1.0f - SmoothStep(10.0f, 16.0f, Vector2::Distance({x, z}, {kLake.x, kLake.z}));
-    const float rise = SmoothStep(0.0f, 30.0f, FlatDistance(x, z)) *
+        1.0f - terrain::SmoothStep(10.0f, 16.0f, Vector2::Distance({x, z}, {kLake.x, kLake.z}));
+    const float rise = terrain::SmoothStep(0.0f, 30.0f, FlatDistance(x, z)) *
                        (3.0f + 2.5f * terrain::Noise(x * 0.06f, z * 0.06f));
     return Mathf::LerpUnclamped(rise * (1.0f - lake), -4.0f, lake);
 }
@@ -80,8 +74,8 @@ Color GroundColor(Vector3 p, float slope) {
     const Color track{0.46f, 0.38f, 0.28f, 1.0f};
     const float n = terrain::Noise(p.x * 0.35f, p.z * 0.35f);
     Color c = Color::Lerp(moss, Color(0.36f, 0.42f, 0.20f, 1.0f), 0.5f + 0.4f * n);
-    c = Color::Lerp(track, c, SmoothStep(0.5f, 3.0f, FlatDistance(p.x, p.z) + 1.0f));
-    c = Color::Lerp(c, Color(0.42f, 0.40f, 0.36f, 1.0f), SmoothStep(0.35f, 0.6f, slope));
+    c = Color::Lerp(track, c, terrain::SmoothStep(0.5f, 3.0f, FlatDistance(p.x, p.z) + 1.0f));
+    c = Color::Lerp(c, Color(0.42f, 0.40f, 0.36f, 1.0f), terrain::SmoothStep(0.35f, 0.6f, slope));
     return c;
 }
 
@@ -163,10 +157,7 @@ void BuildScene11(World& world) {
     ExcavatorRig rig = BuildExcavatorRig(world, x);
     FollowExcavator(m.camera->gameObject(), rig);
     ArmButtons buttons = BuildArmButtons(world, m.hud, rig, false);
-    auto* groups = world.CreateGameObject("ArmButtonGroups")->AddComponent<EcuvatorButtonsCheck>();
-    groups->GearButton1 = buttons.GearButton1;
-    groups->GearButton2 = buttons.GearButton2;
-    groups->GearButton3 = buttons.GearButton3;
+    AddArmButtonGroups(world, buttons);
     auto* boom = static_cast<ExcuvatorPart1Move*>(rig.boomJoint);
     boom->Hand1 = buttons.boomDownHint;
     boom->hand2 = buttons.boomUpHint;

@@ -26,7 +26,6 @@
 #include "scenes/builders/rock_strings.h"
 #include "scenes/builders/rock_work.h"
 #include "scenes/builders/terrain.h"
-#include "scenes/builders/ui_kit.h"
 #include "scenes/scene_list.h"
 
 namespace kestrel::scenes {
@@ -37,19 +36,14 @@ constexpr float kTimeAllowance = 230.0f;
 const Vector3 kStart{0.0f, 0.0f, 0.0f};
 const Vector3 kBoulder{14.0f, 0.0f, 175.0f};
 
-float SmoothStep(float e0, float e1, float x) {
-    const float t = Mathf::Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0f - 2.0f * t);
-}
-
 /// The road's middle at z.
 float RoadX(float z) {
-    return 14.0f * SmoothStep(40.0f, 100.0f, z);
+    return 14.0f * terrain::SmoothStep(40.0f, 100.0f, z);
 }
 
 float Height(float x, float z) {
     const float off = std::fabs(x - RoadX(z)) - 9.0f;
-    const float rise = SmoothStep(0.0f, 35.0f, off);
+    const float rise = terrain::SmoothStep(0.0f, 35.0f, off);
     return rise * (6.0f + 4.0f * terrain::Noise(x * 0.04f, z * 0.04f));
 }
 
@@ -59,9 +53,10 @@ Color GroundColor(Vector3 p, float slope) {
     const Color gravel{0.58f, 0.54f, 0.46f, 1.0f};
     const float n = terrain::Noise(p.x * 0.25f, p.z * 0.25f);
     Color c = Color::Lerp(moss, needles, 0.45f + 0.35f * n);
-    const float road = 1.0f - SmoothStep(3.2f, 4.4f, std::fabs(p.x - RoadX(p.z)));
+    const float road = 1.0f - terrain::SmoothStep(3.2f, 4.4f, std::fabs(p.x - RoadX(p.z)));
     c = Color::Lerp(c, gravel, road * (p.z > -12.0f && p.z < 200.0f ? 1.0f : 0.0f));
-    return Color::Lerp(c, Color(0.45f, 0.45f, 0.42f, 1.0f), SmoothStep(0.35f, 0.7f, slope));
+    return Color::Lerp(c, Color(0.45f, 0.45f, 0.42f, 1.0f),
+                       terrain::SmoothStep(0.35f, 0.7f, slope));
 }
 
 void BuildForest(World& world) {
@@ -127,11 +122,7 @@ void BuildScene14(World& world) {
     site.size = {3.0f, 2.6f, 2.8f};
     BuildBreakSite(world, m, rig, breaker, site);
 
-    GameObject* pause = m.dialogues.PauseDialogue_English;
-    if (pause != nullptr) {
-        ui::Label(world, "BreakerKeysHelp", pause, ui::anchor::kBottom, {900, 40}, {0, 40},
-                  RockStrings::Get("breaker_keys"), 22, ui::colors::kTextDim);
-    }
+    AddBreakerKeysHelp(world, m.dialogues.PauseDialogue_English);
 }
 
 }  // namespace kestrel::scenes

@@ -38,25 +38,20 @@ constexpr float kEdgeX = 22.0f;
 constexpr float kFloorBelow = -10.0f;
 const Vector2 kHeapCentre{0.0f, 70.0f};
 
-float SmoothStep(float e0, float e1, float x) {
-    const float t = Mathf::Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0f - 2.0f * t);
-}
-
 float Height(float x, float z) {
     // The shelf: level at the lanes, rising 3 m up the ramp to the heap's level.
-    const float ramp = 3.0f * SmoothStep(30.0f, 60.0f, z);
+    const float ramp = 3.0f * terrain::SmoothStep(30.0f, 60.0f, z);
     // The quarry wall behind the shelf (west) and at its ends.
     const float west =
-        SmoothStep(-22.0f, -34.0f, x) * (12.0f + 3.0f * terrain::Noise(z * 0.07f, 1.0f));
-    const float north = SmoothStep(88.0f, 100.0f, z) * 10.0f;
-    const float south = SmoothStep(-26.0f, -38.0f, z) * 8.0f;
+        terrain::SmoothStep(-22.0f, -34.0f, x) * (12.0f + 3.0f * terrain::Noise(z * 0.07f, 1.0f));
+    const float north = terrain::SmoothStep(88.0f, 100.0f, z) * 10.0f;
+    const float south = terrain::SmoothStep(-26.0f, -38.0f, z) * 8.0f;
     // The heap on the upper level.
     const float r = Vector2::Distance({x, z}, kHeapCentre);
-    const float heap = 1.0f * (1.0f - SmoothStep(6.0f, 15.0f, r));
+    const float heap = 1.0f * (1.0f - terrain::SmoothStep(6.0f, 15.0f, r));
     const float shelf = ramp + west + north + south + heap;
     // The edge: a steep drop to the quarry floor east of the shelf.
-    const float drop = SmoothStep(kEdgeX, kEdgeX + 5.0f, x);
+    const float drop = terrain::SmoothStep(kEdgeX, kEdgeX + 5.0f, x);
     return Mathf::LerpUnclamped(shelf, kFloorBelow, drop);
 }
 
@@ -68,8 +63,8 @@ Color GroundColor(Vector3 p, float slope) {
     const float n = terrain::Noise(p.x * 0.3f, p.z * 0.3f);
     Color c = Color::Lerp(gravel, dust, 0.5f + 0.5f * n);
     const float r = Vector2::Distance({p.x, p.z}, kHeapCentre);
-    c = Color::Lerp(spoil, c, SmoothStep(6.0f, 16.0f, r));
-    c = Color::Lerp(c, rock, SmoothStep(0.25f, 0.5f, slope));
+    c = Color::Lerp(spoil, c, terrain::SmoothStep(6.0f, 16.0f, r));
+    c = Color::Lerp(c, rock, terrain::SmoothStep(0.25f, 0.5f, slope));
     const float shade = 1.0f + 0.07f * terrain::Noise(p.x * 1.9f, p.z * 1.9f);
     return Color(c.r * shade, c.g * shade, c.b * shade, 1.0f);
 }

@@ -129,23 +129,18 @@ constexpr LabelTexts kPark{
     "Park here", "停在这里", "Hier parken", "Aparcar aquí", "Garer ici", "यहाँ पार्क करें", "ここに停める"};
 // clang-format on
 
-float SmoothStep(float e0, float e1, float x) {
-    const float t = Mathf::Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0f - 2.0f * t);
-}
-
 float Height(float x, float z) {
     // The river: a shallow ford in the middle, deep water either side, banks 4 m wide.
     const float across = std::fabs(x);
     const float bed =
-        Mathf::Lerp(kFordBed, kDeepBed, SmoothStep(kFordHalfWidth, kDeepFrom, across));
-    const float inRiver = SmoothStep(kRiverSouth - 4.0f, kRiverSouth, z) *
-                          (1.0f - SmoothStep(kRiverNorth, kRiverNorth + 4.0f, z));
-    const float slide = kVillageHeight * SmoothStep(kSlideFoot, kSlideTop, z);
+        Mathf::Lerp(kFordBed, kDeepBed, terrain::SmoothStep(kFordHalfWidth, kDeepFrom, across));
+    const float inRiver = terrain::SmoothStep(kRiverSouth - 4.0f, kRiverSouth, z) *
+                          (1.0f - terrain::SmoothStep(kRiverNorth, kRiverNorth + 4.0f, z));
+    const float slide = kVillageHeight * terrain::SmoothStep(kSlideFoot, kSlideTop, z);
     // Valley sides away from the road.
     const float sides =
-        9.0f * SmoothStep(22.0f, 50.0f, across) +
-        1.5f * terrain::Noise(x * 0.05f, z * 0.05f) * SmoothStep(20.0f, 30.0f, across);
+        9.0f * terrain::SmoothStep(22.0f, 50.0f, across) +
+        1.5f * terrain::Noise(x * 0.05f, z * 0.05f) * terrain::SmoothStep(20.0f, 30.0f, across);
     return bed * inRiver + slide + sides;
 }
 
@@ -154,13 +149,13 @@ Color GroundColor(Vector3 p, float slope) {
     const Color mud{0.42f, 0.33f, 0.22f, 1.0f};
     const Color road{0.55f, 0.50f, 0.42f, 1.0f};
     const float n = terrain::Noise(p.x * 0.3f, p.z * 0.3f);
-    Color c = Color::Lerp(grass, road, 1.0f - SmoothStep(4.0f, 7.0f, std::fabs(p.x)));
+    Color c = Color::Lerp(grass, road, 1.0f - terrain::SmoothStep(4.0f, 7.0f, std::fabs(p.x)));
     // The slide's mud and the river's banks.
-    const float slideMud = SmoothStep(kSlideFoot - 10.0f, kSlideFoot, p.z) *
-                           (1.0f - SmoothStep(kSlideTop, kSlideTop + 8.0f, p.z));
+    const float slideMud = terrain::SmoothStep(kSlideFoot - 10.0f, kSlideFoot, p.z) *
+                           (1.0f - terrain::SmoothStep(kSlideTop, kSlideTop + 8.0f, p.z));
     const float bank = p.z > kRiverSouth - 8.0f && p.z < kRiverNorth + 8.0f ? 1.0f : 0.0f;
     c = Color::Lerp(c, mud, std::max(slideMud, bank) * (0.7f + 0.3f * n));
-    c = Color::Lerp(c, Color(0.48f, 0.45f, 0.40f, 1.0f), SmoothStep(0.3f, 0.6f, slope));
+    c = Color::Lerp(c, Color(0.48f, 0.45f, 0.40f, 1.0f), terrain::SmoothStep(0.3f, 0.6f, slope));
     return c;
 }
 

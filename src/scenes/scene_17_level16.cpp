@@ -18,8 +18,6 @@
 #include <string>
 
 #include "game/levels/VehicleDrop.h"
-#include "game/mechanics/EcuvatorButtonsCheck.h"
-#include "game/mechanics/SandDropsOnHolePoint1.h"
 #include "game/mechanics/SandPick.h"
 #include "game/mechanics/WaterWavesMove.h"
 #include "scenes/builders/excavator.h"
@@ -40,17 +38,12 @@ const Vector3 kPile{0.0f, 0.0f, -5.0f};
 constexpr float kWallZ = 44.0f;
 const Vector3 kBreaches[3] = {{-28.0f, 0.0f, kWallZ}, {28.0f, 0.0f, kWallZ}, {0.0f, 0.0f, kWallZ}};
 
-float SmoothStep(float e0, float e1, float x) {
-    const float t = Mathf::Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0f - 2.0f * t);
-}
-
 // Flat below the dam; the reservoir's basin north of the wall; the spillway channel east.
 float Height(float x, float z) {
-    const float basin = SmoothStep(kWallZ + 4.0f, kWallZ + 12.0f, z);
-    const float spillway = (1.0f - SmoothStep(4.0f, 7.0f, std::fabs(x - 60.0f))) *
-                           (1.0f - SmoothStep(kWallZ - 2.0f, kWallZ + 2.0f, z));
-    const float hills = SmoothStep(50.0f, 80.0f, std::fabs(x)) *
+    const float basin = terrain::SmoothStep(kWallZ + 4.0f, kWallZ + 12.0f, z);
+    const float spillway = (1.0f - terrain::SmoothStep(4.0f, 7.0f, std::fabs(x - 60.0f))) *
+                           (1.0f - terrain::SmoothStep(kWallZ - 2.0f, kWallZ + 2.0f, z));
+    const float hills = terrain::SmoothStep(50.0f, 80.0f, std::fabs(x)) *
                         (5.0f + 3.0f * terrain::Noise(x * 0.05f, z * 0.05f));
     return -3.0f * basin - 5.0f * spillway + hills * (1.0f - basin);
 }
@@ -61,9 +54,10 @@ Color GroundColor(Vector3 p, float slope) {
     const float n = terrain::Noise(p.x * 0.3f, p.z * 0.3f);
     Color c = Color::Lerp(grass, Color(0.38f, 0.48f, 0.28f, 1.0f), 0.5f + 0.4f * n);
     const float worked =
-        1.0f - SmoothStep(30.0f, 40.0f, std::fabs(p.x) * 0.8f + std::fabs(p.z - 15.0f) * 0.6f);
+        1.0f -
+        terrain::SmoothStep(30.0f, 40.0f, std::fabs(p.x) * 0.8f + std::fabs(p.z - 15.0f) * 0.6f);
     c = Color::Lerp(c, mud, worked);
-    return Color::Lerp(c, Color(0.45f, 0.43f, 0.40f, 1.0f), SmoothStep(0.3f, 0.6f, slope));
+    return Color::Lerp(c, Color(0.45f, 0.43f, 0.40f, 1.0f), terrain::SmoothStep(0.3f, 0.6f, slope));
 }
 
 void BuildDam(World& world) {
@@ -142,11 +136,7 @@ void BuildScene17(World& world) {
     AddExcavatorToCamera(world, m, rig);
     ArmButtons buttons = BuildArmButtons(world, m.hud, rig, false);
     AddArmKeysHelp(world, m.dialogues.PauseDialogue_English);
-    // On an object of its own that stays active, so the groups hide while driving too.
-    auto* groups = world.CreateGameObject("ArmButtonGroups")->AddComponent<EcuvatorButtonsCheck>();
-    groups->GearButton1 = buttons.GearButton1;
-    groups->GearButton2 = buttons.GearButton2;
-    groups->GearButton3 = buttons.GearButton3;
+    AddArmButtonGroups(world, buttons);
 
     SandPitSpec pitSpec;
     pitSpec.pile = kPile;
@@ -166,10 +156,7 @@ void BuildScene17(World& world) {
     run.run->ButtonCheckObject = buttons.GearButton1;
 
     // The picking arrows: over the pile, shown once the first breach is being worked.
-    GameObject* arrows = terrain::GuidanceArrow(world, "pickingArrows", kPile + Vector3(0, 5.5f, 0),
-                                                0.0f, 90.0f, 3.0f);
-    arrows->SetActive(false);
-    static_cast<SandDropsOnHolePoint1*>(holes[0].station)->pickingArrows = arrows;
+    AddPickingArrows(world, kPile, holes[0]);
 }
 
 }  // namespace kestrel::scenes

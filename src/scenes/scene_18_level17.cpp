@@ -28,16 +28,11 @@ namespace kestrel::scenes {
 
 namespace {
 
-float SmoothStep(float e0, float e1, float x) {
-    const float t = Mathf::Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0f - 2.0f * t);
-}
-
 // The canal's bed between z = 44 and 56, its banks a steep 1.5 m.
 float Height(float x, float z) {
     (void)x;
     const float d = std::fabs(z - 50.0f);
-    return -3.0f * (1.0f - SmoothStep(4.5f, 6.0f, d));
+    return -3.0f * (1.0f - terrain::SmoothStep(4.5f, 6.0f, d));
 }
 
 Color GroundColor(Vector3 p, float slope) {

@@ -225,14 +225,7 @@ GameObject* Bay(World& world, GameObject* yard, const std::string& name, Vector3
                                              yard->transform());
     Material* pad = models::SharedMaterial("bay_pad_" + name, color, ShaderKind::Transparent);
     models::Box(world, "Pad", bay->transform(), {0.0f, -1.95f, 0.0f}, {size.x, 0.06f, size.z}, pad);
-    Material* post = models::SharedMaterial("goal_post", {1.0f, 0.78f, 0.1f, 1.0f});
-    for (float sx : {-1.0f, 1.0f}) {
-        for (float sz : {-1.0f, 1.0f}) {
-            models::Part(world, "Post", bay->transform(), models::UnitCylinder(),
-                         {sx * size.x * 0.5f, -1.0f, sz * size.z * 0.5f}, {0.25f, 2.0f, 0.25f},
-                         post);
-        }
-    }
+    terrain::CornerPosts(world, bay->transform(), size);
     return bay;
 }
 

@@ -17,8 +17,6 @@
 #include <cmath>
 #include <string>
 
-#include "game/mechanics/EcuvatorButtonsCheck.h"
-#include "game/mechanics/SandDropsOnHolePoint1.h"
 #include "game/mechanics/SandPick.h"
 #include "game/mechanics/rotateCube.h"
 #include "scenes/builders/excavator.h"
@@ -152,11 +150,7 @@ void BuildScene24(World& world) {
     FollowExcavator(m.camera->gameObject(), rig);
     ArmButtons buttons = BuildArmButtons(world, m.hud, rig, false);
     AddArmKeysHelp(world, m.dialogues.PauseDialogue_English);
-    // On an object of its own that stays active, so the groups hide while driving too.
-    auto* groups = world.CreateGameObject("ArmButtonGroups")->AddComponent<EcuvatorButtonsCheck>();
-    groups->GearButton1 = buttons.GearButton1;
-    groups->GearButton2 = buttons.GearButton2;
-    groups->GearButton3 = buttons.GearButton3;
+    AddArmButtonGroups(world, buttons);
 
     SandPitSpec pitSpec;
     pitSpec.pile = kPile;
@@ -178,10 +172,7 @@ void BuildScene24(World& world) {
                  models::SharedMaterial("sinkhole", {0.14f, 0.11f, 0.09f, 1.0f}));
     SandRunParts run = BuildSandRun(world, m.hud, rig, pit, holes);
     run.run->ButtonCheckObject = buttons.GearButton1;
-    GameObject* arrows = terrain::GuidanceArrow(world, "pickingArrows", kPile + Vector3(0, 5.5f, 0),
-                                                0.0f, 90.0f, 3.0f);
-    arrows->SetActive(false);
-    static_cast<SandDropsOnHolePoint1*>(holes[0].station)->pickingArrows = arrows;
+    AddPickingArrows(world, kPile, holes[0]);
     city::AddMissionTraffic(world, m, city::MissionTrafficPlan(24));
 }
 

@@ -23,7 +23,6 @@
 #include "scenes/builders/rock_strings.h"
 #include "scenes/builders/rock_work.h"
 #include "scenes/builders/terrain.h"
-#include "scenes/builders/ui_kit.h"
 #include "scenes/scene_list.h"
 
 namespace kestrel::scenes {
@@ -125,10 +124,7 @@ void BuildScene26(World& world) {
     site.concrete = true;
     BuildBreakSite(world, m, rig, breaker, site);
 
-    if (GameObject* pause = m.dialogues.PauseDialogue_English) {
-        ui::Label(world, "BreakerKeysHelp", pause, ui::anchor::kBottom, {900, 40}, {0, 40},
-                  RockStrings::Get("breaker_keys"), 22, ui::colors::kTextDim);
-    }
+    AddBreakerKeysHelp(world, m.dialogues.PauseDialogue_English);
 }
 
 }  // namespace kestrel::scenes

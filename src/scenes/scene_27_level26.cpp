@@ -17,7 +17,6 @@
 #include <string>
 
 #include "game/levels/ColorChangeArrow.h"
-#include "game/mechanics/EcuvatorButtonsCheck.h"
 #include "game/mechanics/SandPick25.h"
 #include "scenes/builders/excavator.h"
 #include "scenes/builders/excavator_strings.h"
@@ -100,11 +99,7 @@ void BuildScene27(World& world) {
     FollowExcavator(m.camera->gameObject(), rig);
     ArmButtons buttons = BuildArmButtons(world, m.hud, rig, false);
     AddArmKeysHelp(world, m.dialogues.PauseDialogue_English);
-    // On an object of its own that stays active, so the groups hide while driving too.
-    auto* groups = world.CreateGameObject("ArmButtonGroups")->AddComponent<EcuvatorButtonsCheck>();
-    groups->GearButton1 = buttons.GearButton1;
-    groups->GearButton2 = buttons.GearButton2;
-    groups->GearButton3 = buttons.GearButton3;
+    AddArmButtonGroups(world, buttons);
 
     SandPitSpec pitSpec;
     pitSpec.spots.assign(std::begin(kSpots), std::end(kSpots));

@@ -25,7 +25,6 @@
 #include "scenes/builders/rock_strings.h"
 #include "scenes/builders/rock_work.h"
 #include "scenes/builders/terrain.h"
-#include "scenes/builders/ui_kit.h"
 #include "scenes/scene_list.h"
 
 namespace kestrel::scenes {
@@ -36,17 +35,12 @@ constexpr float kTimeAllowance = 390.0f;
 const Vector3 kStart{0.0f, 0.0f, 0.0f};
 const Vector3 kFirstBoulder{0.0f, 0.0f, 258.0f};
 
-float SmoothStep(float e0, float e1, float x) {
-    const float t = Mathf::Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0f - 2.0f * t);
-}
-
 // The road's cutting: flat within 9 m of x = 0, the hillside rising beside it from z = 180 and
 // closing over the portal at z = 300.
 float Height(float x, float z) {
-    const float hill = SmoothStep(150.0f, 260.0f, z) * 18.0f;
-    const float side = SmoothStep(9.0f, 16.0f, std::fabs(x));
-    const float front = SmoothStep(296.0f, 304.0f, z);
+    const float hill = terrain::SmoothStep(150.0f, 260.0f, z) * 18.0f;
+    const float side = terrain::SmoothStep(9.0f, 16.0f, std::fabs(x));
+    const float front = terrain::SmoothStep(296.0f, 304.0f, z);
     return hill * std::max(side, front);
 }
 
@@ -129,10 +123,7 @@ void BuildScene29(World& world) {
     site.size = {2.8f, 2.4f, 2.6f};
     BuildBreakSite(world, m, rig, breaker, site);
 
-    if (GameObject* pause = m.dialogues.PauseDialogue_English) {
-        ui::Label(world, "BreakerKeysHelp", pause, ui::anchor::kBottom, {900, 40}, {0, 40},
-                  RockStrings::Get("breaker_keys"), 22, ui::colors::kTextDim);
-    }
+    AddBreakerKeysHelp(world, m.dialogues.PauseDialogue_English);
 }
 
 }  // namespace kestrel::scenes

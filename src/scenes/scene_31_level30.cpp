@@ -29,14 +29,9 @@ namespace kestrel::scenes {
 
 namespace {
 
-float SmoothStep(float e0, float e1, float x) {
-    const float t = Mathf::Clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0f - 2.0f * t);
-}
-
 float Height(float x, float z) {
     (void)x;
-    return -3.5f * SmoothStep(44.5f, 47.0f, z);
+    return -3.5f * terrain::SmoothStep(44.5f, 47.0f, z);
 }
 
 Color GroundColor(Vector3 p, float slope) {

@@ -114,11 +114,6 @@ void Pavement(World& world, const Layout& l, int i, int j, Transform* parent) {
                 {e - w - 2.0f * r, h + 0.02f, k}, kerb);
 }
 
-Vector3 Arc(Vector3 centre, float radius, float degrees) {
-    const float a = degrees * Mathf::Deg2Rad;
-    return {centre.x + radius * std::sin(a), 0.0f, centre.z + radius * std::cos(a)};
-}
-
 }  // namespace
 
 void BuildStreets(World& world, const Layout& l) {
@@ -470,6 +465,11 @@ bool OnRoad(const Layout& l, Vector3 p, float margin) {
         }
     }
     return true;
+}
+
+Vector3 Arc(Vector3 centre, float radius, float degrees) {
+    const float a = degrees * Mathf::Deg2Rad;
+    return {centre.x + radius * std::sin(a), 0.0f, centre.z + radius * std::cos(a)};
 }
 
 }  // namespace kestrel::scenes::city

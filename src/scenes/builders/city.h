@@ -93,4 +93,7 @@ BlockTraffic AddBlockTraffic(World& world, const Layout& layout, int i, int j, i
 /// roads), not on a pavement or a block.
 bool OnRoad(const Layout& layout, Vector3 point, float margin = 0.0f);
 
+/// The ground point `radius` from `centre` at `degrees` about y (0 towards +z, 90 towards +x).
+Vector3 Arc(Vector3 centre, float radius, float degrees);
+
 }  // namespace kestrel::scenes::city

@@ -8,6 +8,7 @@
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/camera.h"
 #include "engine/ui/event_trigger.h"
+#include "game/mechanics/EcuvatorButtonsCheck.h"
 #include "game/mechanics/ExcavatorPostionManager.h"
 #include "game/mechanics/ExcuvatorHand1.h"
 #include "game/mechanics/ExcuvatorHand2.h"
@@ -407,6 +408,13 @@ ArmButtons BuildArmButtons(World& world, const HudParts& hud, const ExcavatorRig
         keys->held.push_back(0);
     }
     return b;
+}
+
+void AddArmButtonGroups(World& world, const ArmButtons& buttons) {
+    auto* groups = world.CreateGameObject("ArmButtonGroups")->AddComponent<EcuvatorButtonsCheck>();
+    groups->GearButton1 = buttons.GearButton1;
+    groups->GearButton2 = buttons.GearButton2;
+    groups->GearButton3 = buttons.GearButton3;
 }
 
 void AddArmKeysHelp(World& world, GameObject* pauseDialogue) {

@@ -128,6 +128,11 @@ struct ArmButtons {
 ArmButtons BuildArmButtons(World& world, const HudParts& hud, const ExcavatorRig& rig,
                            bool tutorialLayout);
 
+/// The object ("ArmButtonGroups") whose EcuvatorButtonsCheck shows the arm's button groups
+/// while the arm is worked; on an object of its own that stays active, so the groups hide while
+/// driving too.
+void AddArmButtonGroups(World& world, const ArmButtons& buttons);
+
 struct ArmSliders {
     GameObject* GearButton1 = nullptr;
     GameObject* GearButton2 = nullptr;

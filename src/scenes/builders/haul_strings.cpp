@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "scenes/builders/label_table.h"
 
 namespace kestrel::scenes::HaulStrings {
 
@@ -105,17 +106,12 @@ constexpr MenuLabel kLabels[] = {
 };
 // clang-format on
 
-constexpr LabelTexts kMissing{"?", "?", "?", "?", "?", "?", "?"};
-
 }  // namespace
 
 const LabelTexts& Get(std::string_view key) {
-    for (const MenuLabel& l : kLabels) {
-        if (l.key == key)
-            return l.texts;
-    }
-    Debug::LogWarning("[scenes] no haul label '" + std::string(key) + "'");
-    return kMissing;
+    return LookupLabel(kLabels, key, [](std::string_view k) {
+        Debug::LogWarning("[scenes] no haul label '" + std::string(k) + "'");
+    });
 }
 
 std::span<const MenuLabel> All() {

@@ -216,23 +216,28 @@ GameObject* BuildSandEffect(World& world) {
     return effect;
 }
 
-SandRunParts BuildSandRun(World& world, const HudParts& hud, const ExcavatorRig& rig,
-                          const SandPit& pit, const std::array<DropHole, 3>& holes) {
-    SandRunParts parts;
-    SandPick* run = rig.sensor->AddComponent<SandPick>();
-    parts.run = run;
+GameObject* AddPickingArrows(World& world, Vector3 pile, const DropHole& first) {
+    GameObject* arrows = terrain::GuidanceArrow(world, "pickingArrows", pile + Vector3(0, 5.5f, 0),
+                                                0.0f, 90.0f, 3.0f);
+    arrows->SetActive(false);
+    static_cast<SandDropsOnHolePoint1*>(first.station)->pickingArrows = arrows;
+    return arrows;
+}
+
+namespace {
+
+// What the three- and the four-load sand runs share: the switch button (built here, returned),
+// the bucket and both control copies, the pit station, the first three holes and the effect.
+template <typename Run>
+GameObject* WireSandRun(World& world, const HudParts& hud, const ExcavatorRig& rig,
+                        const SandPit& pit, const DropHole* holes, Run* run) {
     Button* drive =
         BuildConfirmButton(world, hud, "SwitchToBtn", ExcavatorStrings::Get("drive_on"));
     ui::OnClick(drive, run, "CarControlsBtnClick");
-    parts.SwitchToBtn = drive->gameObject();
-
+    run->SwitchToBtn = drive->gameObject();
     run->EcuvatorHandObj = rig.bucket->gameObject();
     run->EcuvatorSandPickFillHandSand = rig.workBucketSand;
     run->EcuvatorCarFillHandSand = rig.driveBucketSand;
-    run->StaticSandDumb1 = pit.stages[0];
-    run->StaticSandDumb2 = pit.stages[1];
-    run->StaticSandDumb3 = pit.stages[2];
-    run->SwitchToBtn = parts.SwitchToBtn;
     run->ExcuvatorCarControls = rig.drive;
     run->ExcuvatorPickControls = rig.work;
     run->SandDropCollider = holes[0].stationObject;
@@ -250,6 +255,20 @@ SandRunParts BuildSandRun(World& world, const HudParts& hud, const ExcavatorRig&
     run->SandPrefab = BuildSandEffect(world);
     run->SandDropPosition = rig.sensor;
     run->SandPickCollider = pit.stationObject;
+    return drive->gameObject();
+}
+
+}  // namespace
+
+SandRunParts BuildSandRun(World& world, const HudParts& hud, const ExcavatorRig& rig,
+                          const SandPit& pit, const std::array<DropHole, 3>& holes) {
+    SandRunParts parts;
+    SandPick* run = rig.sensor->AddComponent<SandPick>();
+    parts.run = run;
+    parts.SwitchToBtn = WireSandRun(world, hud, rig, pit, holes.data(), run);
+    run->StaticSandDumb1 = pit.stages[0];
+    run->StaticSandDumb2 = pit.stages[1];
+    run->StaticSandDumb3 = pit.stages[2];
     run->excavatorMove2 = dynamic_cast<ExcuvatorPartMove2*>(rig.stickJoint);
     run->exvatorMove3 = dynamic_cast<ExcuvatorSandPart3*>(rig.bucketJoint);
     return parts;
@@ -364,14 +383,7 @@ SandRun25Parts BuildSandRun25(World& world, const HudParts& hud, const Excavator
     SandRun25Parts parts;
     SandPick25* run = rig.sensor->AddComponent<SandPick25>();
     parts.run = run;
-    Button* drive =
-        BuildConfirmButton(world, hud, "SwitchToBtn", ExcavatorStrings::Get("drive_on"));
-    ui::OnClick(drive, run, "CarControlsBtnClick");
-    parts.SwitchToBtn = drive->gameObject();
-
-    run->EcuvatorHandObj = rig.bucket->gameObject();
-    run->EcuvatorSandPickFillHandSand = rig.workBucketSand;
-    run->EcuvatorCarFillHandSand = rig.driveBucketSand;
+    parts.SwitchToBtn = WireSandRun(world, hud, rig, pit, holes.data(), run);
     GameObject* heaps[4] = {};
     for (std::size_t i = 0; i < pit.spots.size() && i < 4; ++i)
         heaps[i] = pit.spots[i];
@@ -379,29 +391,11 @@ SandRun25Parts BuildSandRun25(World& world, const HudParts& hud, const Excavator
     run->StaticSandDumb2 = heaps[1];
     run->StaticSandDumb3 = heaps[2];
     run->StaticSandDumb4 = heaps[3];
-    run->SwitchToBtn = parts.SwitchToBtn;
-    run->ExcuvatorCarControls = rig.drive;
-    run->ExcuvatorPickControls = rig.work;
-    run->SandDropCollider = holes[0].stationObject;
-    run->SandDropCollider2 = holes[1].stationObject;
-    run->SandDropCollider3 = holes[2].stationObject;
     run->SandDropCollider4 = holes[3].stationObject;
-    run->SandDropPoint1AreaCollider = holes[0].zone;
-    run->SandDropPoint2AreaCollider2 = holes[1].zone;
-    run->SandDropPoint3AreaCollider3 = holes[2].zone;
     run->SandDropPoint4AreaCollider4 = holes[3].zone;
-    run->Sand3dModel = holes[0].heap;
-    run->Sand3dModel2 = holes[1].heap;
-    run->Sand3dModel3 = holes[2].heap;
     run->Sand4dModel4 = holes[3].heap;
-    run->SandUpTarget1 = holes[0].target;
-    run->SandUpTarget2 = holes[1].target;
-    run->SandUpTarget3 = holes[2].target;
     run->SandUpTarget4 = holes[3].target;
-    run->SandPrefab = BuildSandEffect(world);
-    run->SandDropPosition = rig.sensor;
     // One pit station for every return trip.
-    run->SandPickCollider = pit.stationObject;
     run->SandPickCollider2 = pit.stationObject;
     run->SandPickCollider3 = pit.stationObject;
     run->SandPickCollider4 = pit.stationObject;

@@ -89,6 +89,10 @@ struct DropHoleSpec {
 DropHole BuildDropHole(World& world, const HudParts& hud, const ExcavatorRig& rig,
                        const DropHoleSpec& spec);
 
+/// The picking arrows ("pickingArrows") over the pile at `pile`, hidden; the first hole's
+/// station (a SandDropsOnHolePoint1) shows them once that hole is being worked.
+GameObject* AddPickingArrows(World& world, Vector3 pile, const DropHole& first);
+
 /// A station's marker: a guidance arrow pointing down 4.5 m over `parent` (the station), bobbing
 /// 1.3 m (`ArrowAnim`); it shows and hides with the station.
 GameObject* StationMarker(World& world, const std::string& name, Transform* parent);

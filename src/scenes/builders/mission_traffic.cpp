@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/mechanics/ColorChanger.h"
+#include "scenes/builders/city.h"
 #include "scenes/builders/mission.h"
 #include "scenes/builders/terrain.h"
 
@@ -13,11 +14,6 @@ namespace kestrel::scenes::city {
 namespace {
 
 constexpr Color kAsphalt{0.25f, 0.26f, 0.28f, 1.0f};
-
-Vector3 Arc(Vector3 centre, float radius, float degrees) {
-    const float a = degrees * Mathf::Deg2Rad;
-    return {centre.x + radius * std::sin(a), 0.0f, centre.z + radius * std::cos(a)};
-}
 
 /// Points from `a` (left out) to `b` (put in), at most 12 m apart.
 void Straight(std::vector<Vector3>& out, Vector3 a, Vector3 b) {

@@ -12,7 +12,6 @@
 #include "engine/ui/event_trigger.h"
 #include "game/levels/ArrowAnim.h"
 #include "game/levels/StoneCrushPoint1.h"
-#include "game/mechanics/EcuvatorButtonsCheck.h"
 #include "game/mechanics/ExcuvatorPart1Move.h"
 #include "game/mechanics/ExcuvatorPartMove2.h"
 #include "game/mechanics/ExcuvatorSandPart1Move.h"
@@ -177,10 +176,7 @@ RockBreaker BuildRockBreaker(World& world, MissionScene& m, ExcavatorSpec spec, 
     arm.work = world.CreateGameObject("BreakerArmKeys");
     b.buttons = BuildArmButtons(world, m.hud, arm, false);
     arm.work->transform()->SetParent(b.buttons.GearButton1->transform(), false);
-    auto* groups = world.CreateGameObject("ArmButtonGroups")->AddComponent<EcuvatorButtonsCheck>();
-    groups->GearButton1 = b.buttons.GearButton1;
-    groups->GearButton2 = b.buttons.GearButton2;
-    groups->GearButton3 = b.buttons.GearButton3;
+    AddArmButtonGroups(world, b.buttons);
 
     // The work camera over the arm, on while the arm is worked.
     GameObject* view = world.CreateGameObject("BreakerCamera", b.root->transform());
@@ -211,6 +207,13 @@ RockBreaker BuildRockBreaker(World& world, MissionScene& m, ExcavatorSpec spec, 
     FollowExcavator(m.camera->gameObject(), b.rig);
     b.root->SetActive(false);
     return b;
+}
+
+void AddBreakerKeysHelp(World& world, GameObject* pauseDialogue) {
+    if (pauseDialogue == nullptr)
+        return;
+    ui::Label(world, "BreakerKeysHelp", pauseDialogue, ui::anchor::kBottom, {900, 40}, {0, 40},
+              RockStrings::Get("breaker_keys"), 22, ui::colors::kTextDim);
 }
 
 BreakSite BuildBreakSite(World& world, const MissionScene& m, const ExcavatorRig& x,
@@ -462,11 +465,7 @@ RockDelivery BuildRockDelivery(World& world, const RockDeliverySpec& spec) {
     d.rig = BuildExcavatorRig(world, x);
     FollowExcavator(m.camera->gameObject(), d.rig);
     d.buttons = BuildArmButtons(world, m.hud, d.rig, false);
-    // On an object of its own that stays active, so the groups hide while driving too.
-    auto* groups = world.CreateGameObject("ArmButtonGroups")->AddComponent<EcuvatorButtonsCheck>();
-    groups->GearButton1 = d.buttons.GearButton1;
-    groups->GearButton2 = d.buttons.GearButton2;
-    groups->GearButton3 = d.buttons.GearButton3;
+    AddArmButtonGroups(world, d.buttons);
     if (auto* boom = dynamic_cast<ExcuvatorPart1Move*>(d.rig.boomJoint)) {
         // The boom's hint over its lowering button, until the boom is first worked.
         boom->Hand1 = d.buttons.boomDownHint;

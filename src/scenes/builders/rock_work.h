@@ -89,6 +89,9 @@ struct BreakSite {
 BreakSite BuildBreakSite(World& world, const MissionScene& m, const ExcavatorRig& x,
                          RockBreaker& breaker, const BreakSiteSpec& spec);
 
+/// The breaker's keys, as a line ("BreakerKeysHelp") at the foot of the pause dialogue.
+void AddBreakerKeysHelp(World& world, GameObject* pauseDialogue);
+
 struct RockRunParts {
     StoneDrop* run = nullptr;
     GameObject* SwitchToBtn = nullptr;

@@ -109,20 +109,30 @@ bool Driven(const std::vector<Ref<GameObject>>& vehicles, const std::vector<Ref<
     return i >= bodies.size() || !bodies[i] || bodies[i]->gameObject()->activeInHierarchy();
 }
 
+// The first vehicle driven, when the camera should move to it: it is not the one `followed`
+// and has a body to follow. -1 while the camera stays where it is.
+int NewlyDriven(const std::vector<Ref<GameObject>>& vehicles,
+                const std::vector<Ref<Transform>>& bodies, int followed) {
+    int active = -1;
+    for (std::size_t i = 0; i < vehicles.size(); ++i) {
+        if (Driven(vehicles, bodies, i)) {
+            active = static_cast<int>(i);
+            break;
+        }
+    }
+    if (active < 0 || active == followed || static_cast<std::size_t>(active) >= bodies.size())
+        return -1;
+    return active;
+}
+
 }  // namespace
 
 void ActiveTruckCamera::Update() {
     CameraManager* manager = cameraManager.get();
     if (!manager)
         return;
-    int active = -1;
-    for (std::size_t i = 0; i < trucks.size(); ++i) {
-        if (Driven(trucks, bodies, i)) {
-            active = static_cast<int>(i);
-            break;
-        }
-    }
-    if (active < 0 || active == followed || static_cast<std::size_t>(active) >= bodies.size())
+    const int active = NewlyDriven(trucks, bodies, followed);
+    if (active < 0)
         return;
     followed = active;
     const auto at = static_cast<std::size_t>(active);
@@ -151,14 +161,8 @@ void FollowActiveVehicle::Update() {
     PlayerFollowCamN* camera = follow.get();
     if (!camera)
         return;
-    int active = -1;
-    for (std::size_t i = 0; i < vehicles.size(); ++i) {
-        if (Driven(vehicles, bodies, i)) {
-            active = static_cast<int>(i);
-            break;
-        }
-    }
-    if (active < 0 || active == followed || static_cast<std::size_t>(active) >= bodies.size())
+    const int active = NewlyDriven(vehicles, bodies, followed);
+    if (active < 0)
         return;
     followed = active;
     const auto at = static_cast<std::size_t>(active);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "scenes/builders/label_table.h"
 
 namespace kestrel::scenes::SceneStrings {
 
@@ -114,17 +115,12 @@ constexpr MenuLabel kLabels[] = {
 };
 // clang-format on
 
-const LabelTexts kUnknown{"?", "?", "?", "?", "?", "?", "?"};
-
 }  // namespace
 
 const LabelTexts& Get(std::string_view key) {
-    for (const MenuLabel& label : kLabels) {
-        if (label.key == key)
-            return label.texts;
-    }
-    Debug::LogError("[scenes] no scene label \"" + std::string(key) + "\"");
-    return kUnknown;
+    return LookupLabel(kLabels, key, [](std::string_view k) {
+        Debug::LogError("[scenes] no scene label \"" + std::string(k) + "\"");
+    });
 }
 
 std::span<const MenuLabel> All() {

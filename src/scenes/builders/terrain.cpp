@@ -59,10 +59,6 @@ float Smooth(float t) {
 constexpr float kWaterDepthAbove = 0.5f;
 constexpr float kWaterDepthRange = 4.5f;
 
-float SmoothStep(float e0, float e1, float x) {
-    return Smooth(std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f));
-}
-
 }  // namespace
 
 Color GroundColorOf(const GroundMix& mix) {
@@ -328,6 +324,47 @@ GameObject* SolidBox(World& world, const std::string& name, Vector3 center, Vect
     models::Box(world, "Look", root->transform(), Vector3::zero(), size,
                 models::SharedMaterial(material, color));
     return root;
+}
+
+float SmoothStep(float e0, float e1, float x) {
+    return Smooth(Mathf::Clamp01((x - e0) / (e1 - e0)));
+}
+
+float DistanceToLine(const std::vector<Vector2>& line, float x, float z) {
+    float best = 1e9f;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const Vector2 a = line[i], b = line[i + 1], ab = b - a;
+        const float t = Mathf::Clamp01(Vector2::Dot(Vector2(x, z) - a, ab) / Vector2::Dot(ab, ab));
+        best = std::min(best, Vector2::Distance({x, z}, a + ab * t));
+    }
+    return best;
+}
+
+bool PointAlongLine(const std::vector<Vector2>& line, float along, Vector2& point, float& yaw) {
+    float left = along;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const Vector2 a = line[i], b = line[i + 1];
+        const float len = Vector2::Distance(a, b);
+        if (left > len) {
+            left -= len;
+            continue;
+        }
+        point = a + (b - a) * (left / len);
+        yaw = std::atan2(b.x - a.x, b.y - a.y) * Mathf::Rad2Deg;
+        return true;
+    }
+    return false;
+}
+
+void CornerPosts(World& world, Transform* zone, Vector3 size) {
+    Material* post = models::SharedMaterial("goal_post", {1.0f, 0.78f, 0.1f, 1.0f});
+    for (float sx : {-1.0f, 1.0f}) {
+        for (float sz : {-1.0f, 1.0f}) {
+            models::Part(world, "Post", zone, models::UnitCylinder(),
+                         {sx * size.x * 0.5f, -1.0f, sz * size.z * 0.5f}, {0.25f, 2.0f, 0.25f},
+                         post);
+        }
+    }
 }
 
 }  // namespace kestrel::scenes::terrain

@@ -112,7 +112,22 @@ GameObject* Rock(World& world, const std::string& name, Vector3 groundPoint, Vec
 GameObject* SolidBox(World& world, const std::string& name, Vector3 center, Vector3 size,
                      Color color, float yaw = 0.0f);
 
+/// Yellow posts ("Post") at the four corners of a goal zone `size` across, under `zone` (whose
+/// origin is 2 m above the ground), so they go with it.
+void CornerPosts(World& world, Transform* zone, Vector3 size);
+
 /// Smooth 2D value noise in about -1..1 (deterministic).
 float Noise(float x, float z);
+
+/// 0 at or below e0, 1 at or above e1, easing in and out between (the height functions' ramps).
+float SmoothStep(float e0, float e1, float x);
+
+/// The distance on the ground from (x, z) to the nearest point of the polyline (a road's centre
+/// line).
+float DistanceToLine(const std::vector<Vector2>& line, float x, float z);
+
+/// The point `along` metres down the polyline from its first point, and the heading there in
+/// degrees about y (0 towards +z); false past the line's end.
+bool PointAlongLine(const std::vector<Vector2>& line, float along, Vector2& point, float& yaw);
 
 }  // namespace kestrel::scenes::terrain
