@@ -15,6 +15,7 @@ inline constexpr int kLevel7BuildIndex = 8;
 inline constexpr int kLevel8BuildIndex = 9;
 inline constexpr int kLevel9BuildIndex = 10;
 inline constexpr int kLevel10BuildIndex = 11;
+inline constexpr int kLevel11BuildIndex = 12;
 inline constexpr int kLevel13BuildIndex = 14;
 inline constexpr int kLevel14BuildIndex = 15;
 inline constexpr int kLevel15BuildIndex = 16;
@@ -51,6 +52,8 @@ void BuildScene09(World& world);
 void BuildScene10(World& world);
 /// Level 10: two logs carried by excavator from the forest track to the log yard.
 void BuildScene11(World& world);
+/// Level 11: the feed container lifted out of the flooded field and carried to the barn yard.
+void BuildScene12(World& world);
 /// Level 13: a boulder on the forest road broken with the rock breaker.
 void BuildScene14(World& world);
 /// Level 14: stone gathering on the upper quarry terrace, without help.

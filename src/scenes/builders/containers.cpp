@@ -15,6 +15,8 @@
 #include "game/mechanics/ExcuvatorPartMove2.h"
 #include "game/mechanics/ExcuvatorPartMove2Drop.h"
 #include "game/mechanics/ExcuvatorPartMove3.h"
+#include "game/mechanics/ExcuvatorSandPart1Move.h"
+#include "game/mechanics/ExcuvatorSandPart3.h"
 #include "game/mechanics/PickController.h"
 #include "game/mechanics/SliderJoint.h"
 #include "scenes/builders/bulldozer.h"
@@ -291,6 +293,10 @@ ContainerPick BuildContainerPick(World& world, MissionScene& m, ExcavatorRig& xa
         boom->hand2 = b.boomUpHint;
         boom->RightHand1 = b.stickInHint;
     }
+    if (auto* boom = dynamic_cast<ExcuvatorSandPart1Move*>(xa.boomJoint)) {
+        boom->Hand1 = b.boomDownHint;
+        boom->Hand2 = b.boomUpHint;
+    }
     if (auto* stick = dynamic_cast<ExcuvatorPartMove2*>(xa.stickJoint)) {
         stick->Hand1 = b.stickOutHint;
         stick->Hand2 = b.stickInHint;
@@ -298,6 +304,10 @@ ContainerPick BuildContainerPick(World& world, MissionScene& m, ExcavatorRig& xa
     if (auto* grab = dynamic_cast<ExcuvatorPartMove3*>(xa.bucketJoint)) {
         grab->Hand1 = b.bucketTipHint;
         grab->hand2 = b.bucketCurlHint;
+    }
+    if (auto* grab = dynamic_cast<ExcuvatorSandPart3*>(xa.bucketJoint)) {
+        grab->Hand1 = b.bucketTipHint;
+        grab->Hand2 = b.bucketCurlHint;
     }
     // What to do, while the boom's group shows (until the pick button comes up).
     GameObject* lower =

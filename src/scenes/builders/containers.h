@@ -140,7 +140,8 @@ struct ContainerPick {
     ContainerKind kind = ContainerKind::Site;
 };
 
-/// Builds the pick for the drive-mode excavator `xa` (tool ContainerGrab, arm ContainerArm):
+/// Builds the pick for the drive-mode excavator `xa` (tool ContainerGrab; the container arm, or
+/// the sand arm, whose boom has the same stop):
 /// tags it "ExcuvatorContainerTag", puts its work copy at the working pose, and adds the station,
 /// buttons, `PickController` and the carrier. `xa` is left as it was built otherwise.
 ContainerPick BuildContainerPick(World& world, MissionScene& m, ExcavatorRig& xa,
