@@ -30,6 +30,7 @@ inline constexpr int kLevel25BuildIndex = 26;
 inline constexpr int kLevel26BuildIndex = 27;
 inline constexpr int kLevel27BuildIndex = 28;
 inline constexpr int kLevel28BuildIndex = 29;
+inline constexpr int kLevel29BuildIndex = 30;
 inline constexpr int kLevel30BuildIndex = 31;
 
 /// The splash: the game's name while the menu is on its way.
@@ -82,6 +83,9 @@ void BuildScene27(World& world);
 void BuildScene28(World& world);
 /// Level 28: three boulders at the new tunnel's mouth broken one after another.
 void BuildScene29(World& world);
+/// Level 29: the toppled skip lifted out of the market street's trench and carried through the
+/// traffic to the recycling yard.
+void BuildScene30(World& world);
 /// Level 30: three loads of rock carried to the city bridge's piers.
 void BuildScene31(World& world);
 

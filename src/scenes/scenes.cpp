@@ -46,6 +46,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kLevel26BuildIndex, "Level26", scenes::BuildScene27);
     SceneManager::Register(scenes::kLevel27BuildIndex, "Level27", scenes::BuildScene28);
     SceneManager::Register(scenes::kLevel28BuildIndex, "Level28", scenes::BuildScene29);
+    SceneManager::Register(scenes::kLevel29BuildIndex, "Level29", scenes::BuildScene30);
     SceneManager::Register(scenes::kLevel30BuildIndex, "Level30", scenes::BuildScene31);
     SceneManager::SetUnknownSceneHandler([](int buildIndex) {
         Debug::LogWarning(scenes::NotBuiltMessage(buildIndex));

@@ -25,6 +25,7 @@
 #include "scenes/builders/hud.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/terrain.h"
+#include "scenes/builders/traffic.h"
 #include "scenes/builders/ui_kit.h"
 #include "vehicle/tracked_controller.h"
 
@@ -266,6 +267,15 @@ Vector3 ContainerPickPoint(const ExcavatorRig& rig, Vector3 ground, float yaw) {
     rig.boom->SetLocalRotation(savedBoom);
     work->SetPositionAndRotation(savedPosition, savedRotation);
     return point;
+}
+
+void MarkPickForTraffic(World& world, const ContainerPick& pick) {
+    const Vector3 size{3.2f, 3.0f, 6.5f};
+    const Vector3 centre{0.0f, 1.5f, 0.0f};
+    if (pick.work.drive && pick.work.drive->tag != "ExcuvatorTag")
+        traffic::SensorMarker(world, pick.work.drive->transform(), "Player", centre, size);
+    if (pick.work.work)
+        traffic::SensorMarker(world, pick.work.work->transform(), "StopTraffic", centre, size);
 }
 
 void MakeParkedExcavator(const ExcavatorRig& rig) {

@@ -189,6 +189,11 @@ struct ContainerDrop {
 ContainerDrop BuildContainerDrop(World& world, MissionScene& m, const ContainerPick& pick,
                                  const ContainerDropSpec& spec);
 
+/// Marks the pick's machines for the traffic sensors in a city mission (after
+/// city::AddMissionTraffic, which marks only "ExcuvatorTag" machines): the container excavator's
+/// body "Player", its work copy standing at the pick "StopTraffic".
+void MarkPickForTraffic(World& world, const ContainerPick& pick);
+
 /// A parked copy of a drivable excavator: body moved only by code, tracks off, no tag that a
 /// station or goal reads.
 void MakeParkedExcavator(const ExcavatorRig& rig);
