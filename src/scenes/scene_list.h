@@ -24,6 +24,7 @@ inline constexpr int kLevel17BuildIndex = 18;
 inline constexpr int kLevel18BuildIndex = 19;
 inline constexpr int kLevel19BuildIndex = 20;
 inline constexpr int kLevel21BuildIndex = 22;
+inline constexpr int kLevel22BuildIndex = 23;
 inline constexpr int kLevel23BuildIndex = 24;
 inline constexpr int kLevel24BuildIndex = 25;
 inline constexpr int kLevel25BuildIndex = 26;
@@ -71,6 +72,9 @@ void BuildScene19(World& world);
 void BuildScene20(World& world);
 /// Level 21: the riverside promenade protected with three loads of rock.
 void BuildScene22(World& world);
+/// Level 22: the site container trucked into the old town and backed through the narrow gate
+/// into the courtyard by excavator.
+void BuildScene23(World& world);
 /// Level 23: the market square's sinkhole filled with sand.
 void BuildScene24(World& world);
 /// Level 24: the car lifted out of the harbour.

@@ -40,6 +40,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kLevel18BuildIndex, "Level18", scenes::BuildScene19);
     SceneManager::Register(scenes::kLevel19BuildIndex, "Level19", scenes::BuildScene20);
     SceneManager::Register(scenes::kLevel21BuildIndex, "Level21", scenes::BuildScene22);
+    SceneManager::Register(scenes::kLevel22BuildIndex, "Level22", scenes::BuildScene23);
     SceneManager::Register(scenes::kLevel23BuildIndex, "Level23", scenes::BuildScene24);
     SceneManager::Register(scenes::kLevel24BuildIndex, "Level24", scenes::BuildScene25);
     SceneManager::Register(scenes::kLevel25BuildIndex, "Level25", scenes::BuildScene26);
