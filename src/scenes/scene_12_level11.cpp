@@ -246,7 +246,7 @@ void BuildScene12(World& world) {
 
     // What to do next, for a while after the pick.
     GameObject* carry = MessagePanel(world, "CarryToBarnMsg", m.hud.root, ui::anchor::kTop,
-                                     {820, 50}, {0, -128}, ContainerStrings::Get("carry_to_barn"));
+                                     {760, 50}, {0, -128}, ContainerStrings::Get("carry_to_barn"));
     carry->AddComponent<DestroyObject>();
     ui::OnClickShow(pick.pickButton, carry, true);
 

@@ -285,7 +285,7 @@ void BuildScene23(World& world) {
                                              ContainerStrings::Get("to_excavator"));
     ui::OnClick(toExcavator, picker, "SwitchtoExcavatorBtnClick");
     GameObject* liftMsg =
-        MessagePanel(world, "LiftOffTrailerMsg", m.hud.root, ui::anchor::kTop, {820, 50}, {0, -128},
+        MessagePanel(world, "LiftOffTrailerMsg", m.hud.root, ui::anchor::kTop, {760, 50}, {0, -128},
                      ContainerStrings::Get("lift_off_trailer"));
     liftMsg->AddComponent<DestroyObject>();
     picker->CarMainCamera = m.camera->gameObject();

@@ -300,7 +300,7 @@ void BuildScene30(World& world) {
     city::BuildMarketSquare(world, square, 0, 0);
 
     GameObject* carry =
-        MessagePanel(world, "ThroughTrafficMsg", m.hud.root, ui::anchor::kTop, {820, 50}, {0, -128},
+        MessagePanel(world, "ThroughTrafficMsg", m.hud.root, ui::anchor::kTop, {760, 50}, {0, -128},
                      ContainerStrings::Get("through_traffic"));
     carry->AddComponent<DestroyObject>();
     ui::OnClickShow(pick.pickButton, carry, true);
