@@ -309,7 +309,7 @@ void BuildScene23(World& world) {
     // westbound, so the truck meets it head-on) and east of Market Lane (its northbound lane);
     // the terrace's foot, the truck's lanes and the terrace stay clear.
     city::TrafficPlan plan;
-    city::TrafficRing street{-262.0f, -62.0f, 10.5f, 96.0f, 7};
+    city::TrafficRing street{-262.0f, -62.0f, 10.5f, 96.0f, 5};
     street.roadWidth = 7.0f;
     street.paved = {true, true, true, false};
     plan.rings.push_back(street);

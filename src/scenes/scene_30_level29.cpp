@@ -310,10 +310,10 @@ void BuildScene30(World& world) {
     // the district south of the street; the trench, the street's south lane and the yard stay
     // clear of it.
     city::TrafficPlan plan;
-    city::TrafficRing squareRing{40.0f, 210.0f, 4.5f, 90.0f, 7};
+    city::TrafficRing squareRing{40.0f, 210.0f, 4.5f, 90.0f, 6};
     squareRing.paved = {true, true, true, false};
     plan.rings.push_back(squareRing);
-    plan.rings.push_back({20.0f, 200.0f, -110.0f, -40.0f, 4});
+    plan.rings.push_back({20.0f, 200.0f, -110.0f, -40.0f, 3});
     plan.workAreas.push_back({{0.0f, 0.0f, 0.0f}, {60.0f, 6.0f, 18.0f}});
     plan.workAreas.push_back({{144.0f, 0.0f, -4.5f}, {210.0f, 6.0f, 4.0f}});
     plan.workAreas.push_back({{261.0f, 0.0f, 34.0f}, {58.0f, 6.0f, 42.0f}});
