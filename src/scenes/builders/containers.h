@@ -25,6 +25,11 @@
 ///     // pick.standing stands where the grab meets it: its top at the grab's hooks, at
 ///     // pick.restPoint (the middle of its floor); shape the ground below to meet it.
 ///
+/// Where the container goes: with the boom at its stop the hooks hang about 6.5 m ahead of the
+/// working pose and about 1.4 m below its ground (ContainerPickPoint gives the exact point), so
+/// a container's roof lies that low: in a flooded hollow below a dyke, in a trench, or on a
+/// trailer parked at the foot of a wall the excavator stands on (pass it as `standing`).
+///
 /// The pick works as the two container classes want it: Xa (tagged "ExcuvatorContainerTag")
 /// rolls into the station "PickStation" (`RescueLevel2DestinationChangetoConatinerPick`), which
 /// stops it and offers "PickWorkBtn"; the press shows the work copy Xw (Xa's own work copy,
