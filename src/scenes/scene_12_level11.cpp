@@ -100,8 +100,8 @@ void BuildFarm(World& world, float floor) {
     water.name = "FloodWater";
     water.center = {-70.0f, floor + kFloodDepth, 0.0f};
     water.size = {260.0f, 180.0f};
-    water.shallow = Color(0.30f, 0.42f, 0.42f, 0.6f);  // silty flood water
-    water.deep = Color(0.10f, 0.20f, 0.22f, 1.0f);
+    water.shallow = Color(0.26f, 0.42f, 0.48f, 0.6f);  // silty flood water
+    water.deep = Color(0.08f, 0.20f, 0.28f, 1.0f);
     water.flow = {0.3f, 0.2f};
     terrain::BuildWater(world, water)->AddComponent<FloodWater>();
 
