@@ -17,11 +17,14 @@
 // Markers for drivers and tests: "Lane1Start" … "Lane3End", "FieldExit" (north-east of the
 // lanes, on the way to the heap), "DropApproach" (on the heap's ramp, a short roll from the
 // drop point on the line from the field exit), "FieldReturn" (south of the lanes, on the way back),
-// "HeapFoot" (the foot of the ramp, facing the drop point), "DropPoint".
+// "HeapFoot" (the foot of the ramp, facing the drop point), "DropPoint", "StoneFieldVolume"
+// (over the lanes: the blade entering it swaps the start's ground arrows for those to the heap,
+// "HeapWayArrows").
 
 #include <cmath>
 #include <string>
 
+#include "game/mechanics/MyLoaderController.h"
 #include "scenes/builders/bulldozer_strings.h"
 #include "scenes/builders/mission.h"
 #include "scenes/builders/models.h"
@@ -156,11 +159,32 @@ void BuildScene06(World& world) {
     layout.heapFootYaw = 140.0f;
     layout.hints = true;
     layout.keepTiltButtons = true;
-    BuildStoneGathering(world, m, layout);
+    StoneGathering g = BuildStoneGathering(world, m, layout);
     models::Pivot(world, "FieldExit", nullptr, {10.0f, 0.0f, 48.0f});
     models::Pivot(world, "DropApproach", nullptr, {18.9f, Height(18.9f, 37.3f), 37.3f});
     models::Pivot(world, "FieldReturn", nullptr, {12.0f, 0.0f, 10.0f});
     BuildScenery(world);
+
+    // The stone field: once the blade is in it, the ground arrows that led there give way to
+    // the ones that lead on to the heap's ramp (`MyLoaderController`, the blade's "StonePick"
+    // sensor).
+    GameObject* toHeap = models::Pivot(world, "HeapWayArrows", nullptr, Vector3::zero());
+    const Vector2 from{10.0f, 46.0f}, to{layout.heapFoot.x - 2.0f, layout.heapFoot.z + 3.0f};
+    const Vector2 d = to - from;
+    const float yaw = std::atan2(d.x, d.y) * Mathf::Rad2Deg;
+    for (int i = 0; i < 2; ++i) {
+        const Vector2 p = from + d * (0.3f + 0.4f * static_cast<float>(i));
+        terrain::GuidanceArrow(world, "HeapWayArrow" + std::to_string(i + 1),
+                               {p.x, Height(p.x, p.y) + 0.12f, p.y}, yaw, 0.0f, 3.6f, 0.12f)
+            ->transform()
+            ->SetParent(toHeap->transform(), true);
+    }
+    toHeap->SetActive(false);
+    auto* field =
+        terrain::TriggerVolume(world, "StoneFieldVolume", {0.0f, 1.5f, 29.0f}, {14.0f, 3.0f, 24.0f})
+            ->AddComponent<MyLoaderController>();
+    field->arrows1 = g.tutorialArrows;
+    field->arrows2 = toHeap;
 }
 
 }  // namespace kestrel::scenes

@@ -15,6 +15,7 @@ inline constexpr int kLevel7BuildIndex = 8;
 inline constexpr int kLevel8BuildIndex = 9;
 inline constexpr int kLevel9BuildIndex = 10;
 inline constexpr int kLevel10BuildIndex = 11;
+inline constexpr int kLevel11BuildIndex = 12;
 inline constexpr int kLevel13BuildIndex = 14;
 inline constexpr int kLevel14BuildIndex = 15;
 inline constexpr int kLevel15BuildIndex = 16;
@@ -23,12 +24,14 @@ inline constexpr int kLevel17BuildIndex = 18;
 inline constexpr int kLevel18BuildIndex = 19;
 inline constexpr int kLevel19BuildIndex = 20;
 inline constexpr int kLevel21BuildIndex = 22;
+inline constexpr int kLevel22BuildIndex = 23;
 inline constexpr int kLevel23BuildIndex = 24;
 inline constexpr int kLevel24BuildIndex = 25;
 inline constexpr int kLevel25BuildIndex = 26;
 inline constexpr int kLevel26BuildIndex = 27;
 inline constexpr int kLevel27BuildIndex = 28;
 inline constexpr int kLevel28BuildIndex = 29;
+inline constexpr int kLevel29BuildIndex = 30;
 inline constexpr int kLevel30BuildIndex = 31;
 
 /// The splash: the game's name while the menu is on its way.
@@ -51,6 +54,8 @@ void BuildScene09(World& world);
 void BuildScene10(World& world);
 /// Level 10: two logs carried by excavator from the forest track to the log yard.
 void BuildScene11(World& world);
+/// Level 11: the feed container lifted out of the flooded field and carried to the barn yard.
+void BuildScene12(World& world);
 /// Level 13: a boulder on the forest road broken with the rock breaker.
 void BuildScene14(World& world);
 /// Level 14: stone gathering on the upper quarry terrace, without help.
@@ -67,6 +72,9 @@ void BuildScene19(World& world);
 void BuildScene20(World& world);
 /// Level 21: the riverside promenade protected with three loads of rock.
 void BuildScene22(World& world);
+/// Level 22: the site container trucked into the old town and backed through the narrow gate
+/// into the courtyard by excavator.
+void BuildScene23(World& world);
 /// Level 23: the market square's sinkhole filled with sand.
 void BuildScene24(World& world);
 /// Level 24: the car lifted out of the harbour.
@@ -79,6 +87,9 @@ void BuildScene27(World& world);
 void BuildScene28(World& world);
 /// Level 28: three boulders at the new tunnel's mouth broken one after another.
 void BuildScene29(World& world);
+/// Level 29: the toppled skip lifted out of the market street's trench and carried through the
+/// traffic to the recycling yard.
+void BuildScene30(World& world);
 /// Level 30: three loads of rock carried to the city bridge's piers.
 void BuildScene31(World& world);
 

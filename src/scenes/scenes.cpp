@@ -31,6 +31,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kLevel8BuildIndex, "Level8", scenes::BuildScene09);
     SceneManager::Register(scenes::kLevel9BuildIndex, "Level9", scenes::BuildScene10);
     SceneManager::Register(scenes::kLevel10BuildIndex, "Level10", scenes::BuildScene11);
+    SceneManager::Register(scenes::kLevel11BuildIndex, "Level11", scenes::BuildScene12);
     SceneManager::Register(scenes::kLevel13BuildIndex, "Level13", scenes::BuildScene14);
     SceneManager::Register(scenes::kLevel14BuildIndex, "Level14", scenes::BuildScene15);
     SceneManager::Register(scenes::kLevel15BuildIndex, "Level15", scenes::BuildScene16);
@@ -39,12 +40,14 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kLevel18BuildIndex, "Level18", scenes::BuildScene19);
     SceneManager::Register(scenes::kLevel19BuildIndex, "Level19", scenes::BuildScene20);
     SceneManager::Register(scenes::kLevel21BuildIndex, "Level21", scenes::BuildScene22);
+    SceneManager::Register(scenes::kLevel22BuildIndex, "Level22", scenes::BuildScene23);
     SceneManager::Register(scenes::kLevel23BuildIndex, "Level23", scenes::BuildScene24);
     SceneManager::Register(scenes::kLevel24BuildIndex, "Level24", scenes::BuildScene25);
     SceneManager::Register(scenes::kLevel25BuildIndex, "Level25", scenes::BuildScene26);
     SceneManager::Register(scenes::kLevel26BuildIndex, "Level26", scenes::BuildScene27);
     SceneManager::Register(scenes::kLevel27BuildIndex, "Level27", scenes::BuildScene28);
     SceneManager::Register(scenes::kLevel28BuildIndex, "Level28", scenes::BuildScene29);
+    SceneManager::Register(scenes::kLevel29BuildIndex, "Level29", scenes::BuildScene30);
     SceneManager::Register(scenes::kLevel30BuildIndex, "Level30", scenes::BuildScene31);
     SceneManager::SetUnknownSceneHandler([](int buildIndex) {
         Debug::LogWarning(scenes::NotBuiltMessage(buildIndex));

@@ -279,6 +279,7 @@ StoneGathering BuildStoneGathering(World& world, const MissionScene& m,
         auto* t = marker->AddComponent<tutr>();
         t->arrows = arrows;
         t->hand1 = g.rig.lift->Hand2;
+        g.tutorialArrows = arrows;
     }
     return g;
 }

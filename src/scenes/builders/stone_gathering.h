@@ -55,6 +55,8 @@ struct StoneGathering {
     BladeStonePick* pick = nullptr;
     GameObject* rocks = nullptr;
     GameObject* dropPoint = nullptr;
+    /// The tutorial's ground arrows from the start to the first lane (null without hints).
+    GameObject* tutorialArrows = nullptr;
 };
 
 StoneGathering BuildStoneGathering(World& world, const MissionScene& m,
