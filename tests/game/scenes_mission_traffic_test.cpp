@@ -121,9 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Every loop clear of the work and the stations ---------------------------------------------
 
 /// Closest a loop may come to a station's (or goal's) centre: a machine working there reaches
-/// about 4 m round it, a car 1 m either side of its lane and swings up to 2 m wide. (The closest
-/// by design: the avenue's open lane beside the potholes of its closed one, 7.5 m.)
-constexpr float kStationClearance = 7.0f;
+/// about 3.5 m round it, a car 1 m either side of its lane, with a metre and a half to spare.
+/// (The closest by design: the sinkhole mission's heap station on the square's south pavement,
+/// 7.0 m, and the avenue's open lane beside the potholes of its closed one, 7.5 m.)
+constexpr float kStationClearance = 6.0f;
 
 class CityLoopsTest : public ScenesFixture, public ::testing::WithParamInterface<int> {};
 

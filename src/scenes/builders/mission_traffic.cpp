@@ -134,11 +134,15 @@ TrafficPlan MissionTrafficPlan(int buildIndex) {
             plan.workAreas.push_back({{12.0f, 0.0f, 16.0f}, {64.0f, 6.0f, 50.0f}});
             break;
         }
-        case 24:
-            // Behind the houses round the market square.
-            plan.rings.push_back({-74.0f, 74.0f, -83.0f, 70.0f, 8});
-            plan.workAreas.push_back({{0.0f, 0.0f, -9.0f}, {110.0f, 6.0f, 110.0f}});
+        case 24: {
+            // Round the market square between its kerb and the houses, in sight of the work:
+            // the start, the heap and the sinkhole. The houses stand close outside the bends.
+            TrafficRing ring{-50.0f, 50.0f, -58.5f, 40.0f, 8};
+            plan.rings.push_back(ring);
+            plan.tuning.maxSteer = 30.0f;
+            plan.workAreas.push_back({{-9.0f, 0.0f, -21.0f}, {42.0f, 6.0f, 74.0f}});
             break;
+        }
         case 25:
             // The port's back road, south of the containers and the office.
             plan.rings.push_back({-30.0f, 62.0f, -76.0f, -48.0f, 5});
