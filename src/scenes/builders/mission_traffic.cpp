@@ -193,7 +193,9 @@ TrafficPlan MissionTrafficPlan(int buildIndex) {
             plan.workAreas.push_back({{-8.0f, 0.0f, -27.0f}, {24.0f, 6.0f, 20.0f}});
             plan.workAreas.push_back({{15.0f, 0.0f, 38.0f}, {40.0f, 6.0f, 14.0f}});
             Crossing crossing;
-            crossing.watch = {{1.0f, 0.0f, -3.0f}, {34.0f, 6.0f, 54.0f}};
+            // Watched from 25 m either side of the lanes: a car just past the stop line when
+            // the signal turns red is through the crossing before the excavator reaches it.
+            crossing.watch = {{1.0f, 0.0f, 1.0f}, {34.0f, 6.0f, 60.0f}};
             crossing.stopLines.push_back({{20.0f, 1.0f, 3.5f}, {1.5f, 3.0f, 4.0f}});
             crossing.posts.push_back({20.0f, 0.0f, 8.0f});
             plan.crossings.push_back(crossing);
