@@ -331,10 +331,13 @@ TEST_F(CrossingSignalTest, HoldsTheCarsWhileTheExcavatorIsNear) {
             ++waiting;
     }
     EXPECT_GE(waiting, 2);
-    // Back in the works yard: green, and the cars drive on.
+    // Back in the works yard: still red for a few seconds (it might turn back), then green.
     machine->transform()->SetPositionAndRotation({20.0f, 0.5f, -50.0f}, Quaternion::identity());
-    StepSeconds(1.0f);
+    StepSeconds(signal->releaseDelay - 1.0f);
+    EXPECT_TRUE(signal->holding);
+    StepSeconds(1.5f);
     EXPECT_FALSE(signal->holding);
+    EXPECT_EQ(signal->holds, 1);
     EXPECT_FALSE(Active("Crossing1StopLine1"));
     EXPECT_TRUE(Active("Crossing1Green"));
 }

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
@@ -328,12 +329,20 @@ void CrossingSignal::Update() {
             break;
         }
     }
-    if (seen == holding)
-        return;
-    holding = seen;
-    if (holding)
+    if (seen) {
+        unseenFor = 0.0f;
+        if (holding)
+            return;
+        holding = true;
         ++holds;
-    Show();
+        Show();
+        return;
+    }
+    unseenFor += Time::deltaTime();
+    if (holding && unseenFor >= releaseDelay) {
+        holding = false;
+        Show();
+    }
 }
 
 void CrossingSignal::Reflect(Reflector& r) {
@@ -344,7 +353,9 @@ void CrossingSignal::Reflect(Reflector& r) {
     KESTREL_FIELD(hold);
     KESTREL_FIELD(redLamps);
     KESTREL_FIELD(greenLamps);
+    KESTREL_FIELD(releaseDelay);
     KESTREL_FIELD(holding);
+    KESTREL_FIELD(unseenFor);
     KESTREL_FIELD(holds);
     KESTREL_METHOD(Show);
 }

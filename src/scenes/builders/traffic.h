@@ -95,11 +95,13 @@ GameObject* SensorMarker(World& world, Transform* body, const std::string& tag, 
 void MarkForTraffic(World& world, const TruckRig& rig);
 
 /// The signal of a crossing the player's vehicles drive over: while one of `vehicles` (its
-/// object active) stands in the watched box, the stop lines under `hold` (boxes tagged
-/// "StopTraffic" across the lanes short of the crossing) are shown, so the cars' sensors stop
-/// them there, and the lamps show red; else the stop lines are hidden and the lamps green. A
-/// car already past a stop line when it turns red drives on; one that finds the vehicle in its
-/// lane stops for its "Player" mark.
+/// object active) stands in the watched box, and for `releaseDelay` seconds after the last has
+/// left it, the stop lines under `hold` (boxes tagged "StopTraffic" across the lanes short of
+/// the crossing) are shown, so the cars' sensors stop them there, and the lamps show red; else
+/// the stop lines are hidden and the lamps green. (The delay keeps a machine backing out of the
+/// box and turning back in from letting a queue start off just before it crosses.) A car
+/// already past a stop line when it turns red drives on; one that finds the vehicle in its lane
+/// stops for its "Player" mark.
 class CrossingSignal : public Behaviour {
     KESTREL_COMPONENT(CrossingSignal)
 public:
@@ -113,7 +115,10 @@ public:
     Ref<GameObject> hold;
     Ref<GameObject> redLamps;
     Ref<GameObject> greenLamps;
+    float releaseDelay = 5.0f;
     bool holding = false;
+    /// Seconds since a vehicle was last seen in the box.
+    float unseenFor = 0.0f;
     /// How many times the signal has turned red.
     int holds = 0;
 
