@@ -149,11 +149,18 @@ TrafficPlan MissionTrafficPlan(int buildIndex) {
             plan.workAreas.push_back({{0.0f, 0.0f, -18.0f}, {90.0f, 6.0f, 40.0f}});
             break;
         case 26: {
-            // Streets at the city's edge either side of the road works: west of the site office
-            // and behind the new estate. The excavator's way runs up the works between them.
-            plan.rings.push_back({-70.0f, -36.0f, -12.0f, 150.0f, 5});
-            plan.rings.push_back({50.0f, 80.0f, -12.0f, 200.0f, 5});
-            plan.workAreas.push_back({{0.0f, 0.0f, 125.0f}, {26.0f, 6.0f, 280.0f}});
+            // The city's edge: a street round the old town's last houses and the end of the
+            // finished road, crossing it ahead of the excavator's start. A signal holds the
+            // cars west of the road while the excavator sets off north across it.
+            TrafficRing ring{-70.0f, 70.0f, -16.0f, 25.0f, 10};
+            plan.rings.push_back(ring);
+            plan.workAreas.push_back({{0.0f, 0.0f, 220.0f}, {26.0f, 6.0f, 60.0f}});
+            Crossing crossing;
+            // Watched from just ahead of the start: cars drive on while it stands there.
+            crossing.watch = {{0.0f, 0.0f, 27.0f}, {20.0f, 6.0f, 46.0f}};
+            crossing.stopLines.push_back({{-11.0f, 1.0f, 25.0f}, {1.5f, 3.0f, 4.0f}});
+            crossing.posts.push_back({-11.0f, 0.0f, 30.0f});
+            plan.crossings.push_back(crossing);
             break;
         }
         case 27:
@@ -172,11 +179,22 @@ TrafficPlan MissionTrafficPlan(int buildIndex) {
             plan.workAreas.push_back({{150.0f, 0.0f, 415.0f}, {40.0f, 6.0f, 30.0f}});
             break;
         case 29: {
-            // The city's last streets either side of the approach road, north of its blocks and
-            // short of the hillside. The excavator's way runs up the road between them.
-            plan.rings.push_back({-60.0f, -24.0f, 16.0f, 130.0f, 5});
-            plan.rings.push_back({24.0f, 60.0f, 16.0f, 130.0f, 5});
-            plan.workAreas.push_back({{0.0f, 0.0f, 150.0f}, {24.0f, 6.0f, 320.0f}});
+            // The city's last street, a loop north of its blocks crossing the approach road
+            // twice ahead of the excavator's start. A signal holds the cars short of the road
+            // on both crossings while the excavator drives north over them.
+            TrafficRing ring{-60.0f, 60.0f, 16.0f, 50.0f, 10};  // short of the crash barriers
+            plan.rings.push_back(ring);
+            plan.tuning.maxSteer = 30.0f;
+            plan.workAreas.push_back({{0.0f, 0.0f, 265.0f}, {24.0f, 6.0f, 80.0f}});
+            Crossing crossing;
+            // Watched from just ahead of the start: cars drive on while it stands there.
+            crossing.watch = {{0.0f, 0.0f, 38.5f}, {20.0f, 6.0f, 73.0f}};
+            // West-bound on the south side, east-bound on the north side.
+            crossing.stopLines.push_back({{11.0f, 1.0f, 16.0f}, {1.5f, 3.0f, 4.0f}});
+            crossing.stopLines.push_back({{-11.0f, 1.0f, 50.0f}, {1.5f, 3.0f, 4.0f}});
+            crossing.posts.push_back({11.0f, 0.0f, 11.0f});
+            crossing.posts.push_back({-11.0f, 0.0f, 55.0f});
+            plan.crossings.push_back(crossing);
             break;
         }
         case 31: {
