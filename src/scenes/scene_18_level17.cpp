@@ -19,6 +19,7 @@
 
 #include "game/levels/VehicleDrop.h"
 #include "game/mechanics/WaterWavesMove.h"
+#include "scenes/builders/mission_traffic.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/rock_work.h"
 #include "scenes/builders/terrain.h"
@@ -115,7 +116,8 @@ void BuildScene18(World& world) {
                   Vector3{18.0f, 0.0f, 40.0f}};
     spec.sky = Color(0.66f, 0.76f, 0.86f, 1.0f);
     spec.scenery = BuildCanal;
-    BuildRockDelivery(world, spec);
+    const RockDelivery delivery = BuildRockDelivery(world, spec);
+    city::AddMissionTraffic(world, delivery.mission, city::MissionTrafficPlan(18));
 }
 
 }  // namespace kestrel::scenes

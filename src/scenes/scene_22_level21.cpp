@@ -19,6 +19,7 @@
 
 #include "game/levels/VehicleDrop.h"
 #include "game/mechanics/WaterWavesMove.h"
+#include "scenes/builders/mission_traffic.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/rock_work.h"
 #include "scenes/builders/terrain.h"
@@ -109,7 +110,8 @@ void BuildScene22(World& world) {
                   Vector3{16.0f, 0.0f, 40.0f}};
     spec.sky = Color(0.70f, 0.78f, 0.86f, 1.0f);
     spec.scenery = BuildPromenade;
-    BuildRockDelivery(world, spec);
+    const RockDelivery delivery = BuildRockDelivery(world, spec);
+    city::AddMissionTraffic(world, delivery.mission, city::MissionTrafficPlan(22));
 }
 
 }  // namespace kestrel::scenes

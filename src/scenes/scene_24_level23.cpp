@@ -6,8 +6,9 @@
 //
 // Layout (the paved square, flat): the heap at (0, −40), its pose facing north; the sinkhole
 // round (0, 5), worked from the west (−9, 5), the south (0, −4) and the east (9, 5), each from
-// 7.6 m away; market stalls and the town's houses round the square. The start (−24, −52)
-// stands more than 10 m from every station.
+// 7.6 m away; the market's fountain and stalls in the square's east half; the traffic's road
+// round the square's kerb, in front of the town's houses. The start (−24, −52) stands more than
+// 10 m from every station.
 //
 // Time allowance 500 s: an expert needs about 140 s (two 45 m trips per load at 3.5 m/s in
 // the square, a scoop and a dump of 7 s each, the buttons), so three stars need about 200 s and
@@ -19,6 +20,7 @@
 
 #include "game/mechanics/SandPick.h"
 #include "game/mechanics/rotateCube.h"
+#include "scenes/builders/city.h"
 #include "scenes/builders/excavator.h"
 #include "scenes/builders/excavator_strings.h"
 #include "scenes/builders/loading_kit.h"
@@ -89,17 +91,19 @@ void BuildSquare(World& world) {
                       {0.88f, 0.86f, 0.80f, 1.0f});
     terrain::SolidBox(world, "TownHallTower", {0.0f, 22.0f, 56.0f}, {6.0f, 8.0f, 6.0f},
                       {0.70f, 0.30f, 0.24f, 1.0f});
-    // The market stalls along the square's west and east sides, moved back from the work.
-    for (int i = 0; i < 5; ++i) {
-        const float z = -30.0f + 12.0f * static_cast<float>(i);
-        for (float x : {-36.0f, 36.0f}) {
-            ++n;
-            terrain::SolidBox(world, "Stall" + std::to_string(n), {x, 1.2f, z}, {4.0f, 2.4f, 3.0f},
-                              walls[n % 4]);
-            models::Box(world, "Awning", nullptr, {x, 2.6f, z}, {4.6f, 0.15f, 3.6f},
-                        models::SharedMaterial("stall_awning", {0.85f, 0.25f, 0.20f, 1.0f}));
-        }
-    }
+    // The square itself from the city kit, kerbed round with the traffic's road between it and
+    // the houses: its market (fountain, stalls, trees, benches) in its east half, clear of the
+    // work between the start, the heap and the sinkhole.
+    city::Layout square;
+    square.blocksX = 1;
+    square.blocksZ = 1;
+    square.block = 90.0f;
+    square.kerbHeight = 0.03f;  // a flush kerb: the heap and the sinkhole sit on the ground
+    square.origin = {-52.0f, 0.0f, -61.5f};
+    city::MarketSquareSpec market;
+    market.marketOffset = {22.0f, 0.0f, 0.0f};
+    market.keepClear.push_back({{-9.0f, 0.0f, -21.0f}, {42.0f, 0.0f, 74.0f}});
+    city::BuildMarketSquare(world, square, 0, 0, market);
     // Barriers round the sinkhole.
     for (int i = 0; i < 10; ++i) {
         const float a = 0.628f * static_cast<float>(i);
@@ -168,7 +172,7 @@ void BuildScene24(World& world) {
         holes[static_cast<std::size_t>(i)] = BuildDropHole(world, m.hud, rig, h);
     }
     models::Part(world, "Sinkhole", nullptr, models::UnitCylinder(),
-                 kSinkhole + Vector3(0, 0.02f, 0), {11.0f, 0.03f, 9.0f},
+                 kSinkhole + Vector3(0, 0.065f, 0), {11.0f, 0.03f, 9.0f},
                  models::SharedMaterial("sinkhole", {0.14f, 0.11f, 0.09f, 1.0f}));
     SandRunParts run = BuildSandRun(world, m.hud, rig, pit, holes);
     run.run->ButtonCheckObject = buttons.GearButton1;

@@ -19,6 +19,7 @@
 
 #include "scenes/builders/excavator.h"
 #include "scenes/builders/mission.h"
+#include "scenes/builders/mission_traffic.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/rock_strings.h"
 #include "scenes/builders/rock_work.h"
@@ -125,6 +126,7 @@ void BuildScene26(World& world) {
     BuildBreakSite(world, m, rig, breaker, site);
 
     AddBreakerKeysHelp(world, m.dialogues.PauseDialogue_English);
+    city::AddMissionTraffic(world, m, city::MissionTrafficPlan(26));
 }
 
 }  // namespace kestrel::scenes

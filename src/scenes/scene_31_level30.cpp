@@ -20,6 +20,7 @@
 
 #include "game/levels/VehicleDrop.h"
 #include "game/mechanics/WaterWavesMove.h"
+#include "scenes/builders/mission_traffic.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/rock_work.h"
 #include "scenes/builders/terrain.h"
@@ -123,7 +124,8 @@ void BuildScene31(World& world) {
                   Vector3{30.0f, 0.0f, 42.5f}};
     spec.sky = Color(0.62f, 0.72f, 0.84f, 1.0f);
     spec.scenery = BuildRiverside;
-    BuildRockDelivery(world, spec);
+    const RockDelivery delivery = BuildRockDelivery(world, spec);
+    city::AddMissionTraffic(world, delivery.mission, city::MissionTrafficPlan(31));
 }
 
 }  // namespace kestrel::scenes

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -85,6 +86,26 @@ TEST_F(TrafficFixture, BrakesForTaggedObstaclesAndHootsOnlyAtThePlayer) {
             EXPECT_EQ(Brake(*car.ai), 0.0f);
         }
         EXPECT_EQ(kestrel::AudioLog::Count("car_horn"), c.hoots ? 1 : 0);
+    }
+}
+
+TEST_F(TrafficFixture, EveryBodyStyleRidesOnItsWheelsNotItsAxles) {
+    // Standing, then braked hard from its cruising speed: the suspension carries the body's
+    // weight (the axle boxes, 0.15 m below the car's origin, stay clear of the road).
+    for (int style = 0; style < traffic::kBodyStyleCount; ++style) {
+        Reset();
+        loop = traffic::BuildTrafficLoop(world, "Loop", {{0, 0, 20}, {0, 0, 200}});
+        loop.resetPoint->SetPositionAndRotation({0, 0.47f, 0}, kestrel::Quaternion::identity());
+        traffic::TrafficCar car = traffic::BuildTrafficCar(
+            world, "Car", static_cast<traffic::BodyStyle>(style), style, loop, 0);
+        float lowest = 1.0f;
+        for (int f = 0; f < 400; ++f) {
+            Step(1);
+            if (f > 50)
+                lowest = std::min(lowest, car.root->transform()->position().y);
+        }
+        EXPECT_GT(lowest, 0.3f) << "style " << style;
+        EXPECT_GT(car.root->transform()->position().z, 20.0f) << "style " << style;
     }
 }
 

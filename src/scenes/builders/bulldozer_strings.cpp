@@ -43,14 +43,14 @@ constexpr MenuLabel kLabels[] = {
                          "Dégagez seul la terrasse supérieure de la carrière : trois charges de lame à monter jusqu'au terril.",
                          "खदान की ऊपरी छत को अकेले साफ़ करें: तीन ब्लेड भर चढ़ाई पर मलबे के ढेर तक ले जाएँ।",
                          "採石場の上の段丘をひとりで片付けよう：ブレード3杯分を坂の上の土捨て場へ。"}},
-    // No traffic runs on the avenue yet: the card speaks of the open lanes beside the work.
-    {"description_b20", {"Three potholes wreck the avenue: level each with three blade passes beside the open lanes.",
-                         "三个坑洞毁坏了大道：在通车的车道旁，每个坑洞用推土铲推三遍将其填平。",
-                         "Drei Schlaglöcher ruinieren die Allee: Ebne jedes mit drei Schildzügen, gleich neben den offenen Fahrspuren.",
-                         "Tres baches destrozan la avenida: nivela cada uno con tres pasadas de pala junto a los carriles abiertos.",
-                         "Trois nids-de-poule abîment l'avenue : nivelez chacun en trois passages de lame, le long des voies ouvertes.",
-                         "तीन गड्ढों ने एवेन्यू बिगाड़ दिया है: खुली लेनों के पास हर एक को तीन बार ब्लेड चलाकर समतल करें।",
-                         "3つの穴が大通りを台無しに：開いている車線のそばで、それぞれブレードで3回ならそう。"}},
+    // Traffic runs down the avenue's open half beside the closed lane the bulldozer works in.
+    {"description_b20", {"Three potholes wreck the avenue: level each with three blade passes while traffic squeezes by.",
+                         "三个坑洞毁坏了大道：车流从旁挤过时，每个坑洞用推土铲推三遍将其填平。",
+                         "Drei Schlaglöcher ruinieren die Allee: Ebne jedes mit drei Schildzügen, während sich der Verkehr vorbeizwängt.",
+                         "Tres baches destrozan la avenida: nivela cada uno con tres pasadas de pala mientras el tráfico se abre paso al lado.",
+                         "Trois nids-de-poule abîment l'avenue : nivelez chacun en trois passages de lame pendant que la circulation se faufile à côté.",
+                         "तीन गड्ढों ने एवेन्यू बिगाड़ दिया है: बगल से निकलते ट्रैफ़िक के बीच हर एक को तीन बार ब्लेड चलाकर समतल करें।",
+                         "3つの穴が大通りを台無しに：すぐ横を車が通り抜ける中、それぞれブレードで3回ならそう。"}},
     // Stone gathering.
     {"objective_b6", {"Sweep up the stones: three blade loads to the heap",
                       "清理石块：把三铲石头运到石堆",

@@ -216,23 +216,40 @@ GameObject* BuildWorkSite(World& world, const Layout& l, int i, int j, float gat
 }
 
 GameObject* BuildMarketSquare(World& world, const Layout& l, int i, int j) {
+    return BuildMarketSquare(world, l, i, j, MarketSquareSpec{});
+}
+
+GameObject* BuildMarketSquare(World& world, const Layout& l, int i, int j,
+                              const MarketSquareSpec& spec) {
     const std::string id = std::to_string(i) + "_" + std::to_string(j);
     GameObject* root = world.CreateGameObject("MarketSquare" + id);
     Pavement(world, l, i, j, root->transform());
     const float y = l.kerbHeight;
-    const float mx = (l.West(i) + l.East(i)) * 0.5f, mz = (l.South(j) + l.North(j)) * 0.5f;
+    const float bx = (l.West(i) + l.East(i)) * 0.5f, bz = (l.South(j) + l.North(j)) * 0.5f;
+    const float mx = bx + spec.marketOffset.x, mz = bz + spec.marketOffset.z;
+    // Whether a piece of `size` (seen from above) round `at` stays out of every kept-clear box.
+    auto clear = [&](Vector3 at, Vector3 size) {
+        for (const auto& [c, s] : spec.keepClear) {
+            if (std::fabs(at.x - c.x) < (size.x + s.x) * 0.5f &&
+                std::fabs(at.z - c.z) < (size.z + s.z) * 0.5f)
+                return false;
+        }
+        return true;
+    };
     // The square's paving, a shade warmer than the pavement.
-    models::Box(world, "Paving", root->transform(), {mx, y + 0.01f, mz},
+    models::Box(world, "Paving", root->transform(), {bx, y + 0.01f, bz},
                 {l.East(i) - l.West(i) - 2.0f * kPavementWidth, 0.02f,
                  l.North(j) - l.South(j) - 2.0f * kPavementWidth},
                 Flat("city_paving", {0.72f, 0.64f, 0.54f, 1.0f}));
     // The fountain: a basin, its water and a column.
-    terrain::SolidBox(world, "FountainBasin" + id, {mx, y + 0.4f, mz}, {7.0f, 0.8f, 7.0f},
-                      {0.70f, 0.70f, 0.68f, 1.0f});
-    models::Box(world, "FountainWater", root->transform(), {mx, y + 0.82f, mz}, {6.2f, 0.04f, 6.2f},
-                Flat("city_water", {0.25f, 0.50f, 0.70f, 1.0f}));
-    terrain::SolidBox(world, "FountainColumn" + id, {mx, y + 2.0f, mz}, {0.8f, 2.4f, 0.8f},
-                      {0.80f, 0.78f, 0.74f, 1.0f});
+    if (clear({mx, 0, mz}, {7.0f, 0, 7.0f})) {
+        terrain::SolidBox(world, "FountainBasin" + id, {mx, y + 0.4f, mz}, {7.0f, 0.8f, 7.0f},
+                          {0.70f, 0.70f, 0.68f, 1.0f});
+        models::Box(world, "FountainWater", root->transform(), {mx, y + 0.82f, mz},
+                    {6.2f, 0.04f, 6.2f}, Flat("city_water", {0.25f, 0.50f, 0.70f, 1.0f}));
+        terrain::SolidBox(world, "FountainColumn" + id, {mx, y + 2.0f, mz}, {0.8f, 2.4f, 0.8f},
+                          {0.80f, 0.78f, 0.74f, 1.0f});
+    }
     // Two rows of stalls either side of the fountain, awnings in turn red, green, blue, yellow.
     const Color awnings[] = {{0.85f, 0.20f, 0.18f, 1.0f},
                              {0.20f, 0.60f, 0.30f, 1.0f},
@@ -240,25 +257,33 @@ GameObject* BuildMarketSquare(World& world, const Layout& l, int i, int j) {
                              {0.95f, 0.78f, 0.15f, 1.0f}};
     int n = 0;
     for (float row : {-12.0f, 12.0f}) {
-        for (int k = -2; k <= 2; ++k) {
+        for (int k = -2; k <= 2; ++k, ++n) {
             const Vector3 at{mx + 7.0f * static_cast<float>(k), y, mz + row};
+            if (!clear(at, {4.4f, 0, 3.0f}))
+                continue;
             const std::string stall = "Stall" + id + "_" + std::to_string(n);
             terrain::SolidBox(world, stall, at + Vector3(0, 0.5f, 0), {4.0f, 1.0f, 2.2f},
                               {0.55f, 0.40f, 0.26f, 1.0f});
             models::Box(world, "Awning", nullptr, at + Vector3(0, 2.5f, 0), {4.4f, 0.15f, 3.0f},
                         Flat("city_awning_" + std::to_string(n % 4), awnings[n % 4]));
-            ++n;
         }
     }
     for (float sx : {-1.0f, 1.0f}) {
         for (float sz : {-1.0f, 1.0f}) {
             const std::string k = id + (sx < 0 ? "W" : "E") + (sz < 0 ? "S" : "N");
-            terrain::Tree(world, "SquareTree" + k, {mx + sx * 20.0f, y, mz + sz * 20.0f}, 1.2f);
-            Bench(world, "SquareBench" + k, {mx + sx * 14.0f, y, mz + sz * 20.0f}, 0.0f);
+            const Vector3 tree{mx + sx * 20.0f, y, mz + sz * 20.0f};
+            if (clear(tree, {3.0f, 0, 3.0f}))
+                terrain::Tree(world, "SquareTree" + k, tree, 1.2f);
+            const Vector3 bench{mx + sx * 14.0f, y, mz + sz * 20.0f};
+            if (clear(bench, {1.8f, 0, 0.6f}))
+                Bench(world, "SquareBench" + k, bench, 0.0f);
         }
     }
-    LampPost(world, "Lamp" + id + "W", {l.West(i) + 0.8f, y, mz}, -90.0f);
-    LampPost(world, "Lamp" + id + "E", {l.East(i) - 0.8f, y, mz}, 90.0f);
+    const Vector3 lampW{l.West(i) + 0.8f, y, bz}, lampE{l.East(i) - 0.8f, y, bz};
+    if (clear(lampW, {1.0f, 0, 1.0f}))
+        LampPost(world, "Lamp" + id + "W", lampW, -90.0f);
+    if (clear(lampE, {1.0f, 0, 1.0f}))
+        LampPost(world, "Lamp" + id + "E", lampE, 90.0f);
     return root;
 }
 

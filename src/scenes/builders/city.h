@@ -63,6 +63,19 @@ GameObject* BuildWorkSite(World& world, const Layout& layout, int i, int j, floa
 /// under striped awnings, a fountain in the middle, trees and benches at its edges.
 GameObject* BuildMarketSquare(World& world, const Layout& layout, int i, int j);
 
+struct MarketSquareSpec {
+    /// Where the fountain stands (with the stalls, trees and benches round it), from the
+    /// block's middle.
+    Vector3 marketOffset = Vector3::zero();
+    /// Ground boxes (centre, size; seen from above) where the market puts nothing: a stall,
+    /// tree, bench or the fountain reaching into one is left out.
+    std::vector<std::pair<Vector3, Vector3>> keepClear;
+};
+
+/// As above, the market moved and kept out of the given boxes (a work site in the square).
+GameObject* BuildMarketSquare(World& world, const Layout& layout, int i, int j,
+                              const MarketSquareSpec& spec);
+
 /// A road bridge (or an overpass) from ground point `from` to ground point `to`: ramps of
 /// `rampLength` up to a deck `height` above the ground, `width` wide, with railings and
 /// piers. Drivable by the trucks (a ramp of 16 m to 4 m is a 14° climb). Returns the root.

@@ -23,12 +23,27 @@ void Straight(std::vector<Vector3>& out, Vector3 a, Vector3 b) {
         out.push_back(Vector3::Lerp(a, b, static_cast<float>(k) / static_cast<float>(steps)));
 }
 
-/// The trigger box round a sensor's body: its own box collider's, or `fallback`.
+/// Where a marker's box starts below a body's origin: a car's sensor rays run at its own
+/// origin's height, about half a metre above the road, which is below the hull of a tracked
+/// machine standing on it.
+constexpr float kMarkBottom = -0.6f;
+
+/// The trigger box round a sensor's body: round all its own solid boxes (a bulldozer's tracks
+/// stand out beside its hull), or `fallback` without any, reaching down to just above the road.
 void MarkBody(World& world, GameObject* body, const std::string& tag, Vector3 fallback) {
-    const auto* box = body->GetComponent<BoxCollider>();
-    const Vector3 size = box ? box->size : fallback;
-    const Vector3 centre = box ? box->center : Vector3(0.0f, fallback.y * 0.5f, 0.0f);
-    traffic::SensorMarker(world, body->transform(), tag, centre, size);
+    Vector3 lo{-fallback.x * 0.5f, 0.0f, -fallback.z * 0.5f};
+    Vector3 hi{fallback.x * 0.5f, fallback.y, fallback.z * 0.5f};
+    bool first = true;
+    for (const BoxCollider* box : body->GetComponents<BoxCollider>()) {
+        if (box->isTrigger)
+            continue;
+        const Vector3 a = box->center - box->size * 0.5f, b = box->center + box->size * 0.5f;
+        lo = first ? a : Vector3::Min(lo, a);
+        hi = first ? b : Vector3::Max(hi, b);
+        first = false;
+    }
+    lo.y = std::min(lo.y, kMarkBottom);
+    traffic::SensorMarker(world, body->transform(), tag, (lo + hi) * 0.5f, hi - lo);
 }
 
 }  // namespace
@@ -86,6 +101,16 @@ TrafficPlan MissionTrafficPlan(int buildIndex) {
     TrafficPlan plan;
     plan.seed = buildIndex * 5;
     switch (buildIndex) {
+        case 18: {
+            // The ring road's east-bound lane, back west behind the blocks along it. The
+            // excavator starts on the road's north verge, beside the other lane; the works and
+            // the canal bank lie north of it.
+            TrafficRing ring{-84.0f, 84.0f, -64.0f, -33.5f, 9};
+            ring.paved = {true, false, true, true};
+            plan.rings.push_back(ring);
+            plan.workAreas.push_back({{-8.0f, 0.0f, 15.0f}, {60.0f, 6.0f, 50.0f}});
+            break;
+        }
         case 20: {
             // The avenue's south-bound half (its asphalt from x -12 to the centre line at -2),
             // back north behind the west side's buildings. The closed east lane is the work.
@@ -100,16 +125,44 @@ TrafficPlan MissionTrafficPlan(int buildIndex) {
             plan.workAreas.push_back({{2.2f, 0.0f, 102.0f}, {4.2f, 6.0f, 224.0f}});
             break;
         }
-        case 24:
-            // Behind the houses round the market square.
-            plan.rings.push_back({-74.0f, 74.0f, -83.0f, 70.0f, 8});
-            plan.workAreas.push_back({{0.0f, 0.0f, -9.0f}, {110.0f, 6.0f, 110.0f}});
+        case 22: {
+            // The embankment road's east-bound lane, back west behind the old town. The
+            // promenade, the pile and the start on the road's north verge lie north of it.
+            TrafficRing ring{-84.0f, 84.0f, -63.0f, -31.5f, 9};
+            ring.paved = {true, false, true, true};
+            plan.rings.push_back(ring);
+            plan.workAreas.push_back({{12.0f, 0.0f, 16.0f}, {64.0f, 6.0f, 50.0f}});
             break;
+        }
+        case 24: {
+            // Round the market square between its kerb and the houses, in sight of the work:
+            // the start, the heap and the sinkhole. The houses stand close outside the bends.
+            TrafficRing ring{-50.0f, 50.0f, -58.5f, 40.0f, 8};
+            plan.rings.push_back(ring);
+            plan.tuning.maxSteer = 30.0f;
+            plan.workAreas.push_back({{-9.0f, 0.0f, -21.0f}, {42.0f, 6.0f, 74.0f}});
+            break;
+        }
         case 25:
             // The port's back road, south of the containers and the office.
             plan.rings.push_back({-30.0f, 62.0f, -76.0f, -48.0f, 5});
             plan.workAreas.push_back({{0.0f, 0.0f, -18.0f}, {90.0f, 6.0f, 40.0f}});
             break;
+        case 26: {
+            // The city's edge: a street round the old town's last houses and the end of the
+            // finished road, crossing it ahead of the excavator's start. A signal holds the
+            // cars west of the road while the excavator sets off north across it.
+            TrafficRing ring{-70.0f, 70.0f, -16.0f, 25.0f, 10};
+            plan.rings.push_back(ring);
+            plan.workAreas.push_back({{0.0f, 0.0f, 220.0f}, {26.0f, 6.0f, 60.0f}});
+            Crossing crossing;
+            // Watched from just ahead of the start: cars drive on while it stands there.
+            crossing.watch = {{0.0f, 0.0f, 27.0f}, {20.0f, 6.0f, 46.0f}};
+            crossing.stopLines.push_back({{-11.0f, 1.0f, 25.0f}, {1.5f, 3.0f, 4.0f}});
+            crossing.posts.push_back({-11.0f, 0.0f, 30.0f});
+            plan.crossings.push_back(crossing);
+            break;
+        }
         case 27:
             // Round the school's site and its neighbouring blocks.
             plan.rings.push_back({-70.0f, 70.0f, -44.0f, 72.0f, 7});
@@ -125,6 +178,47 @@ TrafficPlan MissionTrafficPlan(int buildIndex) {
             plan.workAreas.push_back({{150.0f, 0.0f, 300.0f}, {14.0f, 6.0f, 214.0f}});
             plan.workAreas.push_back({{150.0f, 0.0f, 415.0f}, {40.0f, 6.0f, 30.0f}});
             break;
+        case 29: {
+            // The city's last street, a loop north of its blocks crossing the approach road
+            // twice ahead of the excavator's start. A signal holds the cars short of the road
+            // on both crossings while the excavator drives north over them.
+            TrafficRing ring{-60.0f, 60.0f, 16.0f, 50.0f, 10};  // short of the crash barriers
+            plan.rings.push_back(ring);
+            plan.tuning.maxSteer = 30.0f;
+            plan.workAreas.push_back({{0.0f, 0.0f, 265.0f}, {24.0f, 6.0f, 80.0f}});
+            Crossing crossing;
+            // Watched from just ahead of the start: cars drive on while it stands there.
+            crossing.watch = {{0.0f, 0.0f, 38.5f}, {20.0f, 6.0f, 73.0f}};
+            // West-bound on the south side, east-bound on the north side.
+            crossing.stopLines.push_back({{11.0f, 1.0f, 16.0f}, {1.5f, 3.0f, 4.0f}});
+            crossing.stopLines.push_back({{-11.0f, 1.0f, 50.0f}, {1.5f, 3.0f, 4.0f}});
+            crossing.posts.push_back({11.0f, 0.0f, 11.0f});
+            crossing.posts.push_back({-11.0f, 0.0f, 55.0f});
+            plan.crossings.push_back(crossing);
+            break;
+        }
+        case 31: {
+            // Round the works yard and the blocks behind it, anticlockwise: west-bound along
+            // the avenue's north lane, south beyond the yard's fence, east between the fence's
+            // end and the blocks (their corners clear of the bends) and north up the harbour
+            // road's east lane. The excavator crosses the avenue between the pile and the
+            // piers: a signal holds the cars east of the crossing while it is near.
+            TrafficRing ring{-90.0f, 43.5f, -63.5f, 3.5f, 10};
+            ring.clockwise = false;
+            plan.tuning.maxSteer = 30.0f;
+            ring.paved = {true, false, false, true};
+            plan.rings.push_back(ring);
+            plan.workAreas.push_back({{-8.0f, 0.0f, -27.0f}, {24.0f, 6.0f, 20.0f}});
+            plan.workAreas.push_back({{15.0f, 0.0f, 38.0f}, {40.0f, 6.0f, 14.0f}});
+            Crossing crossing;
+            // Watched from 25 m either side of the lanes: a car just past the stop line when
+            // the signal turns red is through the crossing before the excavator reaches it.
+            crossing.watch = {{1.0f, 0.0f, 1.0f}, {34.0f, 6.0f, 60.0f}};
+            crossing.stopLines.push_back({{20.0f, 1.0f, 3.5f}, {1.5f, 3.0f, 4.0f}});
+            crossing.posts.push_back({20.0f, 0.0f, 8.0f});
+            plan.crossings.push_back(crossing);
+            break;
+        }
         default:
             break;
     }
@@ -201,13 +295,32 @@ MissionTraffic AddMissionTraffic(World& world, const MissionScene& m, const Traf
         }
     }
 
-    // The player's vehicles for the cars' sensors.
-    for (const TruckRig& rig : m.trucks)
+    // The player's vehicles for the cars' sensors (and the crossings' signals).
+    std::vector<Ref<Transform>> drivers;
+    for (const TruckRig& rig : m.trucks) {
         traffic::MarkForTraffic(world, rig);
+        if (rig.truck != nullptr)
+            drivers.emplace_back(rig.truck->transform());
+    }
     const std::vector<GameObject*> all = world.AllObjects();
     for (GameObject* o : all) {
-        if (o->tag == "ExcuvatorTag" || o->tag == "CatterpillarTag")
+        if (o->tag == "ExcuvatorTag" || o->tag == "CatterpillarTag") {
             MarkBody(world, o, "Player", {3.2f, 3.0f, 6.5f});
+            drivers.emplace_back(o->transform());
+        }
+    }
+    for (std::size_t k = 0; k < plan.crossings.size(); ++k) {
+        const Crossing& c = plan.crossings[k];
+        std::vector<Vector3> centres, sizes;
+        for (const WorkArea& line : c.stopLines) {
+            centres.push_back(line.centre);
+            sizes.push_back(line.size);
+        }
+        traffic::CrossingSignal* signal =
+            traffic::BuildCrossing(world, "Crossing" + std::to_string(k + 1), c.watch.centre,
+                                   c.watch.size, centres, sizes, c.posts);
+        signal->vehicles = drivers;
+        out.signals.push_back(signal);
     }
     for (GameObject* o : all) {
         if (o->tag != "ExcuvatorTag")
@@ -215,8 +328,9 @@ MissionTraffic AddMissionTraffic(World& world, const MissionScene& m, const Traf
         for (GameObject* copy : all) {
             const std::string& n = copy->name;
             if (n.size() > o->name.size() && n.starts_with(o->name) && n.ends_with("Work"))
-                traffic::SensorMarker(world, copy->transform(), "StopTraffic", {0.0f, 1.5f, 0.0f},
-                                      {3.2f, 3.0f, 6.5f});
+                traffic::SensorMarker(world, copy->transform(), "StopTraffic",
+                                      {0.0f, (3.0f + kMarkBottom) * 0.5f, 0.0f},
+                                      {3.2f, 3.0f - kMarkBottom, 6.5f});
         }
     }
     return out;

@@ -49,10 +49,22 @@ struct WorkArea {
     Vector3 size;
 };
 
+/// Where the player's way crosses a ring's lane: a signal holds the cars at stop lines short of
+/// it while a player vehicle is near (traffic::CrossingSignal).
+struct Crossing {
+    /// The watched box (seen from above).
+    WorkArea watch;
+    /// A box across the lane for each stop line, and the ground point of its signal post.
+    std::vector<WorkArea> stopLines;
+    std::vector<Vector3> posts;
+};
+
 struct TrafficPlan {
     std::vector<TrafficRing> rings;
     /// Where the player works: no ring may cross it (the tests check the cars keep out).
     std::vector<WorkArea> workAreas;
+    /// Where the player's way crosses a ring (none: the way keeps off the rings).
+    std::vector<Crossing> crossings;
     /// Styles and colours are taken in turn from here.
     int seed = 0;
     traffic::CarTuning tuning{};
@@ -61,10 +73,13 @@ struct TrafficPlan {
 struct MissionTraffic {
     std::vector<traffic::TrafficLoop> loops;
     std::vector<traffic::TrafficCar> cars;
+    /// One for each of the plan's crossings, watching the player's drive-mode vehicles.
+    std::vector<traffic::CrossingSignal*> signals;
 };
 
-/// The plan of a built city mission (build indices 20, 24, 25, 27, 28), its rings outside the
-/// work area and the player's way; an empty plan for any other.
+/// The plan of a built city mission (build indices 18, 20, 22, 24–29, 31), its rings outside
+/// the work areas, and off the player's way except at its crossings; an empty plan for any
+/// other.
 TrafficPlan MissionTrafficPlan(int buildIndex);
 
 /// Builds the plan's rings with their cars and zones, and marks the player's vehicles.

@@ -1,10 +1,12 @@
 #include "scenes/builders/traffic.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
@@ -58,14 +60,18 @@ StyleShape ShapeOf(BodyStyle style) {
     }
 }
 
-WheelCollider* AddWheel(World& world, GameObject* car, const std::string& name, Vector3 at) {
+WheelCollider* AddWheel(World& world, GameObject* car, const std::string& name, Vector3 at,
+                        float mass) {
     GameObject* w = world.CreateGameObject(name, car->transform());
     w->transform()->SetLocalPosition(at);
     auto* wc = w->AddComponent<WheelCollider>();
     wc->radius = kWheelRadius;
     wc->suspensionDistance = kSuspension;
-    wc->suspensionSpring.spring = 30000.0f;
-    wc->suspensionSpring.damper = 3000.0f;
+    // Springs for a saloon's weight, stiffer for a heavier body: on the saloon's springs a van
+    // sat down on its axles, lost its grip and slid wide out of the bends.
+    const float stiffer = std::max(1.0f, mass / 1200.0f);
+    wc->suspensionSpring.spring = 30000.0f * stiffer;
+    wc->suspensionSpring.damper = 3000.0f * stiffer;
     wc->suspensionSpring.targetPosition = 0.5f;
     wc->mass = 20.0f;
     // Road tyres that keep most of their grip when locked: a car braking for an obstacle stops
@@ -233,12 +239,13 @@ TrafficCar BuildTrafficCar(World& world, const std::string& name, BodyStyle styl
     ai->topSpeed = tuning.topSpeed;
     ai->decellerationSpeed2 = tuning.decellerationSpeed2;
     ai->sensorPlace = tuning.sensorPlace;
+    ai->maxSteer = tuning.maxSteer;
     ai->centerOfmass = {0.0f, -0.05f, 0.1f};
     ai->HornSound = AudioClip::Named("car_horn");
-    ai->wheelFL = AddWheel(world, car, "WheelColliderFL", {-kTrack, 0, kAxle});
-    ai->wheelFR = AddWheel(world, car, "WheelColliderFR", {kTrack, 0, kAxle});
-    ai->wheelRL = AddWheel(world, car, "WheelColliderRL", {-kTrack, 0, -kAxle});
-    ai->wheelRR = AddWheel(world, car, "WheelColliderRR", {kTrack, 0, -kAxle});
+    ai->wheelFL = AddWheel(world, car, "WheelColliderFL", {-kTrack, 0, kAxle}, s.mass);
+    ai->wheelFR = AddWheel(world, car, "WheelColliderFR", {kTrack, 0, kAxle}, s.mass);
+    ai->wheelRL = AddWheel(world, car, "WheelColliderRL", {-kTrack, 0, -kAxle}, s.mass);
+    ai->wheelRR = AddWheel(world, car, "WheelColliderRR", {kTrack, 0, -kAxle}, s.mass);
     auto* wheels = car->AddComponent<WheelModels>();
     wheels->wheels = {ai->wheelFL, ai->wheelFR, ai->wheelRL, ai->wheelRR};
     wheels->models = {WheelModel(world, "WheelFL", t, {-kTrack, 0, kAxle}),
@@ -292,6 +299,111 @@ void MarkForTraffic(World& world, const TruckRig& rig) {
         SensorMarker(world, rig.trailer->transform(), "Trailer",
                      {centre.x, (bottom + top) * 0.5f, centre.z}, {size.x, top - bottom, size.z});
     }
+}
+
+// ---- CrossingSignal --------------------------------------------------------------------------
+
+bool CrossingSignal::Watches(Vector3 p) const {
+    return std::fabs(p.x - watchCentre.x) <= watchSize.x * 0.5f &&
+           std::fabs(p.z - watchCentre.z) <= watchSize.z * 0.5f;
+}
+
+void CrossingSignal::Start() {
+    Show();
+}
+
+void CrossingSignal::Show() {
+    if (hold)
+        hold->SetActive(holding);
+    if (redLamps)
+        redLamps->SetActive(holding);
+    if (greenLamps)
+        greenLamps->SetActive(!holding);
+}
+
+void CrossingSignal::Update() {
+    bool seen = false;
+    for (const Ref<Transform>& v : vehicles) {
+        if (v && v->gameObject()->activeInHierarchy() && Watches(v->position())) {
+            seen = true;
+            break;
+        }
+    }
+    if (seen) {
+        unseenFor = 0.0f;
+        if (holding)
+            return;
+        holding = true;
+        ++holds;
+        Show();
+        return;
+    }
+    unseenFor += Time::deltaTime();
+    if (holding && unseenFor >= releaseDelay) {
+        holding = false;
+        Show();
+    }
+}
+
+void CrossingSignal::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(vehicles);
+    KESTREL_FIELD(watchCentre);
+    KESTREL_FIELD(watchSize);
+    KESTREL_FIELD(hold);
+    KESTREL_FIELD(redLamps);
+    KESTREL_FIELD(greenLamps);
+    KESTREL_FIELD(releaseDelay);
+    KESTREL_FIELD(holding);
+    KESTREL_FIELD(unseenFor);
+    KESTREL_FIELD(holds);
+    KESTREL_METHOD(Show);
+}
+
+CrossingSignal* BuildCrossing(World& world, const std::string& name, Vector3 watchCentre,
+                              Vector3 watchSize, const std::vector<Vector3>& stopCentres,
+                              const std::vector<Vector3>& stopSizes,
+                              const std::vector<Vector3>& posts) {
+    GameObject* root = world.CreateGameObject(name);
+    auto* signal = root->AddComponent<CrossingSignal>();
+    signal->watchCentre = watchCentre;
+    signal->watchSize = watchSize;
+    GameObject* hold = world.CreateGameObject(name + "Hold", root->transform());
+    GameObject* red = world.CreateGameObject(name + "Red", root->transform());
+    GameObject* green = world.CreateGameObject(name + "Green", root->transform());
+    for (std::size_t i = 0; i < stopCentres.size() && i < stopSizes.size(); ++i) {
+        GameObject* line =
+            world.CreateGameObject(name + "StopLine" + std::to_string(i + 1), hold->transform());
+        line->tag = "StopTraffic";
+        line->transform()->SetPosition(stopCentres[i]);
+        auto* box = line->AddComponent<BoxCollider>();
+        box->size = stopSizes[i];
+        box->isTrigger = true;
+    }
+    Material* pole = models::SharedMaterial("traffic_signal_pole", {0.20f, 0.21f, 0.23f, 1.0f});
+    Material* redLamp = models::SharedMaterial("traffic_signal_red", {1.0f, 0.12f, 0.08f, 1.0f});
+    redLamp->emissionColor = Color(1.0f, 0.1f, 0.05f, 1.0f);
+    Material* greenLamp =
+        models::SharedMaterial("traffic_signal_green", {0.15f, 0.95f, 0.35f, 1.0f});
+    greenLamp->emissionColor = Color(0.1f, 0.9f, 0.3f, 1.0f);
+    for (std::size_t i = 0; i < posts.size(); ++i) {
+        const std::string k = std::to_string(i + 1);
+        const Vector3 p = posts[i];
+        models::Box(world, name + "Post" + k, root->transform(), p + Vector3(0, 2.0f, 0),
+                    {0.18f, 4.0f, 0.18f}, pole);
+        models::Box(world, name + "Head" + k, root->transform(), p + Vector3(0, 4.3f, 0),
+                    {0.5f, 1.0f, 0.5f}, pole);
+        models::Box(world, "Lamp", red->transform(), p + Vector3(0, 4.55f, 0),
+                    {0.56f, 0.34f, 0.56f}, redLamp);
+        models::Box(world, "Lamp", green->transform(), p + Vector3(0, 4.05f, 0),
+                    {0.56f, 0.34f, 0.56f}, greenLamp);
+    }
+    signal->hold = hold;
+    signal->redLamps = red;
+    signal->greenLamps = green;
+    hold->SetActive(false);
+    red->SetActive(false);
+    return signal;
 }
 
 }  // namespace kestrel::scenes::traffic

@@ -61,6 +61,9 @@ struct CarTuning {
     float sensorPlace = 0.0f;
     /// Paint with the shared template instead of the car's own palette colour.
     bool templatePaint = false;
+    /// Steering angle at full lock (degrees): more turns a car in sooner where a bend has
+    /// little room outside it.
+    float maxSteer = 20.0f;
 };
 
 struct TrafficCar {
@@ -90,5 +93,50 @@ GameObject* SensorMarker(World& world, Transform* body, const std::string& tag, 
 /// Marks a player truck rig for the traffic sensors: "Player" round the truck, "Trailer" round
 /// the trailer.
 void MarkForTraffic(World& world, const TruckRig& rig);
+
+/// The signal of a crossing the player's vehicles drive over: while one of `vehicles` (its
+/// object active) stands in the watched box, and for `releaseDelay` seconds after the last has
+/// left it, the stop lines under `hold` (boxes tagged "StopTraffic" across the lanes short of
+/// the crossing) are shown, so the cars' sensors stop them there, and the lamps show red; else
+/// the stop lines are hidden and the lamps green. (The delay keeps a machine backing out of the
+/// box and turning back in from letting a queue start off just before it crosses.) A car
+/// already past a stop line when it turns red drives on; one that finds the vehicle in its lane
+/// stops for its "Player" mark.
+class CrossingSignal : public Behaviour {
+    KESTREL_COMPONENT(CrossingSignal)
+public:
+    CrossingSignal() = default;
+    CrossingSignal(const CrossingSignal&) = default;
+
+    std::vector<Ref<Transform>> vehicles;
+    /// The watched box (seen from above: its height is not looked at).
+    Vector3 watchCentre;
+    Vector3 watchSize;
+    Ref<GameObject> hold;
+    Ref<GameObject> redLamps;
+    Ref<GameObject> greenLamps;
+    float releaseDelay = 5.0f;
+    bool holding = false;
+    /// Seconds since a vehicle was last seen in the box.
+    float unseenFor = 0.0f;
+    /// How many times the signal has turned red.
+    int holds = 0;
+
+    /// True when `point` lies in the watched box (seen from above).
+    bool Watches(Vector3 point) const;
+    /// Shows the stop lines and the lamps of the state `holding` says.
+    void Show();
+
+    void Start() override;
+    void Update() override;
+    void Reflect(Reflector& r) override;
+};
+
+/// A crossing with its signal: the watched box, and at each stop line (`centre`, `size`) a
+/// signal post at the ground point `post` with a red and a green lamp. Starts green.
+CrossingSignal* BuildCrossing(World& world, const std::string& name, Vector3 watchCentre,
+                              Vector3 watchSize, const std::vector<Vector3>& stopCentres,
+                              const std::vector<Vector3>& stopSizes,
+                              const std::vector<Vector3>& posts);
 
 }  // namespace kestrel::scenes::traffic
