@@ -8,6 +8,7 @@ namespace kestrel::scenes {
 inline constexpr int kSplashBuildIndex = 0;
 inline constexpr int kMenuSceneBuildIndex = 1;
 inline constexpr int kLevel1BuildIndex = 2;
+inline constexpr int kLevel3BuildIndex = 4;
 inline constexpr int kLevel4BuildIndex = 5;
 inline constexpr int kLevel5BuildIndex = 6;
 inline constexpr int kLevel6BuildIndex = 7;
@@ -30,6 +31,7 @@ inline constexpr int kLevel26BuildIndex = 27;
 inline constexpr int kLevel27BuildIndex = 28;
 inline constexpr int kLevel28BuildIndex = 29;
 inline constexpr int kLevel30BuildIndex = 31;
+inline constexpr int kLevel31BuildIndex = 32;
 
 /// The splash: the game's name while the menu is on its way.
 void BuildScene00(World& world);
@@ -37,6 +39,9 @@ void BuildScene00(World& world);
 void BuildScene01(World& world);
 /// Level 1: the first off-road haul.
 void BuildScene02(World& world);
+/// Level 3: the family trapped by the flood (the excavator wades in and clears a fallen tree,
+/// the bulldozer fetches them to the camp).
+void BuildScene04(World& world);
 /// Level 4: hitch and haul (back under the parked trailer, take it to the gravel pit).
 void BuildScene05(World& world);
 /// Level 5: stone gathering with the bulldozer on the quarry road (the blade's tutorial).
