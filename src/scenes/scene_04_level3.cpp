@@ -328,10 +328,12 @@ void BuildScene04(World& world) {
     HudParts armHud = m.hud;
     armHud.root = excavatorHud;
     ArmSliders sliders = BuildArmSliders(world, armHud, {&arm});
-    // Beside the pedals, clear of the rewind and confirm buttons.
+    // On the left above the steering, clear of the view ahead and the confirm buttons.
     for (auto [slider, y] :
-         {std::pair{sliders.stickSlider, 390.0f}, {sliders.bucketSlider, 300.0f}}) {
-        slider->GetComponent<RectTransform>()->anchoredPosition = {-560.0f, y};
+         {std::pair{sliders.stickSlider, 450.0f}, {sliders.bucketSlider, 370.0f}}) {
+        auto* rect = slider->GetComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = ui::anchor::kBottomLeft;
+        rect->anchoredPosition = {210.0f, y};
     }
     if (Transform* label = sliders.bucketSlider->transform()->Find("Label")) {
         if (auto* text = label->gameObject()->GetComponent<Text>()) {
@@ -347,8 +349,8 @@ void BuildScene04(World& world) {
     sliders.GearButton2->SetActive(true);
     sliders.GearButton3->SetActive(true);
     // What the sliders are for, over them while the excavator is driven.
-    GameObject* armHint = MessagePanel(world, "ArmHint", excavatorHud, ui::anchor::kBottomRight,
-                                       {520, 64}, {-560.0f, 470.0f}, kTreeMsg);
+    GameObject* armHint = MessagePanel(world, "ArmHint", excavatorHud, ui::anchor::kBottomLeft,
+                                       {380, 84}, {210.0f, 538.0f}, kTreeMsg);
     armHint->SetActive(true);
     GameObject* wade = MessagePanel(world, "WadeMsg", excavatorHud, ui::anchor::kTop, {900, 50},
                                     {0, -128}, kWadeMsg);
