@@ -86,5 +86,8 @@ void BuildScene28(World& world);
 void BuildScene29(World& world);
 /// Level 30: three loads of rock carried to the city bridge's piers.
 void BuildScene31(World& world);
+/// Level 31: the flooded district (truck through the streets, excavator across the drowned
+/// park, the last family fetched by bulldozer to the school shelter).
+void BuildScene32(World& world);
 
 }  // namespace kestrel::scenes

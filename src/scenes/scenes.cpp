@@ -47,6 +47,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kLevel27BuildIndex, "Level27", scenes::BuildScene28);
     SceneManager::Register(scenes::kLevel28BuildIndex, "Level28", scenes::BuildScene29);
     SceneManager::Register(scenes::kLevel30BuildIndex, "Level30", scenes::BuildScene31);
+    SceneManager::Register(scenes::kLevel31BuildIndex, "Level31", scenes::BuildScene32);
     SceneManager::SetUnknownSceneHandler([](int buildIndex) {
         Debug::LogWarning(scenes::NotBuiltMessage(buildIndex));
         // A completed or paused mission may have stopped the world.

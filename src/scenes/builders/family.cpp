@@ -173,9 +173,9 @@ GameObject* BuildHouse(World& world, const FamilyKitSpec& spec) {
     }
     models::Box(world, "Door", h, {0.0f, 1.05f, 3.02f}, {1.1f, 2.1f, 0.06f}, door);
     models::Box(world, "Chimney", h, {2.0f, 4.9f, -1.2f}, {0.6f, 1.4f, 0.6f}, roof);
-    // The porch the family waits on: a step out of the water.
-    terrain::SolidBox(world, spec.name + "Porch", spec.house + turn * Vector3(0, 0.12f, 4.2f),
-                      {5.0f, 0.24f, 2.4f}, {0.55f, 0.42f, 0.30f, 1.0f}, spec.houseYaw);
+    // The porch's boards the family waits on.
+    models::Box(world, "Porch", h, {0.0f, 0.015f, 4.2f}, {5.0f, 0.06f, 2.4f},
+                models::SharedMaterial("family_house_porch", {0.55f, 0.42f, 0.30f, 1.0f}));
     return house;
 }
 
@@ -186,7 +186,7 @@ FamilyKit BuildFamilyKit(World& world, const MissionScene& m, const BulldozerRig
     FamilyKit kit;
     kit.house = BuildHouse(world, spec);
     const Quaternion houseTurn = Quaternion::Euler(0.0f, spec.houseYaw, 0.0f);
-    const float porch = 0.24f;
+    const float porch = 0.03f;
 
     // The family on the porch, facing out of the house, waving.
     const Vector3 boyAt = spec.house + houseTurn * Vector3(0.9f, porch, 4.3f);
@@ -196,11 +196,14 @@ FamilyKit BuildFamilyKit(World& world, const MissionScene& m, const BulldozerRig
     GameObject* mother =
         BuildFamilyFigure(world, "Mother", FamilyMember::Mother, nullptr, motherAt, spec.houseYaw);
 
-    // Where they run to: beside the bulldozer's rescue pose, on its left, at the porch's height
-    // (a straight run).
+    // Where they run to: beside the bulldozer's rescue pose, on the house's side, at the porch's
+    // height (a straight run).
     const Quaternion dozerTurn = Quaternion::Euler(0.0f, spec.rescueYaw, 0.0f);
-    Vector3 boyTarget = spec.rescuePose + dozerTurn * Vector3(-2.1f, 0.0f, 0.7f);
-    Vector3 motherTarget = spec.rescuePose + dozerTurn * Vector3(-2.1f, 0.0f, -0.7f);
+    const float side =
+        Vector3::Dot(spec.house - spec.rescuePose, dozerTurn * Vector3::right()) < 0.0f ? -1.0f
+                                                                                        : 1.0f;
+    Vector3 boyTarget = spec.rescuePose + dozerTurn * Vector3(side * 2.1f, 0.0f, 0.7f);
+    Vector3 motherTarget = spec.rescuePose + dozerTurn * Vector3(side * 2.1f, 0.0f, -0.7f);
     boyTarget.y = boyAt.y;
     motherTarget.y = motherAt.y;
     GameObject* boyMark = models::Pivot(world, "BoyTarget", nullptr, boyTarget);
