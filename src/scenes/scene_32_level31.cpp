@@ -229,8 +229,8 @@ void BuildDistrict(World& world) {
     water.name = "FloodWater";
     water.center = {120.0f, kWaterLevel, (kSinkFrom + 520.0f) * 0.5f};
     water.size = {480.0f, 520.0f - kSinkFrom};
-    water.shallow = {0.30f, 0.32f, 0.24f, 0.55f};  // muddy flood water
-    water.deep = {0.10f, 0.13f, 0.10f, 1.0f};
+    water.shallow = {0.22f, 0.34f, 0.36f, 0.6f};  // a little muddy
+    water.deep = {0.05f, 0.13f, 0.17f, 1.0f};
     water.flow = {0.5f, 0.6f};
     GameObject* surface = terrain::BuildWater(world, water);
     surface->AddComponent<FloodWater>();
