@@ -229,8 +229,6 @@ void BuildDistrict(World& world) {
     water.name = "FloodWater";
     water.center = {120.0f, kWaterLevel, (kSinkFrom + 520.0f) * 0.5f};
     water.size = {480.0f, 520.0f - kSinkFrom};
-    water.shallow = {0.22f, 0.34f, 0.36f, 0.6f};  // a little muddy
-    water.deep = {0.05f, 0.13f, 0.17f, 1.0f};
     water.flow = {0.5f, 0.6f};
     GameObject* surface = terrain::BuildWater(world, water);
     surface->AddComponent<FloodWater>();
@@ -386,7 +384,7 @@ void BuildScene32(World& world) {
     spec.description = kDescription;
     spec.truckStart = {NorthLaneX(), 0.0f, l.RoadZ(0) - 60.0f};
     spec.truckYaw = 0.0f;
-    spec.sky = Color(0.56f, 0.60f, 0.66f, 1.0f);
+    spec.sky = Color(0.60f, 0.68f, 0.78f, 1.0f);
     spec.fogStart = 90.0f;
     MissionScene m = BuildMission(world, spec);
     for (const TruckRig& rig : m.trucks)

@@ -227,7 +227,7 @@ FamilyKit BuildFamilyKit(World& world, const MissionScene& m, const BulldozerRig
     // turning after the boy as he runs.
     const Vector3 between = (boyAt + spec.rescuePose) * 0.5f;
     Vector3 across = Vector3::Cross(Vector3::up(), (spec.rescuePose - boyAt).normalized());
-    const Vector3 camAt = between + across * 17.0f + Vector3(0.0f, 3.4f, 0.0f);
+    const Vector3 camAt = between + across * 13.0f + Vector3(0.0f, 2.8f, 0.0f);
     kit.animationCam = models::Pivot(world, "RescueCamera", nullptr, camAt);
     kit.animationCam->transform()->LookAt(between + Vector3(0.0f, 1.0f, 0.0f));
     auto* cam = kit.animationCam->AddComponent<Camera>();
