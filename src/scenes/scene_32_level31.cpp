@@ -273,12 +273,11 @@ void BuildDistrict(World& world) {
 
 void BuildTraffic(World& world) {
     const city::Layout& l = Layout();
-    // Only where the streets are dry, on the blocks left of the route (all oncoming) and two
-    // blocks away east of it.
+    // Only where the streets are dry, on the blocks left of the route: all oncoming.
     struct Loop {
         int i, j, cars;
     };
-    const Loop loops[] = {{0, 0, 4}, {0, 1, 4}, {2, 0, 3}, {2, 1, 3}};
+    const Loop loops[] = {{0, 0, 4}, {0, 1, 4}};
     traffic::CarTuning tuning;
     tuning.templatePaint = true;
     int seed = 5;
