@@ -426,6 +426,17 @@ void BuildScene32(World& world) {
     dozerTemp.lift->SetEnabled(false);
     dozerTemp.tilt->SetEnabled(false);
 
+    // The machines marked for the traffic sensors like the trucks, their parked copies as
+    // obstacles to queue behind.
+    traffic::SensorMarker(world, excavator.drive->transform(), "Player", {0.0f, 1.2f, 0.0f},
+                          {2.8f, 2.4f, 4.2f});
+    traffic::SensorMarker(world, excavatorTemp.drive->transform(), "StopTraffic",
+                          {0.0f, 1.2f, 0.0f}, {2.8f, 2.4f, 4.2f});
+    traffic::SensorMarker(world, dozer.body->transform(), "Player", {0.0f, 1.2f, 0.0f},
+                          {2.4f, 2.4f, 4.6f});
+    traffic::SensorMarker(world, dozerTemp.body->transform(), "StopTraffic", {0.0f, 1.2f, 0.0f},
+                          {2.4f, 2.4f, 4.6f});
+
     // The route's markers and the arrows at its turns.
     models::Pivot(world, "RouteTurn", nullptr, {NorthLaneX(), 0.0f, EastLaneZ() - 16.0f});
     // Halfway round the bend, following the kerb's curve in the lane.

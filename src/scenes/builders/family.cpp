@@ -223,12 +223,12 @@ FamilyKit BuildFamilyKit(World& world, const MissionScene& m, const BulldozerRig
     kit.boyOnBoard->SetActive(false);
     kit.motherOnBoard->SetActive(false);
 
-    // The rescue's camera: a little behind the bulldozer and to its side, looking back at the
+    // The rescue's camera: beyond the bulldozer and well to its side, looking back at the
     // house, so the family runs toward it with the bulldozer in the foreground; it turns after
     // the boy as he runs.
     const Vector3 run = (spec.rescuePose - boyAt).normalized();
     const Vector3 across = Vector3::Cross(Vector3::up(), run);
-    const Vector3 camAt = spec.rescuePose + run * 7.5f + across * 3.5f + Vector3(0.0f, 2.6f, 0.0f);
+    const Vector3 camAt = spec.rescuePose + run * 7.5f + across * 9.0f + Vector3(0.0f, 2.6f, 0.0f);
     kit.animationCam = models::Pivot(world, "RescueCamera", nullptr, camAt);
     kit.animationCam->transform()->LookAt(boyAt + Vector3(0.0f, 1.0f, 0.0f));
     auto* cam = kit.animationCam->AddComponent<Camera>();
