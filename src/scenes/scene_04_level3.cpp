@@ -250,8 +250,9 @@ void BuildFloodPlain(World& world) {
     }
 }
 
-// The fallen tree across the track on the far bank: a trunk the excavator cannot pass, its
-// crown in the water beside the track. Returns the tree (the object the bucket clears).
+// The fallen tree across the track on the far bank: its trunk, and the tangle of broken
+// branches in front of it that the excavator cannot pass (the bucket reaches over them onto the
+// trunk); its crown in the water beside the track. Returns the tree (what the bucket clears).
 GameObject* BuildFallenTree(World& world) {
     GameObject* tree = world.CreateGameObject("FallenTree");
     tree->transform()->SetPosition({0.0f, kBankHeight, kTreeZ});
@@ -261,8 +262,8 @@ GameObject* BuildFallenTree(World& world) {
                                      {1.0f, 0.5f, 0.0f}, {1.0f, 15.0f, 1.0f}, bark, {0, 0, 90.0f});
     (void)trunk;
     auto* solid = tree->AddComponent<BoxCollider>();
-    solid->center = {1.0f, 0.5f, 0.0f};
-    solid->size = {15.0f, 1.0f, 1.0f};
+    solid->center = {1.0f, 0.4f, -2.1f};
+    solid->size = {15.0f, 2.0f, 4.6f};
     for (int i = 0; i < 5; ++i) {
         const float x = 8.5f + 1.1f * static_cast<float>(i);
         models::Part(world, "Crown", tree->transform(), models::UnitSphere(),
@@ -270,6 +271,18 @@ GameObject* BuildFallenTree(World& world) {
                      {3.2f, 2.2f, 3.0f}, leaves);
         models::Box(world, "Branch", tree->transform(), {x - 1.0f, 0.9f, 0.0f}, {0.2f, 0.2f, 2.6f},
                     bark, {0, 25.0f * static_cast<float>(i - 2), 0});
+    }
+    // The broken branches lying in front of the trunk, low enough to see the trunk over them.
+    for (int i = 0; i < 9; ++i) {
+        const float x = -6.0f + 1.5f * static_cast<float>(i);
+        const float z = -1.2f - 2.6f * std::fabs(terrain::Noise(x, 1.7f));
+        models::Box(world, "Brushwood", tree->transform(), {x, 0.35f, z - 0.6f},
+                    {0.16f, 0.16f, 3.4f}, bark,
+                    {8.0f, 35.0f * terrain::Noise(x * 0.7f, 4.0f), 0.0f});
+        if (i % 2 == 0) {
+            models::Part(world, "Twigs", tree->transform(), models::UnitSphere(), {x, 0.45f, z},
+                         {1.5f, 0.8f, 1.3f}, leaves);
+        }
     }
     models::Part(world, "RootPlate", tree->transform(), models::UnitCylinder(), {-7.0f, 1.0f, 0.0f},
                  {2.6f, 0.5f, 2.6f},
@@ -384,13 +397,13 @@ void BuildScene04(World& world) {
     // bucket passes over it), which goes with the tree.
     GameObject* tree = BuildFallenTree(world);
     GameObject* treeZone =
-        terrain::TriggerVolume(world, "TreeZone", {0.0f, kBankHeight + 0.8f, kTreeZ + 3.5f},
-                               {13.0f, 1.6f, 8.0f}, tree->transform());
+        terrain::TriggerVolume(world, "TreeZone", {0.0f, kBankHeight + 0.8f, kTreeZ - 0.2f},
+                               {13.0f, 1.6f, 5.5f}, tree->transform());
     treeZone->tag = "ArrowTarget";
     BuildGoalArrow(world, "TreeArrow", treeZone->transform(), {0.0f, 5.0f, -1.5f});
     treeZone->AddComponent<MyPlayerController>()->removeAbleObj = tree;
     treeZone->SetActive(false);
-    models::Pivot(world, "TreeApproach", nullptr, {0.0f, 0.0f, kTreeZ - 3.2f});
+    models::Pivot(world, "TreeApproach", nullptr, {0.0f, 0.0f, kTreeZ - 6.6f});
 
     // The bulldozer station behind the tree, open once the tree is gone.
     GameObject* bank = terrain::TriggerVolume(
