@@ -41,6 +41,7 @@
 #include "game/mechanics/DestroyObject.h"
 #include "scenes/builders/bulldozer.h"
 #include "scenes/builders/excavator.h"
+#include "scenes/builders/hand_over.h"
 #include "scenes/builders/hud.h"
 #include "scenes/builders/mission.h"
 #include "scenes/builders/models.h"
@@ -221,16 +222,6 @@ void BuildValley(World& world) {
     }
 }
 
-// A parked copy of a drivable machine: no engine, a body moved only by code, no tag any
-// station or goal reads.
-void MakeStatic(Rigidbody* body, TrackedController* tracks) {
-    body->SetKinematic(true);
-    tracks->SetEnabled(false);
-    for (Collider* c : body->gameObject()->GetComponentsInChildren<Collider>(true)) {
-        c->gameObject()->tag = "Untagged";
-    }
-}
-
 // One bay of the village yard: a marked volume of `size` at `centre`.
 GameObject* Bay(World& world, GameObject* yard, const std::string& name, Vector3 centre,
                 Vector3 size, Color color) {
@@ -277,7 +268,7 @@ void BuildScene16(World& world) {
     FollowExcavator(m.camera->gameObject(), excavator);
     xs.name = "ExcavatorTemp";
     ExcavatorRig excavatorTemp = BuildExcavatorRig(world, xs);
-    MakeStatic(excavatorTemp.body, excavatorTemp.tracks);
+    MakeParkedCopy(excavatorTemp.body, excavatorTemp.tracks);
 
     // The bulldozer: parked on the far bank.
     BulldozerRig dozer = BuildBulldozerRig(world, "Bulldozer", kBulldozerParked, 0.0f);
@@ -288,7 +279,7 @@ void BuildScene16(World& world) {
         m.truckCamera->wheelViews.back() = dozer.wheelView;
     }
     BulldozerRig dozerTemp = BuildBulldozerRig(world, "BulldozerTemp", kBulldozerParked, 0.0f);
-    MakeStatic(dozerTemp.rigidbody, dozerTemp.controller);
+    MakeParkedCopy(dozerTemp.rigidbody, dozerTemp.controller);
     dozerTemp.lift->SetEnabled(false);
     dozerTemp.tilt->SetEnabled(false);
 

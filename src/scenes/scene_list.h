@@ -8,6 +8,7 @@ namespace kestrel::scenes {
 inline constexpr int kSplashBuildIndex = 0;
 inline constexpr int kMenuSceneBuildIndex = 1;
 inline constexpr int kLevel1BuildIndex = 2;
+inline constexpr int kLevel3BuildIndex = 4;
 inline constexpr int kLevel4BuildIndex = 5;
 inline constexpr int kLevel5BuildIndex = 6;
 inline constexpr int kLevel6BuildIndex = 7;
@@ -33,6 +34,7 @@ inline constexpr int kLevel27BuildIndex = 28;
 inline constexpr int kLevel28BuildIndex = 29;
 inline constexpr int kLevel29BuildIndex = 30;
 inline constexpr int kLevel30BuildIndex = 31;
+inline constexpr int kLevel31BuildIndex = 32;
 
 /// The splash: the game's name while the menu is on its way.
 void BuildScene00(World& world);
@@ -40,6 +42,9 @@ void BuildScene00(World& world);
 void BuildScene01(World& world);
 /// Level 1: the first off-road haul.
 void BuildScene02(World& world);
+/// Level 3: the family trapped by the flood (the excavator wades in and clears a fallen tree,
+/// the bulldozer fetches them to the camp).
+void BuildScene04(World& world);
 /// Level 4: hitch and haul (back under the parked trailer, take it to the gravel pit).
 void BuildScene05(World& world);
 /// Level 5: stone gathering with the bulldozer on the quarry road (the blade's tutorial).
@@ -92,5 +97,8 @@ void BuildScene29(World& world);
 void BuildScene30(World& world);
 /// Level 30: three loads of rock carried to the city bridge's piers.
 void BuildScene31(World& world);
+/// Level 31: the flooded district (truck through the streets, excavator across the drowned
+/// park, the last family fetched by bulldozer to the school shelter).
+void BuildScene32(World& world);
 
 }  // namespace kestrel::scenes

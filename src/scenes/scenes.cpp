@@ -24,6 +24,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kSplashBuildIndex, "Splash", scenes::BuildScene00);
     SceneManager::Register(scenes::kMenuSceneBuildIndex, "Menu", scenes::BuildScene01);
     SceneManager::Register(scenes::kLevel1BuildIndex, "Level1", scenes::BuildScene02);
+    SceneManager::Register(scenes::kLevel3BuildIndex, "Level3", scenes::BuildScene04);
     SceneManager::Register(scenes::kLevel4BuildIndex, "Level4", scenes::BuildScene05);
     SceneManager::Register(scenes::kLevel5BuildIndex, "Level5", scenes::BuildScene06);
     SceneManager::Register(scenes::kLevel6BuildIndex, "Level6", scenes::BuildScene07);
@@ -49,6 +50,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kLevel28BuildIndex, "Level28", scenes::BuildScene29);
     SceneManager::Register(scenes::kLevel29BuildIndex, "Level29", scenes::BuildScene30);
     SceneManager::Register(scenes::kLevel30BuildIndex, "Level30", scenes::BuildScene31);
+    SceneManager::Register(scenes::kLevel31BuildIndex, "Level31", scenes::BuildScene32);
     SceneManager::SetUnknownSceneHandler([](int buildIndex) {
         Debug::LogWarning(scenes::NotBuiltMessage(buildIndex));
         // A completed or paused mission may have stopped the world.

@@ -260,12 +260,13 @@ TEST_F(Level1Test, ALoadOfAnUnbuiltIndexFromAPausedLevelEndsInTheMenu) {
     Press("PauseBtn");
     StepSeconds(1.0f);
     ASSERT_EQ(Time::timeScale(), 0.0f) << "the pause did not stop the world";
-    SceneManager::LoadScene(4);
+    // Past the last mission: an index no scene is registered under.
+    SceneManager::LoadScene(33);
     Step();
     EXPECT_EQ(SceneManager::activeBuildIndex(), 1);
-    EXPECT_EQ(Debug::CountExact(scenes::NotBuiltMessage(4)), 1u);
+    EXPECT_EQ(Debug::CountExact(scenes::NotBuiltMessage(33)), 1u);
     EXPECT_EQ(
-        Debug::CountExact("[scenes] level 3 (build index 4) is not built yet; back to the menu"),
+        Debug::CountExact("[scenes] level 32 (build index 33) is not built yet; back to the menu"),
         1u);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(FindObjectOfType<GameManagerzz>(), nullptr);

@@ -345,4 +345,24 @@ void DesktopOnly::Awake() {
         gameObject()->SetActive(false);
 }
 
+// ---- ShowWhileActive -------------------------------------------------------------------------
+
+void ShowWhileActive::LateUpdate() {
+    GameObject* target = shown.get();
+    if (target == nullptr)
+        return;
+    const GameObject* s = source.get();
+    const bool active = s != nullptr && s->activeInHierarchy();
+    const bool wanted = whileInactive ? !active : active;
+    if (target->activeSelf() != wanted)
+        target->SetActive(wanted);
+}
+
+void ShowWhileActive::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(source);
+    KESTREL_FIELD(shown);
+    KESTREL_FIELD(whileInactive);
+}
+
 }  // namespace kestrel::scenes

@@ -241,6 +241,23 @@ public:
     void Awake() override;
 };
 
+/// Keeps `shown` active exactly while `source` is active in the hierarchy (with
+/// `whileInactive`, while it is not, or is gone): a vehicle's own controls that go with that
+/// vehicle, a next step that opens once an obstacle has been cleared.
+class ShowWhileActive : public Behaviour {
+    KESTREL_COMPONENT(ShowWhileActive)
+public:
+    ShowWhileActive() = default;
+    ShowWhileActive(const ShowWhileActive&) = default;
+
+    Ref<GameObject> source;
+    Ref<GameObject> shown;
+    bool whileInactive = false;
+
+    void LateUpdate() override;
+    void Reflect(Reflector& r) override;
+};
+
 /// The build index of the menu, and the message logged for a scene that is not built.
 inline constexpr int kMenuBuildIndex = 1;
 /// "[scenes] level N (build index B) is not built yet; back to the menu".
