@@ -72,6 +72,9 @@ void BuildKitScene(World& world) {
 
 class ContainerKitTest : public ScenesFixture {
 protected:
+    // The drop's static outlives the scene by design; later tests start without it.
+    ~ContainerKitTest() override { DropController::isRotated = false; }
+
     void Start(KitOptions options) {
         g_options = options;
         PlayerPrefs::SetInt("cc", 1);
