@@ -301,6 +301,7 @@ uniform sampler2D uTex;
 uniform int uDepthMap;
 uniform float uTime;
 uniform vec2 uFlow;
+uniform vec2 uOffset;
 uniform vec3 uSkyZenith;
 uniform vec3 uSkyHorizon;
 uniform vec3 uDeep;
@@ -310,7 +311,9 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    vec2 uv = vWorld.xz * 0.09;
+    // The pattern drifts with the flow and moves with the material's texture offset (what a
+    // waves scroller writes), the close layer with it at its own scale.
+    vec2 uv = vWorld.xz * 0.09 + uOffset;
     vec3 a = texture(uWaves, uv + uFlow * uTime).xyz;
     vec2 ripple = a.xy - 0.5;
 #if DETAIL
@@ -635,6 +638,7 @@ void SceneRenderer::DrawUniforms::Find(GlProgram& program) {
     emission = program.Uniform("uEmission");
     deep = program.Uniform("uDeep");
     flow = program.Uniform("uFlow");
+    offset = program.Uniform("uOffset");
     depthMap = program.Uniform("uDepthMap");
     gloss = program.Uniform("uGloss");
     shadowTaps = program.Uniform("uShadowTaps");
@@ -1544,6 +1548,11 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
             glUniform3f(waterUniforms.deep, deep.r, deep.g, deep.b);
             glUniform2f(waterUniforms.flow, m.mainTextureScale.x * 0.012f,
                         m.mainTextureScale.y * 0.02f);
+            // Whole tens of the offset are whole repeats of both layers of the pattern (1 and
+            // 2.3 times it): dropped, so a long scroll keeps its precision and does not jump.
+            const auto wrapped = [](float v) { return v - 10.0f * std::floor(v / 10.0f); };
+            glUniform2f(waterUniforms.offset, wrapped(m.mainTextureOffset.x),
+                        wrapped(m.mainTextureOffset.y));
             const GLuint depthMap =
                 m.mainTexture.empty() ? 0 : TextureFor(FindTexture(m.mainTexture));
             glUniform1i(waterUniforms.depthMap, depthMap != 0 ? 1 : 0);

@@ -110,7 +110,7 @@ private:
     // Locations of the uniforms set per draw, looked up once.
     struct DrawUniforms {
         GLint model = -1, normal = -1, color = -1, uvST = -1, lit = -1, emission = -1;
-        GLint deep = -1, flow = -1, depthMap = -1, gloss = -1, shadowTaps = -1;
+        GLint deep = -1, flow = -1, offset = -1, depthMap = -1, gloss = -1, shadowTaps = -1;
         void Find(GlProgram& program);
     };
 
