@@ -227,6 +227,7 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
     std::string searched;
     const std::filesystem::path models = GameModelsDir(&searched);
     ModelCache::SetDirectory(models);
+    ModelCache::Preload();
     if (models.empty()) {
         Debug::LogError("The game's data was not found (looked in " + searched +
                         "): the machines and scenery are drawn from their built-in shapes; "

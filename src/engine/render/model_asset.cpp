@@ -351,6 +351,19 @@ Material MakeMaterial(const std::string& name, const ModelMaterial& m) {
 }  // namespace
 
 bool LoadModel(const std::string& path, ModelAsset& out, std::string* error) {
+    std::vector<Mesh> meshes;
+    if (!ReadModel(path, out, meshes, error))
+        return false;
+    for (Mesh& mesh : meshes) {
+        std::string name = mesh.name;
+        MeshLibrary::Add(std::move(name), std::move(mesh));
+    }
+    return true;
+}
+
+bool ReadModel(const std::string& path, ModelAsset& out, std::vector<Mesh>& meshes,
+               std::string* error) {
+    meshes.clear();
     tinygltf::TinyGLTF loader;
     tinygltf::Model model;
     std::string err, warn;
@@ -413,7 +426,7 @@ bool LoadModel(const std::string& path, ModelAsset& out, std::string* error) {
         meshNames[i] = asset.name + "/" + base;
         byData.emplace(data, meshNames[i]);
         mesh.name = meshNames[i];
-        MeshLibrary::Add(meshNames[i], std::move(mesh));
+        meshes.push_back(std::move(mesh));
     }
     std::vector<bool> isChild(model.nodes.size(), false);
     for (const tinygltf::Node& n : model.nodes) {

@@ -26,6 +26,7 @@ namespace kestrel {
 
 class GameObject;
 class Material;
+class Mesh;
 class Transform;
 class World;
 
@@ -69,6 +70,12 @@ struct ModelAsset {
 /// asset named after the file), triangles only. False with a reason in `error` when the file
 /// cannot be read or holds what the engine cannot draw (no positions, indices out of range).
 bool LoadModel(const std::string& path, ModelAsset& out, std::string* error = nullptr);
+
+/// LoadModel without the MeshLibrary: the meshes come back in `meshes` (named as LoadModel
+/// names them) for the caller to add. It touches nothing shared, so it may run on a thread of
+/// its own.
+bool ReadModel(const std::string& path, ModelAsset& out, std::vector<Mesh>& meshes,
+               std::string* error = nullptr);
 
 /// Writes the asset as a .glb; its meshes must be in the MeshLibrary. False with a reason
 /// when a mesh is missing or the file cannot be written.

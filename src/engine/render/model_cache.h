@@ -31,6 +31,10 @@ public:
     /// The asset of `<Directory()>/<name>.glb`, nullptr when it cannot be had.
     static const ModelAsset* Get(const std::string& name);
 
+    /// Starts reading every .glb of Directory() on a thread of its own (the game does while
+    /// its splash shows), so the scenes' first loads find them parsed; Get takes them over.
+    static void Preload();
+
     /// Forgets every file read (and every failure reported), so they are read again.
     static void Clear();
 
