@@ -1,10 +1,11 @@
 // The game's models as data: every scene built from the .glb files under data/models holds the
 // same objects as the model kit builds them (names, poses, visibility, meshes, materials), so an
-// export that no longer matches the kit shows here; the files are really what is drawn; a
+// export that no longer matches the kit shows here; a rig is built from what its file says; a
 // missing data folder draws the kit's shapes and says so once.
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,16 +65,6 @@ std::vector<std::string> Describe(const World& world) {
     return lines;
 }
 
-/// How many mesh parts show a mesh read from a model file ("<file>/<mesh>").
-int PartsFromFiles(const World& world) {
-    int n = 0;
-    for (const GameObject* go : world.AllObjects()) {
-        if (const auto* filter = go->GetComponent<MeshFilter>())
-            n += filter->meshName.find('/') != std::string::npos ? 1 : 0;
-    }
-    return n;
-}
-
 class ModelsAsDataTest : public ScenesFixture {
 protected:
     ~ModelsAsDataTest() override {
@@ -95,19 +86,52 @@ TEST_F(ModelsAsDataTest, EveryBuiltSceneIsTheSameFromTheFilesAsFromTheKit) {
         PlayerPrefs::DeleteAll();
         Load(buildIndex);
         const std::vector<std::string> fromFiles = Describe(world);
-        const int fileParts = PartsFromFiles(world);
         ModelCache::SetRecording(true);
         PlayerPrefs::DeleteAll();
         Load(buildIndex);
         const std::vector<std::string> fromKit = Describe(world);
-        EXPECT_EQ(PartsFromFiles(world), 0);
         ASSERT_EQ(fromFiles.size(), fromKit.size());
         for (std::size_t i = 0; i < fromFiles.size(); ++i)
             ASSERT_EQ(fromFiles[i], fromKit[i]);
-        // The menu's showroom trucks and every mission's machines come from the files.
-        EXPECT_GT(fileParts, 20);
     }
     EXPECT_GE(scenes, 20);
+}
+
+TEST_F(ModelsAsDataTest, TheRigsAreBuiltFromWhatTheFilesSay) {
+    // A copy of the models in which truck 3's cab part has another name and size.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "kestrel_models_as_data";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(ModelCache::SourceDirectory()))
+        std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+    ModelAsset truck;
+    std::string error;
+    ASSERT_TRUE(LoadModel((folder / "truck_3.glb").string(), truck, &error)) << error;
+    int renamed = 0;
+    for (ModelNode& node : truck.nodes) {
+        if (node.name == "Cab") {
+            node.name = "CabFromFile";
+            node.scale = node.scale * 1.5f;
+            ++renamed;
+        }
+    }
+    ASSERT_EQ(renamed, 1);
+    ASSERT_TRUE(SaveModel(truck, (folder / "truck_3.glb").string(), &error)) << error;
+
+    ModelCache::SetDirectory(folder);
+    world.BeginBuild();
+    const scenes::TruckRig rig = scenes::BuildTruckRig(world, 3, "Rig", {0, 0, 0}, 0.0f);
+    world.EndBuild();
+    EXPECT_EQ(FindNode(rig.truck->transform(), "Cab"), nullptr);
+    const Transform* cab = FindNode(rig.truck->transform(), "CabFromFile");
+    ASSERT_NE(cab, nullptr);
+    EXPECT_GT(cab->localScale().x, 2.3f * 1.12f * 1.4f);
+    // The trailer still comes from the same file; its parts share the file's one box.
+    const Transform* drawbar = FindNode(rig.trailer->transform(), "Drawbar");
+    ASSERT_NE(drawbar, nullptr);
+    EXPECT_EQ(cab->GetComponent<MeshFilter>()->mesh(), drawbar->GetComponent<MeshFilter>()->mesh());
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ModelsAsDataTest, AMissingDataFolderDrawsTheKitsShapesAndSaysSoOnce) {
@@ -118,23 +142,19 @@ TEST_F(ModelsAsDataTest, AMissingDataFolderDrawsTheKitsShapesAndSaysSoOnce) {
     scenes::BuildTruckRig(world, 2, "B", {10, 0, 0}, 0.0f);
     world.EndBuild();
     EXPECT_EQ(Debug::CountContaining("The game's models are missing"), 1u);
-    const Transform* cab = FindNode(a.truck->transform(), "Cab");
-    ASSERT_NE(cab, nullptr);
-    EXPECT_EQ(cab->GetComponent<MeshFilter>()->meshName, "unit_box");
-    EXPECT_EQ(PartsFromFiles(world), 0);
-    // Back to the committed files: read once, shared by every rig built from them.
+    EXPECT_NE(FindNode(a.truck->transform(), "Cab"), nullptr);
+    // Back to the committed files: each read once and shared, its boxes the kit's one box.
+    Debug::ClearCaptured();
     ModelCache::SetDirectory({});
     const ModelAsset* first = ModelCache::Get("truck_1");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(ModelCache::Get("truck_1"), first);
     world.BeginBuild();
     const scenes::TruckRig c = scenes::BuildTruckRig(world, 1, "C", {20, 0, 0}, 0.0f);
-    const scenes::TruckRig d = scenes::BuildTruckRig(world, 1, "D", {30, 0, 0}, 0.0f);
     world.EndBuild();
-    EXPECT_EQ(FindNode(c.truck->transform(), "Cab")->GetComponent<MeshFilter>()->meshName,
-              "truck_1/unit_box");
     EXPECT_EQ(FindNode(c.truck->transform(), "Cab")->GetComponent<MeshFilter>()->mesh(),
-              FindNode(d.truck->transform(), "Cab")->GetComponent<MeshFilter>()->mesh());
+              MeshLibrary::Find("unit_box"));
+    EXPECT_EQ(Debug::CountContaining("model"), 0u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/render/model_cache.h"
 
+#include <cmath>
 #include <future>
 #include <map>
 #include <memory>
@@ -55,6 +56,72 @@ Read ReadFile(const std::filesystem::path& path) {
     Read r;
     r.ok = ReadModel(path.string(), r.asset, r.meshes, &r.error);
     return r;
+}
+
+bool Near(float a, float b) {
+    return std::fabs(a - b) <= 1e-5f;
+}
+bool Near(Vector2 a, Vector2 b) {
+    return Near(a.x, b.x) && Near(a.y, b.y);
+}
+bool Near(Vector3 a, Vector3 b) {
+    return Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z);
+}
+bool Near(Vector4 a, Vector4 b) {
+    return Near(a.x, b.x) && Near(a.y, b.y) && Near(a.z, b.z) && Near(a.w, b.w);
+}
+bool Near(Color a, Color b) {
+    return Near(a.r, b.r) && Near(a.g, b.g) && Near(a.b, b.b) && Near(a.a, b.a);
+}
+template <class T>
+bool NearAll(const std::vector<T>& a, const std::vector<T>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!Near(a[i], b[i]))
+            return false;
+    }
+    return true;
+}
+
+/// The same shape (a file's copy of a model kit mesh: equal up to the file's rounding).
+bool SameMesh(const Mesh& a, const Mesh& b) {
+    if (a.triangles != b.triangles || a.subMeshCount() != b.subMeshCount())
+        return false;
+    for (int i = 0; i < a.subMeshCount(); ++i) {
+        if (a.GetSubMesh(i).indexStart != b.GetSubMesh(i).indexStart ||
+            a.GetSubMesh(i).indexCount != b.GetSubMesh(i).indexCount)
+            return false;
+    }
+    return NearAll(a.vertices, b.vertices) && NearAll(a.normals, b.normals) &&
+           NearAll(a.uv, b.uv) && NearAll(a.colors, b.colors) && NearAll(a.weights, b.weights);
+}
+
+/// Puts the file's meshes into the library and the asset's nodes onto them. A mesh keeps its
+/// own name ("unit_box", "model_conifer_0") when the library has none of that name or holds
+/// the same shape under it, so every model and the kit share one copy (and one upload); else
+/// it goes in as "<asset>/<mesh>".
+void AddMeshes(ModelAsset& asset, std::vector<Mesh>& meshes) {
+    std::map<std::string, std::string> renamed;
+    const std::string prefix = asset.name + "/";
+    for (Mesh& mesh : meshes) {
+        std::string name = mesh.name;
+        const std::string own =
+            name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : std::string();
+        const Mesh* there = own.empty() ? nullptr : MeshLibrary::Find(own);
+        if (!own.empty() && (!there || SameMesh(*there, mesh))) {
+            renamed[name] = own;
+            if (there)
+                continue;
+            name = own;
+            mesh.name = own;
+        }
+        MeshLibrary::Add(std::move(name), std::move(mesh));
+    }
+    for (ModelNode& node : asset.nodes) {
+        if (auto it = renamed.find(node.mesh); it != renamed.end())
+            node.mesh = it->second;
+    }
 }
 
 /// Waits for the files read ahead, if any are on their way.
@@ -144,10 +211,7 @@ const ModelAsset* ModelCache::Get(const std::string& name) {
         }
         return nullptr;
     }
-    for (Mesh& mesh : r.meshes) {
-        std::string meshName = mesh.name;
-        MeshLibrary::Add(std::move(meshName), std::move(mesh));
-    }
+    AddMeshes(r.asset, r.meshes);
     e.asset = std::move(r.asset);
     e.generation = MeshLibrary::Generation();
     return &e.asset;

@@ -1,7 +1,8 @@
 #pragma once
 /// The game's models as data: the .glb files under the data folder's models/, each read and
 /// parsed once per process and shared by every object built from it (its meshes are in the
-/// MeshLibrary once).
+/// MeshLibrary once: under their own names when the library has none of those names or the
+/// same shapes under them, as the model kit's unit meshes, else as "<file>/<mesh>").
 ///
 ///     if (const ModelAsset* truck = ModelCache::Get("truck_0"))
 ///         InstantiateChildren(world, *truck, FindRoot(*truck, "Truck"), body);
