@@ -353,6 +353,7 @@ void BM_Level1Frame(benchmark::State& state) {
         fe.WaitForGpu();
         std::vector<double> times;
         int frame = 0;
+        int kept = 0;
         for (auto _ : state) {
             world->Frame(1.0f / 60.0f);
             const auto start = std::chrono::steady_clock::now();
@@ -360,6 +361,7 @@ void BM_Level1Frame(benchmark::State& state) {
             fe.WaitForGpu();
             const auto end = std::chrono::steady_clock::now();
             times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            kept += fe.stats().shadowMapsKept;
         }
         std::sort(times.begin(), times.end());
         if (!times.empty()) {
@@ -368,6 +370,8 @@ void BM_Level1Frame(benchmark::State& state) {
             state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
             state.counters["median_fps"] = 1000.0 / median;
             state.counters["first_frame_ms"] = firstFrameMs;
+            state.counters["shadow_kept"] =
+                static_cast<double>(kept) / static_cast<double>(times.size());
             state.counters["draw_calls"] = fe.stats().drawCalls;
             state.counters["scene_width"] = fe.stats().sceneWidth;
             state.counters["shadow_casters"] = fe.stats().shadowCasters;

@@ -718,6 +718,7 @@ bool SceneRenderer::Init() {
 void SceneRenderer::DropCaches() {
     meshes_.clear();
     textures_.clear();
+    shadowSignatureValid_ = false;
 }
 
 SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const Mesh& mesh) {
@@ -979,6 +980,7 @@ void SceneRenderer::DrawSky(const Matrix4x4& inverseViewProjection, const Lights
 bool SceneRenderer::EnsureShadowMap(int size) {
     if (shadowMapSize_ == size)
         return true;
+    shadowSignatureValid_ = false;
     if (shadowsUnsupported_)
         return false;
     shadowMap_.reset(NewGlTexture());
@@ -1051,6 +1053,7 @@ void SceneRenderer::Warm(const SceneQuality& quality) {
         glUniformMatrix4fv(shadowProgram_.Uniform("uLightModel"), 1, GL_FALSE, identity.m);
         glBindVertexArray(gpu->vao.get());
         speck();
+        shadowSignatureValid_ = false;
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     }
@@ -1188,19 +1191,23 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
     shadowTexel_ = 1.0f / static_cast<float>(size);
     shadowWorldTexel_ = texel;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.get());
-    glViewport(0, 0, size, size);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    shadowProgram_.Use();
-    const GLint uLightModel = shadowProgram_.Uniform("uLightModel");
+    // What the sun sees: each caster's mesh, pose and pieces. When it is what the map already
+    // holds (nothing moved, the view's sphere stayed on its texels), the map is kept: a still
+    // scene draws its shadows once.
+    struct ShadowDraw {
+        const GpuMesh* gpu;
+        Matrix4x4 lightModel;
+        std::vector<SubMesh> ranges;
+    };
+    std::vector<ShadowDraw> draws;
+    std::uint64_t signature = 1469598103934665603ull;
+    auto mix = [&signature](const void* data, std::size_t bytes) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i)
+            signature = (signature ^ b[i]) * 1099511628211ull;
+    };
+    mix(lightViewProjection.m, sizeof lightViewProjection.m);
+    mix(&size, sizeof size);
     const auto planes = FrustumPlanes(lightViewProjection);
     for (Renderer* renderer : Renderer::allRenderers()) {
         if (!renderer->castShadows)
@@ -1221,8 +1228,7 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
         if (!gpu)
             continue;
         const Matrix4x4 model = object->transform()->localToWorldMatrix();
-        const Matrix4x4 lightModel = lightViewProjection * model;
-        bool bound = false;
+        ShadowDraw draw{gpu, lightViewProjection * model, {}};
         for (std::size_t s = 0; s < gpu->submeshes.size(); ++s) {
             const Material* m = s < materials.size() ? materials[s] : nullptr;
             // See-through, unlit (markers, arrows) and water cast no shadow.
@@ -1236,17 +1242,47 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
                 if (piece.culledAlone &&
                     BoxOutside(planes, TransformBounds(model, piece.localBounds)))
                     continue;
-                if (!bound) {
-                    glBindVertexArray(gpu->vao.get());
-                    glUniformMatrix4fv(uLightModel, 1, GL_FALSE, lightModel.m);
-                    bound = true;
-                    ++stats_.shadowCasters;
-                }
-                glDrawElements(
-                    GL_TRIANGLES, piece.range.indexCount, GL_UNSIGNED_INT,
-                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(piece.range.indexStart) *
-                                            sizeof(GLuint)));
+                draw.ranges.push_back(piece.range);
             }
+        }
+        if (draw.ranges.empty())
+            continue;
+        const std::uint64_t id = mesh->id();
+        mix(&id, sizeof id);
+        mix(model.m, sizeof model.m);
+        for (const SubMesh& r : draw.ranges)
+            mix(&r, sizeof r);
+        draws.push_back(std::move(draw));
+    }
+    stats_.shadowCasters = static_cast<int>(draws.size());
+    if (signature == shadowSignature_ && shadowSignatureValid_) {
+        ++stats_.shadowMapsKept;
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        return true;
+    }
+    shadowSignature_ = signature;
+    shadowSignatureValid_ = true;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.get());
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    shadowProgram_.Use();
+    const GLint uLightModel = shadowProgram_.Uniform("uLightModel");
+    for (const ShadowDraw& draw : draws) {
+        glBindVertexArray(draw.gpu->vao.get());
+        glUniformMatrix4fv(uLightModel, 1, GL_FALSE, draw.lightModel.m);
+        for (const SubMesh& r : draw.ranges) {
+            glDrawElements(GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(r.indexStart) *
+                                                   sizeof(GLuint)));
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);

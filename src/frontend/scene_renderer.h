@@ -41,8 +41,11 @@ struct RenderStats {
     int culled = 0;
     std::size_t cachedMeshes = 0;
     std::size_t cachedTextures = 0;
-    /// Objects drawn into the sun's shadow map this frame (0 with shadows off).
+    /// Objects in the sun's shadow map this frame (0 with shadows off).
     int shadowCasters = 0;
+    /// 1 when the shadow map was kept from the frame before (no caster moved, the sun and the
+    /// view's shadow sphere stayed), 0 when it was drawn.
+    int shadowMapsKept = 0;
     /// Particles drawn in the main view this frame (dust, rain).
     int particles = 0;
     /// GPU memory the renderer holds: cached mesh buffers, textures (with their mip levels)
@@ -143,6 +146,10 @@ private:
     Matrix4x4 shadowMatrix_;
     float shadowTexel_ = 0.0f;
     float shadowWorldTexel_ = 0.0f;
+    // What the shadow map holds (the sun's view, each caster's mesh, pose and pieces), so an
+    // unchanged scene keeps it instead of drawing it again.
+    std::uint64_t shadowSignature_ = 0;
+    bool shadowSignatureValid_ = false;
     GlTexture groundDetail_;
     GlTexture clouds_;
     GlTexture waves_;

@@ -596,6 +596,41 @@ TEST_F(GoldenTest, BannerStripsOverTheUiAtTheirAnchors) {
     ExpectMatchesGolden("ad_banners");
 }
 
+// The sun's shadow map is drawn again only when something in it changed: a still frame keeps
+// it and looks the same, a caster moved (or the sun turned) draws it afresh.
+TEST_F(GoldenTest, TheShadowMapIsKeptWhileNothingMoves) {
+    world_.MakeCurrent();
+    BuildWorld(world_);
+    // The window's first frame makes the shader code after it (drawing specks into the map).
+    frontend_.Render(world_, 0.0);
+    frontend_.Render(world_, 0.0);
+    ASSERT_GT(frontend_.stats().shadowCasters, 0) << "this test needs the shadows on";
+    EXPECT_EQ(frontend_.stats().shadowMapsKept, 0);
+    const RgbaImage drawn = frontend_.CaptureFrame();
+    frontend_.Render(world_, 0.0);
+    EXPECT_EQ(frontend_.stats().shadowMapsKept, 1);
+    const ImageDifference still = CompareImages(drawn, frontend_.CaptureFrame(), 0);
+    EXPECT_EQ(still.pixelsOverThreshold, 0u);
+
+    Transform* body = nullptr;
+    for (GameObject* go : world_.AllObjects()) {
+        if (go->name == "Body")
+            body = go->transform();
+    }
+    ASSERT_NE(body, nullptr);
+    body->SetPosition(body->position() + Vector3(1.5f, 0.0f, 0.0f));
+    frontend_.Render(world_, 0.0);
+    EXPECT_EQ(frontend_.stats().shadowMapsKept, 0) << "a caster moved";
+    const RgbaImage moved = frontend_.CaptureFrame();
+    frontend_.Render(world_, 0.0);
+    EXPECT_EQ(frontend_.stats().shadowMapsKept, 1);
+    for (Light* light : Light::allLights())
+        light->transform()->Rotate(Vector3(0.0f, 20.0f, 0.0f), Space::World);
+    frontend_.Render(world_, 0.0);
+    EXPECT_EQ(frontend_.stats().shadowMapsKept, 0) << "the sun turned";
+    EXPECT_GT(CompareImages(moved, frontend_.CaptureFrame(), 8).pixelsOverThreshold, 100u);
+}
+
 // The water's ripples move with its material's texture offset (what `WaterWavesMove` scrolls):
 // another offset draws the surface's pattern elsewhere, an offset whole tens further draws the
 // same pattern (the renderer drops whole repeats), and the offset moves nothing else.
