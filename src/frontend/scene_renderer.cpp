@@ -718,7 +718,7 @@ bool SceneRenderer::Init() {
 void SceneRenderer::DropCaches() {
     meshes_.clear();
     textures_.clear();
-    shadowSignatureValid_ = false;
+    shadowViewValid_ = false;
 }
 
 SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const Mesh& mesh) {
@@ -980,7 +980,7 @@ void SceneRenderer::DrawSky(const Matrix4x4& inverseViewProjection, const Lights
 bool SceneRenderer::EnsureShadowMap(int size) {
     if (shadowMapSize_ == size)
         return true;
-    shadowSignatureValid_ = false;
+    shadowViewValid_ = false;
     if (shadowsUnsupported_)
         return false;
     shadowMap_.reset(NewGlTexture());
@@ -1053,7 +1053,7 @@ void SceneRenderer::Warm(const SceneQuality& quality) {
         glUniformMatrix4fv(shadowProgram_.Uniform("uLightModel"), 1, GL_FALSE, identity.m);
         glBindVertexArray(gpu->vao.get());
         speck();
-        shadowSignatureValid_ = false;
+        shadowViewValid_ = false;
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     }
@@ -1142,6 +1142,42 @@ bool SceneRenderer::WarmTextures(double budgetMs) {
     return true;
 }
 
+namespace {
+
+bool NearMatrix(const Matrix4x4& a, const Matrix4x4& b, float tolerance) {
+    for (int i = 0; i < 16; ++i) {
+        if (std::fabs(a.m[i] - b.m[i]) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SceneRenderer::SameShadowView(const ShadowView& a, const ShadowView& b) {
+    // A caster's pose within 2 mm and a tenth of a degree or so of where it was drawn (a body
+    // at rest trembles on its springs), the sun's view within a hair's breadth of depth range:
+    // less than a tenth of a texel at every quality.
+    constexpr float kPose = 2e-3f;
+    constexpr float kView = 1e-4f;
+    if (a.size != b.size || a.casters.size() != b.casters.size() ||
+        !NearMatrix(a.lightViewProjection, b.lightViewProjection, kView))
+        return false;
+    for (std::size_t i = 0; i < a.casters.size(); ++i) {
+        const ShadowCaster& x = a.casters[i];
+        const ShadowCaster& y = b.casters[i];
+        if (x.meshId != y.meshId || x.ranges.size() != y.ranges.size() ||
+            !NearMatrix(x.model, y.model, kPose))
+            return false;
+        for (std::size_t r = 0; r < x.ranges.size(); ++r) {
+            if (x.ranges[r].indexStart != y.ranges[r].indexStart ||
+                x.ranges[r].indexCount != y.ranges[r].indexCount)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& lights) {
     const int size = quality_.shadowMapSize;
     if (size <= 0 || !lights.sunCasts || quality_.shadowDistance <= 0.0f)
@@ -1191,23 +1227,12 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
     shadowTexel_ = 1.0f / static_cast<float>(size);
     shadowWorldTexel_ = texel;
 
-    // What the sun sees: each caster's mesh, pose and pieces. When it is what the map already
-    // holds (nothing moved, the view's sphere stayed on its texels), the map is kept: a still
-    // scene draws its shadows once.
-    struct ShadowDraw {
-        const GpuMesh* gpu;
-        Matrix4x4 lightModel;
-        std::vector<SubMesh> ranges;
-    };
-    std::vector<ShadowDraw> draws;
-    std::uint64_t signature = 1469598103934665603ull;
-    auto mix = [&signature](const void* data, std::size_t bytes) {
-        const auto* b = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < bytes; ++i)
-            signature = (signature ^ b[i]) * 1099511628211ull;
-    };
-    mix(lightViewProjection.m, sizeof lightViewProjection.m);
-    mix(&size, sizeof size);
+    // What the sun sees: each caster's mesh, pose and pieces. When it is what the map was
+    // drawn from (nothing moved by more than a small part of a texel, the view's sphere stayed
+    // on its texels), the map is kept: a still scene draws its shadows once.
+    ShadowView view;
+    view.lightViewProjection = lightViewProjection;
+    view.size = size;
     const auto planes = FrustumPlanes(lightViewProjection);
     for (Renderer* renderer : Renderer::allRenderers()) {
         if (!renderer->castShadows)
@@ -1228,7 +1253,7 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
         if (!gpu)
             continue;
         const Matrix4x4 model = object->transform()->localToWorldMatrix();
-        ShadowDraw draw{gpu, lightViewProjection * model, {}};
+        ShadowCaster draw{gpu, mesh->id(), model, {}};
         for (std::size_t s = 0; s < gpu->submeshes.size(); ++s) {
             const Material* m = s < materials.size() ? materials[s] : nullptr;
             // See-through, unlit (markers, arrows) and water cast no shadow.
@@ -1247,21 +1272,14 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
         }
         if (draw.ranges.empty())
             continue;
-        const std::uint64_t id = mesh->id();
-        mix(&id, sizeof id);
-        mix(model.m, sizeof model.m);
-        for (const SubMesh& r : draw.ranges)
-            mix(&r, sizeof r);
-        draws.push_back(std::move(draw));
+        view.casters.push_back(std::move(draw));
     }
-    stats_.shadowCasters = static_cast<int>(draws.size());
-    if (signature == shadowSignature_ && shadowSignatureValid_) {
+    stats_.shadowCasters = static_cast<int>(view.casters.size());
+    if (shadowViewValid_ && SameShadowView(view, shadowView_)) {
         ++stats_.shadowMapsKept;
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
         return true;
     }
-    shadowSignature_ = signature;
-    shadowSignatureValid_ = true;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.get());
     glViewport(0, 0, size, size);
@@ -1276,9 +1294,10 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
     glPolygonOffset(1.5f, 2.0f);
     shadowProgram_.Use();
     const GLint uLightModel = shadowProgram_.Uniform("uLightModel");
-    for (const ShadowDraw& draw : draws) {
+    for (const ShadowCaster& draw : view.casters) {
+        const Matrix4x4 lightModel = lightViewProjection * draw.model;
         glBindVertexArray(draw.gpu->vao.get());
-        glUniformMatrix4fv(uLightModel, 1, GL_FALSE, draw.lightModel.m);
+        glUniformMatrix4fv(uLightModel, 1, GL_FALSE, lightModel.m);
         for (const SubMesh& r : draw.ranges) {
             glDrawElements(GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(r.indexStart) *
@@ -1288,6 +1307,8 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    shadowView_ = std::move(view);
+    shadowViewValid_ = true;
     return true;
 }
 

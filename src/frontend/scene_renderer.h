@@ -22,6 +22,7 @@
 
 #include "engine/math/matrix4x4.h"
 #include "engine/math/vector3.h"
+#include "engine/render/mesh.h"
 #include "frontend/gl_program.h"
 #include "frontend/particles.h"
 #include "frontend/render_quality.h"
@@ -146,10 +147,22 @@ private:
     Matrix4x4 shadowMatrix_;
     float shadowTexel_ = 0.0f;
     float shadowWorldTexel_ = 0.0f;
-    // What the shadow map holds (the sun's view, each caster's mesh, pose and pieces), so an
-    // unchanged scene keeps it instead of drawing it again.
-    std::uint64_t shadowSignature_ = 0;
-    bool shadowSignatureValid_ = false;
+    // What the shadow map was drawn from (the sun's view, each caster's mesh, pose and
+    // pieces), so an unchanged scene keeps it instead of drawing it again.
+    struct ShadowCaster {
+        const GpuMesh* gpu = nullptr;
+        std::uint64_t meshId = 0;
+        Matrix4x4 model;
+        std::vector<SubMesh> ranges;
+    };
+    struct ShadowView {
+        Matrix4x4 lightViewProjection;
+        int size = 0;
+        std::vector<ShadowCaster> casters;
+    };
+    static bool SameShadowView(const ShadowView& a, const ShadowView& b);
+    ShadowView shadowView_;
+    bool shadowViewValid_ = false;
     GlTexture groundDetail_;
     GlTexture clouds_;
     GlTexture waves_;

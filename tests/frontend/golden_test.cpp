@@ -622,6 +622,8 @@ TEST_F(GoldenTest, TheShadowMapIsKeptWhileNothingMoves) {
     frontend_.Render(world_, 0.0);
     EXPECT_EQ(frontend_.stats().shadowMapsKept, 0) << "a caster moved";
     const RgbaImage moved = frontend_.CaptureFrame();
+    // A body trembling on its springs (half a millimetre) keeps the map.
+    body->SetPosition(body->position() + Vector3(0.0f, 0.0005f, 0.0f));
     frontend_.Render(world_, 0.0);
     EXPECT_EQ(frontend_.stats().shadowMapsKept, 1);
     for (Light* light : Light::allLights())
