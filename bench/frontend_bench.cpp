@@ -9,7 +9,9 @@
 // and samples, the shadow casters and the GPU memory held (gpu_mb).
 //
 // BM_Level1Frame draws the game's own level 1 (scene 2, built as the game builds it, the truck
-// standing at the start under the chase camera, the mission HUD over it), the physics running.
+// standing at the start under the chase camera, the mission HUD over it), the physics running;
+// BM_BusiestSceneFrame the same for the busiest scene (build index 19, the city's traffic).
+// Both report how often the shadow map was kept from the frame before (shadow_kept).
 // Goals on llvmpipe, machine idle: low ≥ 90 fps, medium ≥ 60, high ≥ 40 (median).
 
 #include <benchmark/benchmark.h>
@@ -302,7 +304,9 @@ void BM_MissionFrame(benchmark::State& state) {
     Platform::Set(nullptr);
 }
 
-void BM_Level1Frame(benchmark::State& state) {
+/// A frame of the game's scene `buildIndex`, built as the game builds it, at the quality level
+/// of the benchmark's argument.
+void SceneFrame(benchmark::State& state, int buildIndex) {
     Debug::SetEcho(false);
     auto display = frontend::VirtualDisplay::Start(1280, 720);
     if (!display) {
@@ -336,7 +340,7 @@ void BM_Level1Frame(benchmark::State& state) {
         auto physics = PhysicsWorld::Install(*world);
         auto rewind = TimeRewind::Install(*world);
         RegisterAllScenes();
-        SceneManager::LoadScene(2);
+        SceneManager::LoadScene(buildIndex);
         // The frame that builds the level, and its first drawing (uploads, look textures).
         const auto loadStart = std::chrono::steady_clock::now();
         world->Frame(1.0f / 60.0f);
@@ -353,6 +357,7 @@ void BM_Level1Frame(benchmark::State& state) {
         fe.WaitForGpu();
         std::vector<double> times;
         int frame = 0;
+        int kept = 0;
         for (auto _ : state) {
             world->Frame(1.0f / 60.0f);
             const auto start = std::chrono::steady_clock::now();
@@ -360,6 +365,7 @@ void BM_Level1Frame(benchmark::State& state) {
             fe.WaitForGpu();
             const auto end = std::chrono::steady_clock::now();
             times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            kept += fe.stats().shadowMapsKept;
         }
         std::sort(times.begin(), times.end());
         if (!times.empty()) {
@@ -368,6 +374,8 @@ void BM_Level1Frame(benchmark::State& state) {
             state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
             state.counters["median_fps"] = 1000.0 / median;
             state.counters["first_frame_ms"] = firstFrameMs;
+            state.counters["shadow_kept"] =
+                static_cast<double>(kept) / static_cast<double>(times.size());
             state.counters["draw_calls"] = fe.stats().drawCalls;
             state.counters["scene_width"] = fe.stats().sceneWidth;
             state.counters["shadow_casters"] = fe.stats().shadowCasters;
@@ -383,6 +391,15 @@ void BM_Level1Frame(benchmark::State& state) {
     PlayerPrefs::Close();
     Platform::Set(nullptr);
 }
+void BM_Level1Frame(benchmark::State& state) {
+    SceneFrame(state, 2);
+}
+
+/// The busiest scene built so far: the city crossing of build index 19, 30 cars in traffic.
+void BM_BusiestSceneFrame(benchmark::State& state) {
+    SceneFrame(state, 19);
+}
+
 // Start-up to the menu in the window, after the splash: the frame that builds the menu and
 // its first drawing (the menu's meshes uploaded; shader code and textures were made while the
 // splash showed), once in a fresh front-end. Goal ≤ 20 ms.
@@ -451,6 +468,13 @@ BENCHMARK(BM_Level1Frame)
     ->Arg(1)
     ->Arg(2)
     ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusiestSceneFrame)
+    ->ArgName("quality")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(150)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MissionFrame)
     ->ArgName("quality")

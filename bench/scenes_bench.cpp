@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/fake_platform.h"
+#include "engine/render/model_cache.h"
 #include "engine/store/player_prefs.h"
 #include "scenes/scenes.h"
 #include "services/ads/ad_service_pump.h"
@@ -44,6 +45,8 @@ struct Game {
         physics = PhysicsWorld::Install(*world);
         rewind = TimeRewind::Install(*world);
         RegisterAllScenes();
+        // The models are read ahead while the splash shows, as the game host does.
+        ModelCache::Preload();
     }
     ~Game() {
         world->Clear();

@@ -5,6 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${1:-build/release}"
-cmake --build "$BUILD_DIR" --target kestrel_export_models -j "$(nproc)"
+cmake --build "$BUILD_DIR" --target kestrel_export_models -j 4
 "$BUILD_DIR/kestrel_export_models" data/models
 git status --short data/models

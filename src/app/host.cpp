@@ -18,6 +18,7 @@
 #include "engine/platform/fake_platform.h"
 #include "engine/platform/text_file.h"
 #include "engine/platform/url_allow_list.h"
+#include "engine/render/model_cache.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/event_system.h"
 #include "frontend/ad_overlay.h"
@@ -221,6 +222,17 @@ GameHost::GameHost(const HostOptions& options) : options_(options) {
     if (!dataDir.empty())
         LoadLinksIfPresent(dataDir / kDataDirLinksFile);
     OutboundLinks::Install();
+
+    // The game's models, read from the data as the scenes are built.
+    std::string searched;
+    const std::filesystem::path models = GameModelsDir(&searched);
+    ModelCache::SetDirectory(models);
+    ModelCache::Preload();
+    if (models.empty()) {
+        Debug::LogError("The game's data was not found (looked in " + searched +
+                        "): the machines and scenery are drawn from their built-in shapes; "
+                        "reinstall the game to bring its models back");
+    }
 
     // Scenes.
     SceneManager::UnregisterAll();

@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+#include "engine/render/model_cache.h"
+
 // The build sets both; these fallbacks keep a stand-alone compile working.
 #ifndef KESTREL_VERSION
 #define KESTREL_VERSION "0.0.0"
@@ -48,6 +50,22 @@ fs::path GameDataDir() {
     const fs::path checkout = fs::current_path(ec) / "data";
     if (!ec && fs::is_directory(checkout, ec))
         return checkout;
+    return {};
+}
+
+fs::path GameModelsDir(std::string* searched) {
+    std::error_code ec;
+    if (const fs::path data = GameDataDir(); !data.empty() && fs::is_directory(data / "models", ec))
+        return data / "models";
+    const fs::path source = ModelCache::SourceDirectory();
+    if (!source.empty() && fs::is_directory(source, ec))
+        return source;
+    if (searched) {
+        const fs::path program = ProgramFile();
+        *searched = (program.empty() ? std::string()
+                                     : (InstalledDataDirFor(program) / "models").string() + ", ") +
+                    (fs::current_path(ec) / "data" / "models").string();
+    }
     return {};
 }
 

@@ -8,6 +8,7 @@
 /// The first that exists wins; none is no error (the compiled-in defaults stay).
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace kestrel::app {
@@ -21,5 +22,10 @@ std::filesystem::path GameDataDir();
 /// The installed data directory for a program at `program` (`program`'s directory joined
 /// with the build's relative path), whether or not it exists.
 std::filesystem::path InstalledDataDirFor(const std::filesystem::path& program);
+
+/// The folder of the game's models: models/ in GameDataDir(), else the checkout's data/models
+/// the build was made from (a program run from its build tree). Empty when neither exists;
+/// `searched` then names the folders looked in.
+std::filesystem::path GameModelsDir(std::string* searched = nullptr);
 
 }  // namespace kestrel::app

@@ -553,6 +553,7 @@ void Frontend::Render(World& world, double uiSeconds) {
     f.stats.sceneSamples = scene.samples;
     const RenderStats& rs = f.scene->stats();
     f.stats.shadowCasters = rs.shadowCasters;
+    f.stats.shadowMapsKept = rs.shadowMapsKept;
     f.stats.particles = rs.particles;
     f.stats.gpuBytes = rs.meshBytes + rs.textureBytes + rs.shadowBytes + f.ui->gpuBytes() +
                        TargetBytes(f.frame) + TargetBytes(f.sceneTarget);

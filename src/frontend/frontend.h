@@ -98,6 +98,8 @@ struct FrontendStats {
     int sceneBufferBuilds = 0;
     /// Objects drawn into the sun's shadow map in the last frame (0 without shadows).
     int shadowCasters = 0;
+    /// 1 when the frame kept the shadow map of the frame before (nothing moved), else 0.
+    int shadowMapsKept = 0;
     /// Particles drawn in the main view (dust, rain).
     int particles = 0;
     /// GPU memory held after the last frame, bytes: the scene's meshes, textures and shadow

@@ -301,6 +301,7 @@ uniform sampler2D uTex;
 uniform int uDepthMap;
 uniform float uTime;
 uniform vec2 uFlow;
+uniform vec2 uOffset;
 uniform vec3 uSkyZenith;
 uniform vec3 uSkyHorizon;
 uniform vec3 uDeep;
@@ -310,7 +311,9 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    vec2 uv = vWorld.xz * 0.09;
+    // The pattern drifts with the flow and moves with the material's texture offset (what a
+    // waves scroller writes), the close layer with it at its own scale.
+    vec2 uv = vWorld.xz * 0.09 + uOffset;
     vec3 a = texture(uWaves, uv + uFlow * uTime).xyz;
     vec2 ripple = a.xy - 0.5;
 #if DETAIL
@@ -635,6 +638,7 @@ void SceneRenderer::DrawUniforms::Find(GlProgram& program) {
     emission = program.Uniform("uEmission");
     deep = program.Uniform("uDeep");
     flow = program.Uniform("uFlow");
+    offset = program.Uniform("uOffset");
     depthMap = program.Uniform("uDepthMap");
     gloss = program.Uniform("uGloss");
     shadowTaps = program.Uniform("uShadowTaps");
@@ -714,6 +718,7 @@ bool SceneRenderer::Init() {
 void SceneRenderer::DropCaches() {
     meshes_.clear();
     textures_.clear();
+    shadowViewValid_ = false;
 }
 
 SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const Mesh& mesh) {
@@ -975,6 +980,7 @@ void SceneRenderer::DrawSky(const Matrix4x4& inverseViewProjection, const Lights
 bool SceneRenderer::EnsureShadowMap(int size) {
     if (shadowMapSize_ == size)
         return true;
+    shadowViewValid_ = false;
     if (shadowsUnsupported_)
         return false;
     shadowMap_.reset(NewGlTexture());
@@ -1047,6 +1053,7 @@ void SceneRenderer::Warm(const SceneQuality& quality) {
         glUniformMatrix4fv(shadowProgram_.Uniform("uLightModel"), 1, GL_FALSE, identity.m);
         glBindVertexArray(gpu->vao.get());
         speck();
+        shadowViewValid_ = false;
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     }
@@ -1135,6 +1142,42 @@ bool SceneRenderer::WarmTextures(double budgetMs) {
     return true;
 }
 
+namespace {
+
+bool NearMatrix(const Matrix4x4& a, const Matrix4x4& b, float tolerance) {
+    for (int i = 0; i < 16; ++i) {
+        if (std::fabs(a.m[i] - b.m[i]) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SceneRenderer::SameShadowView(const ShadowView& a, const ShadowView& b) {
+    // A caster's pose within 2 mm and a tenth of a degree or so of where it was drawn (a body
+    // at rest trembles on its springs), the sun's view within a hair's breadth of depth range:
+    // less than a tenth of a texel at every quality.
+    constexpr float kPose = 2e-3f;
+    constexpr float kView = 1e-4f;
+    if (a.size != b.size || a.casters.size() != b.casters.size() ||
+        !NearMatrix(a.lightViewProjection, b.lightViewProjection, kView))
+        return false;
+    for (std::size_t i = 0; i < a.casters.size(); ++i) {
+        const ShadowCaster& x = a.casters[i];
+        const ShadowCaster& y = b.casters[i];
+        if (x.meshId != y.meshId || x.ranges.size() != y.ranges.size() ||
+            !NearMatrix(x.model, y.model, kPose))
+            return false;
+        for (std::size_t r = 0; r < x.ranges.size(); ++r) {
+            if (x.ranges[r].indexStart != y.ranges[r].indexStart ||
+                x.ranges[r].indexCount != y.ranges[r].indexCount)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& lights) {
     const int size = quality_.shadowMapSize;
     if (size <= 0 || !lights.sunCasts || quality_.shadowDistance <= 0.0f)
@@ -1184,19 +1227,12 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
     shadowTexel_ = 1.0f / static_cast<float>(size);
     shadowWorldTexel_ = texel;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.get());
-    glViewport(0, 0, size, size);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    shadowProgram_.Use();
-    const GLint uLightModel = shadowProgram_.Uniform("uLightModel");
+    // What the sun sees: each caster's mesh, pose and pieces. When it is what the map was
+    // drawn from (nothing moved by more than a small part of a texel, the view's sphere stayed
+    // on its texels), the map is kept: a still scene draws its shadows once.
+    ShadowView view;
+    view.lightViewProjection = lightViewProjection;
+    view.size = size;
     const auto planes = FrustumPlanes(lightViewProjection);
     for (Renderer* renderer : Renderer::allRenderers()) {
         if (!renderer->castShadows)
@@ -1217,8 +1253,7 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
         if (!gpu)
             continue;
         const Matrix4x4 model = object->transform()->localToWorldMatrix();
-        const Matrix4x4 lightModel = lightViewProjection * model;
-        bool bound = false;
+        ShadowCaster draw{gpu, mesh->id(), model, {}};
         for (std::size_t s = 0; s < gpu->submeshes.size(); ++s) {
             const Material* m = s < materials.size() ? materials[s] : nullptr;
             // See-through, unlit (markers, arrows) and water cast no shadow.
@@ -1232,22 +1267,48 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
                 if (piece.culledAlone &&
                     BoxOutside(planes, TransformBounds(model, piece.localBounds)))
                     continue;
-                if (!bound) {
-                    glBindVertexArray(gpu->vao.get());
-                    glUniformMatrix4fv(uLightModel, 1, GL_FALSE, lightModel.m);
-                    bound = true;
-                    ++stats_.shadowCasters;
-                }
-                glDrawElements(
-                    GL_TRIANGLES, piece.range.indexCount, GL_UNSIGNED_INT,
-                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(piece.range.indexStart) *
-                                            sizeof(GLuint)));
+                draw.ranges.push_back(piece.range);
             }
+        }
+        if (draw.ranges.empty())
+            continue;
+        view.casters.push_back(std::move(draw));
+    }
+    stats_.shadowCasters = static_cast<int>(view.casters.size());
+    if (shadowViewValid_ && SameShadowView(view, shadowView_)) {
+        ++stats_.shadowMapsKept;
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        return true;
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.get());
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    shadowProgram_.Use();
+    const GLint uLightModel = shadowProgram_.Uniform("uLightModel");
+    for (const ShadowCaster& draw : view.casters) {
+        const Matrix4x4 lightModel = lightViewProjection * draw.model;
+        glBindVertexArray(draw.gpu->vao.get());
+        glUniformMatrix4fv(uLightModel, 1, GL_FALSE, lightModel.m);
+        for (const SubMesh& r : draw.ranges) {
+            glDrawElements(GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(r.indexStart) *
+                                                   sizeof(GLuint)));
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    shadowView_ = std::move(view);
+    shadowViewValid_ = true;
     return true;
 }
 
@@ -1544,6 +1605,11 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
             glUniform3f(waterUniforms.deep, deep.r, deep.g, deep.b);
             glUniform2f(waterUniforms.flow, m.mainTextureScale.x * 0.012f,
                         m.mainTextureScale.y * 0.02f);
+            // Whole tens of the offset are whole repeats of both layers of the pattern (1 and
+            // 2.3 times it): dropped, so a long scroll keeps its precision and does not jump.
+            const auto wrapped = [](float v) { return v - 10.0f * std::floor(v / 10.0f); };
+            glUniform2f(waterUniforms.offset, wrapped(m.mainTextureOffset.x),
+                        wrapped(m.mainTextureOffset.y));
             const GLuint depthMap =
                 m.mainTexture.empty() ? 0 : TextureFor(FindTexture(m.mainTexture));
             glUniform1i(waterUniforms.depthMap, depthMap != 0 ? 1 : 0);

@@ -22,6 +22,7 @@
 
 #include "engine/math/matrix4x4.h"
 #include "engine/math/vector3.h"
+#include "engine/render/mesh.h"
 #include "frontend/gl_program.h"
 #include "frontend/particles.h"
 #include "frontend/render_quality.h"
@@ -41,8 +42,11 @@ struct RenderStats {
     int culled = 0;
     std::size_t cachedMeshes = 0;
     std::size_t cachedTextures = 0;
-    /// Objects drawn into the sun's shadow map this frame (0 with shadows off).
+    /// Objects in the sun's shadow map this frame (0 with shadows off).
     int shadowCasters = 0;
+    /// 1 when the shadow map was kept from the frame before (no caster moved, the sun and the
+    /// view's shadow sphere stayed), 0 when it was drawn.
+    int shadowMapsKept = 0;
     /// Particles drawn in the main view this frame (dust, rain).
     int particles = 0;
     /// GPU memory the renderer holds: cached mesh buffers, textures (with their mip levels)
@@ -110,7 +114,7 @@ private:
     // Locations of the uniforms set per draw, looked up once.
     struct DrawUniforms {
         GLint model = -1, normal = -1, color = -1, uvST = -1, lit = -1, emission = -1;
-        GLint deep = -1, flow = -1, depthMap = -1, gloss = -1, shadowTaps = -1;
+        GLint deep = -1, flow = -1, offset = -1, depthMap = -1, gloss = -1, shadowTaps = -1;
         void Find(GlProgram& program);
     };
 
@@ -143,6 +147,22 @@ private:
     Matrix4x4 shadowMatrix_;
     float shadowTexel_ = 0.0f;
     float shadowWorldTexel_ = 0.0f;
+    // What the shadow map was drawn from (the sun's view, each caster's mesh, pose and
+    // pieces), so an unchanged scene keeps it instead of drawing it again.
+    struct ShadowCaster {
+        const GpuMesh* gpu = nullptr;
+        std::uint64_t meshId = 0;
+        Matrix4x4 model;
+        std::vector<SubMesh> ranges;
+    };
+    struct ShadowView {
+        Matrix4x4 lightViewProjection;
+        int size = 0;
+        std::vector<ShadowCaster> casters;
+    };
+    static bool SameShadowView(const ShadowView& a, const ShadowView& b);
+    ShadowView shadowView_;
+    bool shadowViewValid_ = false;
     GlTexture groundDetail_;
     GlTexture clouds_;
     GlTexture waves_;

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
@@ -111,6 +113,26 @@ TEST_F(ModelAssetTest, AWrittenTreeReadsBackWithItsNamesPosesMeshesAndMaterials)
 }
 
 TEST_F(ModelAssetTest, TheCommittedModelsLoadWithTheirNamedParts) {
+    // Each file's part groups (the frames the builders put them on) and parts they look for.
+    const struct {
+        const char* prefix;
+        std::vector<const char*> groups;
+        std::vector<const char*> parts;
+    } kinds[] = {
+        {"truck_",
+         {"Truck", "Trailer", "WheelL", "WheelR", "TailLights"},
+         {"Cab", "Hitch", "Drawbar", "Windscreen", "MirrorL", "MirrorR", "SandLoad", "Tyre"}},
+        {"excavator", {"Look"}, {"Boom", "Stick", "Bucket", "BucketTool", "BucketSand", "Track"}},
+        {"bulldozer",
+         {"Hull", "TrackL", "TrackR", "LiftArm", "Blade"},
+         {"Cab", "Plate", "VeryHalf", "StoneFull"}},
+        {"rock_breaker", {"BreakerTool", "DrillBit"}, {"BreakerHousing", "Chisel"}},
+        {"traffic_wheel", {"Wheel"}, {"Tyre", "Rim"}},
+        {"traffic_", {"Body", "LftIndicator", "RhtIndicator"}, {"Cabin", "Windscreen"}},
+        {"conifer_", {"conifer_0", "conifer_1", "conifer_2"}, {"Look"}},
+        {"broadleaf_", {"broadleaf_0", "broadleaf_1", "broadleaf_2"}, {"Look"}},
+        {"rock_", {"rock_0", "rock_1", "rock_2", "rock_3"}, {"Look"}},
+    };
     const std::filesystem::path models = std::filesystem::path(KESTREL_SOURCE_DIR) / "data/models";
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(models)) {
@@ -121,17 +143,85 @@ TEST_F(ModelAssetTest, TheCommittedModelsLoadWithTheirNamedParts) {
         ModelAsset asset;
         std::string error;
         ASSERT_TRUE(LoadModel(entry.path().string(), asset, &error)) << error;
-        GameObject* go = InstantiateModel(world, asset);
-        if (asset.name.rfind("truck_", 0) == 0) {
-            for (const char* part : {"Truck", "Trailer", "Cab", "Hitch", "Drawbar", "WheelL",
-                                     "WheelR", "Windscreen", "MirrorL", "MirrorR"}) {
-                EXPECT_NE(FindNode(go->transform(), part), nullptr) << part;
-            }
+        const auto kind = std::find_if(std::begin(kinds), std::end(kinds), [&](const auto& k) {
+            return asset.name.rfind(k.prefix, 0) == 0;
+        });
+        ASSERT_NE(kind, std::end(kinds)) << "a model no builder reads";
+        const bool oneOf = kind->parts.size() == 1;  // the scenery: one group, the file's own
+        if (oneOf) {
+            EXPECT_NE(std::find(kind->groups.begin(), kind->groups.end(), asset.name),
+                      kind->groups.end());
         } else {
-            EXPECT_NE(FindNode(go->transform(), "Look"), nullptr);
+            for (const char* group : kind->groups)
+                EXPECT_GE(FindRoot(asset, group), 0) << group;
         }
+        GameObject* go = InstantiateModel(world, asset);
+        for (const char* part : kind->parts)
+            EXPECT_NE(FindNode(go->transform(), part), nullptr) << part;
     }
-    EXPECT_GE(files, 15);
+    EXPECT_GE(files, 23);
+}
+
+TEST_F(ModelAssetTest, PartsSharingAMeshKeepTheirOwnMaterialsTexturesAndVisibility) {
+    MeshLibrary::GetOrCreate("model_test_box", [] { return MeshBuilder::Box({1, 1, 1}); });
+    auto material = [](const char* name, Color c, ShaderKind shader) {
+        Material* m = MaterialLibrary::GetOrCreate(name, [&] { return Material(name, shader); });
+        m->color = c;
+        return m;
+    };
+    Material* paint = material("model_test_paint2", {0.9f, 0.2f, 0.1f, 1}, ShaderKind::Lit);
+    Material* glass =
+        material("model_test_glass2", {0.2f, 0.3f, 0.4f, 0.5f}, ShaderKind::Transparent);
+    Material* treads = material("model_test_treads", {0.5f, 0.5f, 0.5f, 1}, ShaderKind::Lit);
+    treads->mainTexture = "track_treads";
+    treads->mainTextureScale = {1.0f, 6.0f};
+    GameObject* root = Create("Group");
+    Material* parts[] = {paint, glass, treads, paint};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* part = Create("Part" + std::to_string(i), root);
+        part->AddComponent<MeshFilter>("model_test_box");
+        part->AddComponent<MeshRenderer>()->SetSharedMaterial(parts[i]);
+    }
+    FindNode(root->transform(), "Part1")->gameObject()->SetActive(false);
+    const std::filesystem::path path = Temp("shared_mesh.glb");
+    std::string error;
+    ASSERT_TRUE(SaveModel(ModelFromObject(*root, "shared_mesh"), path.string(), &error)) << error;
+
+    ModelAsset asset;
+    ASSERT_TRUE(LoadModel(path.string(), asset, &error)) << error;
+    // Into a parent of our own, materials by their names: these are the library's own.
+    GameObject* parent = Create("Parent");
+    InstantiateChildren(world, asset, FindRoot(asset, "Group"), parent->transform());
+    ASSERT_EQ(parent->transform()->childCount(), 4);
+    const Mesh* shared = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* part =
+            parent->transform()->children()[static_cast<std::size_t>(i)]->gameObject();
+        EXPECT_EQ(part->name, "Part" + std::to_string(i));
+        EXPECT_EQ(part->activeSelf(), i != 1);
+        EXPECT_EQ(part->GetComponent<MeshRenderer>()->sharedMaterial(), parts[i]);
+        const Mesh* mesh = part->GetComponent<MeshFilter>()->mesh();
+        ASSERT_NE(mesh, nullptr);
+        if (shared) {
+            EXPECT_EQ(mesh, shared) << "one mesh for the four parts";
+        }
+        shared = mesh;
+    }
+    // Materials missing from the library are made from the file: colour, texture, shader.
+    for (ModelMaterial& m : asset.materials)
+        m.name += "_fresh";
+    GameObject* fresh = Create("Fresh");
+    InstantiateChildren(world, asset, FindRoot(asset, "Group"), fresh->transform());
+    const Material* t =
+        fresh->transform()->children()[2]->GetComponent<MeshRenderer>()->sharedMaterial();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->name, "model_test_treads_fresh");
+    EXPECT_EQ(t->mainTexture, "track_treads");
+    EXPECT_EQ(t->mainTextureScale, Vector2(1.0f, 6.0f));
+    const Material* g =
+        fresh->transform()->children()[1]->GetComponent<MeshRenderer>()->sharedMaterial();
+    EXPECT_EQ(g->shader, ShaderKind::Transparent);
+    EXPECT_FLOAT_EQ(g->color.a, 0.5f);
 }
 
 TEST_F(ModelAssetTest, BrokenFilesAreRefusedWithAReason) {

@@ -596,6 +596,90 @@ TEST_F(GoldenTest, BannerStripsOverTheUiAtTheirAnchors) {
     ExpectMatchesGolden("ad_banners");
 }
 
+// The sun's shadow map is drawn again only when something in it changed: a still frame keeps
+// it and looks the same, a caster moved (or the sun turned) draws it afresh.
+TEST_F(GoldenTest, TheShadowMapIsKeptWhileNothingMoves) {
+    world_.MakeCurrent();
+    BuildWorld(world_);
+    // The window's first frame makes the shader code after it (drawing specks into the map).
+    frontend_.Render(world_, 0.0);
+    frontend_.Render(world_, 0.0);
+    ASSERT_GT(frontend_.stats().shadowCasters, 0) << "this test needs the shadows on";
+    EXPECT_EQ(frontend_.stats().shadowMapsKept, 0);
+    const RgbaImage drawn = frontend_.CaptureFrame();
+    frontend_.Render(world_, 0.0);
+    EXPECT_EQ(frontend_.stats().shadowMapsKept, 1);
+    const ImageDifference still = CompareImages(drawn, frontend_.CaptureFrame(), 0);
+    EXPECT_EQ(still.pixelsOverThreshold, 0u);
+
+    Transform* body = nullptr;
+    for (GameObject* go : world_.AllObjects()) {
+        if (go->name == "Body")
+            body = go->transform();
+    }
+    ASSERT_NE(body, nullptr);
+    body->SetPosition(body->position() + Vector3(1.5f, 0.0f, 0.0f));
+    frontend_.Render(world_, 0.0);
+    EXPECT_EQ(frontend_.stats().shadowMapsKept, 0) << "a caster moved";
+    const RgbaImage moved = frontend_.CaptureFrame();
+    // A body trembling on its springs (half a millimetre) keeps the map.
+    body->SetPosition(body->position() + Vector3(0.0f, 0.0005f, 0.0f));
+    frontend_.Render(world_, 0.0);
+    EXPECT_EQ(frontend_.stats().shadowMapsKept, 1);
+    for (Light* light : Light::allLights())
+        light->transform()->Rotate(Vector3(0.0f, 20.0f, 0.0f), Space::World);
+    frontend_.Render(world_, 0.0);
+    EXPECT_EQ(frontend_.stats().shadowMapsKept, 0) << "the sun turned";
+    EXPECT_GT(CompareImages(moved, frontend_.CaptureFrame(), 8).pixelsOverThreshold, 100u);
+}
+
+// The water's ripples move with its material's texture offset (what `WaterWavesMove` scrolls):
+// another offset draws the surface's pattern elsewhere, an offset whole tens further draws the
+// same pattern (the renderer drops whole repeats), and the offset moves nothing else.
+TEST_F(GoldenTest, WaterPatternMovesWithTheTextureOffset) {
+    world_.MakeCurrent();
+    GameObject* cam = world_.CreateGameObject("Camera");
+    cam->transform()->SetPositionAndRotation({0, 12, 0}, Quaternion::Euler(90, 0, 0));
+    auto* camera = cam->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(0.1f, 0.1f, 0.1f, 1.0f);
+    GameObject* sun = world_.CreateGameObject("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(50, -30, 0));
+    sun->AddComponent<Light>()->intensity = 1.0f;
+    Material* water = SharedMaterial("offset_water", Color(0.2f, 0.45f, 0.55f, 0.9f), "",
+                                     Vector2::one(), Vector2::zero(), ShaderKind::Water);
+    // Without a depth map the surface's height is its depth: 2 m of water.
+    MeshObject(
+        world_, "Water", "offset_water", [] { return MeshBuilder::WaterSurface(14, 20); },
+        {-3, 2, 0}, water);
+    // A ground box beside the water, which the offset must leave as it is.
+    MeshObject(
+        world_, "Bank", "offset_bank",
+        [] {
+            return MeshBuilder::Box({6, 1, 30});
+        },
+        {17, 0, 0}, SharedMaterial("offset_bank", Color(0.5f, 0.4f, 0.3f, 1.0f)));
+    auto draw = [&](Vector2 offset) {
+        water->mainTextureOffset = offset;
+        frontend_.Render(world_, 0.0);
+        return frontend_.CaptureFrame();
+    };
+    const RgbaImage still = draw({0.0f, 0.0f});
+    const RgbaImage moved = draw({0.37f, 0.21f});
+    const RgbaImage wrapped = draw({10.37f, -9.79f});
+    const ImageDifference apart = CompareImages(still, moved, 8);
+    EXPECT_GT(apart.pixelsOverThreshold, still.rgba.size() / 4 / 50)
+        << "the ripples did not move with the offset";
+    const ImageDifference same = CompareImages(moved, wrapped, 8);
+    EXPECT_LT(same.pixelsOverThreshold, moved.rgba.size() / 4 / 1000);
+    // The bank, at the right of the frame, is drawn alike in all three.
+    const int x = kWidth - 40, y = kHeight / 2;
+    const std::size_t i = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(still.rgba[i + static_cast<std::size_t>(c)],
+                  moved.rgba[i + static_cast<std::size_t>(c)]);
+}
+
 // Every UI icon, large on a tile and small in a bright tint, so a shape drawn wrong or missing
 // (a name without a drawing leaves the tile empty) shows.
 TEST_F(GoldenTest, IconsOnTilesAtTwoSizes) {

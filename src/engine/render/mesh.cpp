@@ -191,8 +191,17 @@ std::vector<std::string> MeshLibrary::Names() {
     return out;
 }
 
+namespace {
+int generation = 0;
+}  // namespace
+
 void MeshLibrary::Clear() {
     Meshes().clear();
+    ++generation;
+}
+
+int MeshLibrary::Generation() {
+    return generation;
 }
 
 const Mesh* MeshFilter::mesh() const {

@@ -88,6 +88,8 @@ public:
     static std::vector<std::string> Names();
     /// Removes every mesh (tests; the front-end must drop its caches too).
     static void Clear();
+    /// Goes up by one at each Clear, so a cache of names can tell its meshes are gone.
+    static int Generation();
 };
 
 /// Names the mesh an object shows; the MeshRenderer beside it draws it.

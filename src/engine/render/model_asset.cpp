@@ -300,9 +300,70 @@ int WriteMesh(tinygltf::Model& model, const Mesh& mesh, const std::vector<int>& 
     return static_cast<int>(model.meshes.size()) - 1;
 }
 
+/// What glTF's core material cannot say and the engine draws with: the built-in texture, its
+/// tiling and the shader.
+tinygltf::Value MaterialExtras(const ModelMaterial& m) {
+    tinygltf::Value::Object extras;
+    if (!m.texture.empty()) {
+        extras["texture"] = tinygltf::Value(m.texture);
+        extras["textureScale"] = tinygltf::Value(
+            tinygltf::Value::Array{tinygltf::Value(static_cast<double>(m.textureScale.x)),
+                                   tinygltf::Value(static_cast<double>(m.textureScale.y))});
+    }
+    if (m.shader >= 0)
+        extras["shader"] = tinygltf::Value(m.shader);
+    return extras.empty() ? tinygltf::Value() : tinygltf::Value(extras);
+}
+
+void ReadMaterialExtras(const tinygltf::Value& extras, ModelMaterial& m) {
+    if (!extras.IsObject())
+        return;
+    if (extras.Has("texture") && extras.Get("texture").IsString())
+        m.texture = extras.Get("texture").Get<std::string>();
+    if (extras.Has("textureScale")) {
+        const tinygltf::Value& scale = extras.Get("textureScale");
+        if (scale.IsArray() && scale.ArrayLen() == 2 && scale.Get(0).IsNumber() &&
+            scale.Get(1).IsNumber())
+            m.textureScale = Vector2(static_cast<float>(scale.Get(0).GetNumberAsDouble()),
+                                     static_cast<float>(scale.Get(1).GetNumberAsDouble()));
+    }
+    if (extras.Has("shader") && extras.Get("shader").IsNumber()) {
+        const int shader = static_cast<int>(extras.Get("shader").GetNumberAsDouble());
+        if (shader >= 0 && shader <= static_cast<int>(ShaderKind::Transparent))
+            m.shader = shader;
+    }
+}
+
+/// A material of the asset's values (ShaderKind from the asset, else see-through by alpha).
+Material MakeMaterial(const std::string& name, const ModelMaterial& m) {
+    const ShaderKind shader = m.shader >= 0        ? static_cast<ShaderKind>(m.shader)
+                              : m.color.a < 0.999f ? ShaderKind::Transparent
+                                                   : ShaderKind::Lit;
+    Material material(name, shader);
+    material.color = m.color;
+    material.emissionColor = m.emission;
+    material.smoothness = m.smoothness;
+    material.mainTexture = m.texture;
+    material.mainTextureScale = m.textureScale;
+    return material;
+}
+
 }  // namespace
 
 bool LoadModel(const std::string& path, ModelAsset& out, std::string* error) {
+    std::vector<Mesh> meshes;
+    if (!ReadModel(path, out, meshes, error))
+        return false;
+    for (Mesh& mesh : meshes) {
+        std::string name = mesh.name;
+        MeshLibrary::Add(std::move(name), std::move(mesh));
+    }
+    return true;
+}
+
+bool ReadModel(const std::string& path, ModelAsset& out, std::vector<Mesh>& meshes,
+               std::string* error) {
+    meshes.clear();
     tinygltf::TinyGLTF loader;
     tinygltf::Model model;
     std::string err, warn;
@@ -328,23 +389,44 @@ bool LoadModel(const std::string& path, ModelAsset& out, std::string* error) {
                                 static_cast<float>(m.emissiveFactor[2]), 1.0f);
         mm.smoothness = std::clamp(
             1.0f - static_cast<float>(m.pbrMetallicRoughness.roughnessFactor), 0.0f, 1.0f);
+        ReadMaterialExtras(m.extras, mm);
         asset.materials.push_back(mm);
     }
     // Meshes into the library, under the asset's name.
     std::vector<std::string> meshNames(model.meshes.size());
     std::vector<std::vector<int>> meshMaterials(model.meshes.size());
+    // Meshes over the same data (one per set of materials) are one engine mesh.
+    std::map<std::vector<int>, std::string> byData;
+    std::map<std::string, int> taken;
     for (std::size_t i = 0; i < model.meshes.size(); ++i) {
+        std::vector<int> data;
+        for (const tinygltf::Primitive& p : model.meshes[i].primitives) {
+            auto position = p.attributes.find("POSITION");
+            data.push_back(position == p.attributes.end() ? -1 : position->second);
+            data.push_back(p.indices);
+        }
+        if (auto same = byData.find(data); same != byData.end()) {
+            meshNames[i] = same->second;
+            for (const tinygltf::Primitive& p : model.meshes[i].primitives) {
+                if (p.mode == -1 || p.mode == TINYGLTF_MODE_TRIANGLES)
+                    meshMaterials[i].push_back(p.material);
+            }
+            continue;
+        }
         Mesh mesh;
         if (!ReadMesh(model, model.meshes[i], mesh, meshMaterials[i], error)) {
             if (error)
                 *error = path + ": " + *error;
             return false;
         }
-        const std::string base =
+        std::string base =
             model.meshes[i].name.empty() ? "mesh" + std::to_string(i) : model.meshes[i].name;
+        if (const int n = taken[base]++; n > 0)
+            base += "#" + std::to_string(n);
         meshNames[i] = asset.name + "/" + base;
+        byData.emplace(data, meshNames[i]);
         mesh.name = meshNames[i];
-        MeshLibrary::Add(meshNames[i], std::move(mesh));
+        meshes.push_back(std::move(mesh));
     }
     std::vector<bool> isChild(model.nodes.size(), false);
     for (const tinygltf::Node& n : model.nodes) {
@@ -361,6 +443,8 @@ bool LoadModel(const std::string& path, ModelAsset& out, std::string* error) {
         if (n.scale.size() == 3)
             node.scale = Vector3(static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]),
                                  static_cast<float>(n.scale[2]));
+        if (n.extras.IsObject() && n.extras.Has("hidden") && n.extras.Get("hidden").IsBool())
+            node.active = !n.extras.Get("hidden").Get<bool>();
         if (n.mesh >= 0 && n.mesh < static_cast<int>(meshNames.size())) {
             node.mesh = meshNames[static_cast<std::size_t>(n.mesh)];
             node.materials = meshMaterials[static_cast<std::size_t>(n.mesh)];
@@ -398,9 +482,13 @@ bool SaveModel(const ModelAsset& asset, const std::string& path, std::string* er
         out.emissiveFactor = {m.emission.r, m.emission.g, m.emission.b};
         if (m.color.a < 0.999f)
             out.alphaMode = "BLEND";
+        out.extras = MaterialExtras(m);
         model.materials.push_back(out);
     }
-    std::map<std::string, int> written;  // a mesh shared by nodes is written once
+    // A mesh shared by nodes is written once; glTF keeps materials on the mesh's primitives,
+    // so nodes showing it in other materials get meshes of their own over the same data.
+    std::map<std::string, int> written;
+    std::map<std::string, int> variants;
     for (const ModelNode& node : asset.nodes) {
         tinygltf::Node out;
         out.name = node.name;
@@ -410,6 +498,11 @@ bool SaveModel(const ModelAsset& asset, const std::string& path, std::string* er
         out.rotation = {q.x, q.y, q.z, q.w};
         out.scale = {node.scale.x, node.scale.y, node.scale.z};
         out.children = node.children;
+        if (!node.active) {
+            tinygltf::Value::Object extras;
+            extras["hidden"] = tinygltf::Value(true);
+            out.extras = tinygltf::Value(extras);
+        }
         if (!node.mesh.empty()) {
             auto it = written.find(node.mesh);
             if (it == written.end()) {
@@ -420,7 +513,27 @@ bool SaveModel(const ModelAsset& asset, const std::string& path, std::string* er
                 }
                 it = written.emplace(node.mesh, WriteMesh(model, *mesh, node.materials)).first;
             }
-            out.mesh = it->second;
+            std::string key = node.mesh;
+            for (int m : node.materials)
+                key += "|" + std::to_string(m);
+            auto v = variants.find(key);
+            if (v == variants.end()) {
+                tinygltf::Mesh variant = model.meshes[static_cast<std::size_t>(it->second)];
+                const bool same =
+                    std::equal(variant.primitives.begin(), variant.primitives.end(),
+                               node.materials.begin(), node.materials.end(),
+                               [](const tinygltf::Primitive& p, int m) { return p.material == m; });
+                int index = it->second;
+                if (!same) {
+                    for (std::size_t i = 0; i < variant.primitives.size(); ++i)
+                        variant.primitives[i].material =
+                            i < node.materials.size() ? node.materials[i] : -1;
+                    model.meshes.push_back(variant);
+                    index = static_cast<int>(model.meshes.size()) - 1;
+                }
+                v = variants.emplace(key, index).first;
+            }
+            out.mesh = v->second;
         }
         model.nodes.push_back(out);
     }
@@ -437,13 +550,33 @@ bool SaveModel(const ModelAsset& asset, const std::string& path, std::string* er
     return true;
 }
 
-ModelAsset ModelFromObject(const GameObject& root, std::string name) {
-    ModelAsset asset;
-    asset.name = std::move(name);
-    std::map<const Material*, int> materialIndex;
+int AppendObject(ModelAsset& asset, const GameObject& root, const MaterialSlots& slots) {
+    // Materials already in the asset are found by name (a slot's name, else their own).
+    auto materialIndex = [&](const Material* m) {
+        std::string name = m->name;
+        for (const auto& [slot, material] : slots) {
+            if (material == m)
+                name = slot;
+        }
+        for (std::size_t i = 0; i < asset.materials.size(); ++i) {
+            if (asset.materials[i].name == name)
+                return static_cast<int>(i);
+        }
+        ModelMaterial mm;
+        mm.name = name;
+        mm.color = m->color;
+        mm.emission = m->emissionColor;
+        mm.smoothness = m->smoothness;
+        mm.texture = m->mainTexture;
+        mm.textureScale = m->mainTextureScale;
+        mm.shader = static_cast<int>(m->shader);
+        asset.materials.push_back(mm);
+        return static_cast<int>(asset.materials.size()) - 1;
+    };
     std::function<int(const GameObject&)> add = [&](const GameObject& go) {
         ModelNode node;
         node.name = go.name;
+        node.active = go.activeSelf();
         const Transform* t = go.transform();
         node.position = t->localPosition();
         node.rotation = t->localRotation();
@@ -451,19 +584,8 @@ ModelAsset ModelFromObject(const GameObject& root, std::string name) {
         if (const auto* filter = go.GetComponent<MeshFilter>())
             node.mesh = filter->meshName;
         if (const auto* renderer = go.GetComponent<MeshRenderer>()) {
-            for (const Material* m : renderer->sharedMaterials()) {
-                if (!m) {
-                    node.materials.push_back(-1);
-                    continue;
-                }
-                auto it = materialIndex.find(m);
-                if (it == materialIndex.end()) {
-                    asset.materials.push_back({m->name, m->color, m->emissionColor, m->smoothness});
-                    it = materialIndex.emplace(m, static_cast<int>(asset.materials.size()) - 1)
-                             .first;
-                }
-                node.materials.push_back(it->second);
-            }
+            for (const Material* m : renderer->sharedMaterials())
+                node.materials.push_back(m ? materialIndex(m) : -1);
         }
         const int index = static_cast<int>(asset.nodes.size());
         asset.nodes.push_back(node);
@@ -473,7 +595,13 @@ ModelAsset ModelFromObject(const GameObject& root, std::string name) {
         }
         return index;
     };
-    asset.roots.push_back(add(root));
+    return add(root);
+}
+
+ModelAsset ModelFromObject(const GameObject& root, std::string name) {
+    ModelAsset asset;
+    asset.name = std::move(name);
+    asset.roots.push_back(AppendObject(asset, root));
     return asset;
 }
 
@@ -514,6 +642,64 @@ GameObject* InstantiateModel(World& world, const ModelAsset& asset, Transform* p
     for (int r : asset.roots)
         make(r, root->transform());
     return root;
+}
+
+int FindRoot(const ModelAsset& asset, std::string_view name) {
+    for (int r : asset.roots) {
+        if (r >= 0 && r < static_cast<int>(asset.nodes.size()) &&
+            asset.nodes[static_cast<std::size_t>(r)].name == name)
+            return r;
+    }
+    return -1;
+}
+
+void InstantiateChildren(World& world, const ModelAsset& asset, int node, Transform* parent,
+                         const MaterialSlots& slots) {
+    if (node < 0 || node >= static_cast<int>(asset.nodes.size()))
+        return;
+    std::vector<Material*> materials(asset.materials.size(), nullptr);
+    auto material = [&](int m) -> Material* {
+        if (m < 0 || m >= static_cast<int>(materials.size()))
+            return nullptr;
+        Material*& slot = materials[static_cast<std::size_t>(m)];
+        if (slot)
+            return slot;
+        const ModelMaterial& mm = asset.materials[static_cast<std::size_t>(m)];
+        for (const auto& [name, given] : slots) {
+            if (name == mm.name)
+                return slot = given;
+        }
+        return slot =
+                   MaterialLibrary::GetOrCreate(mm.name, [&] { return MakeMaterial(mm.name, mm); });
+    };
+    std::function<void(int, Transform*)> make = [&](int index, Transform* under) {
+        if (index < 0 || index >= static_cast<int>(asset.nodes.size()))
+            return;
+        const ModelNode& n = asset.nodes[static_cast<std::size_t>(index)];
+        GameObject* go = world.CreateGameObject(n.name, under);
+        Transform* t = go->transform();
+        t->SetLocalPosition(n.position);
+        t->SetLocalRotation(n.rotation);
+        t->SetLocalScale(n.scale);
+        if (!n.mesh.empty()) {
+            go->AddComponent<MeshFilter>(n.mesh);
+            auto* renderer = go->AddComponent<MeshRenderer>();
+            if (n.materials.size() == 1) {
+                renderer->SetSharedMaterial(material(n.materials.front()));
+            } else {
+                std::vector<Material*> list;
+                for (int m : n.materials)
+                    list.push_back(material(m));
+                renderer->SetSharedMaterials(list);
+            }
+        }
+        if (!n.active)
+            go->SetActive(false);
+        for (int c : n.children)
+            make(c, t);
+    };
+    for (int c : asset.nodes[static_cast<std::size_t>(node)].children)
+        make(c, parent);
 }
 
 Transform* FindNode(Transform* root, std::string_view name) {

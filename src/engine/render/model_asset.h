@@ -14,15 +14,19 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
+#include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 
 namespace kestrel {
 
 class GameObject;
+class Material;
+class Mesh;
 class Transform;
 class World;
 
@@ -31,6 +35,12 @@ struct ModelMaterial {
     Color color = Color::white();
     Color emission = Color::black();
     float smoothness = 0.0f;
+    /// The engine's built-in texture of that name ("sand", "track_treads"), empty for none,
+    /// with its tiling, and the ShaderKind it is drawn with (kept in the glTF material's
+    /// extras; alpha below 1 alone makes it see-through).
+    std::string texture;
+    Vector2 textureScale = Vector2::one();
+    int shader = -1;
 };
 
 struct ModelNode {
@@ -44,6 +54,8 @@ struct ModelNode {
     std::vector<int> materials;
     /// Indices into ModelAsset::nodes.
     std::vector<int> children;
+    /// Built hidden (a tool not in use, a load not yet carried); kept in the node's extras.
+    bool active = true;
 };
 
 struct ModelAsset {
@@ -58,6 +70,12 @@ struct ModelAsset {
 /// asset named after the file), triangles only. False with a reason in `error` when the file
 /// cannot be read or holds what the engine cannot draw (no positions, indices out of range).
 bool LoadModel(const std::string& path, ModelAsset& out, std::string* error = nullptr);
+
+/// LoadModel without the MeshLibrary: the meshes come back in `meshes` (named as LoadModel
+/// names them) for the caller to add. It touches nothing shared, so it may run on a thread of
+/// its own.
+bool ReadModel(const std::string& path, ModelAsset& out, std::vector<Mesh>& meshes,
+               std::string* error = nullptr);
 
 /// Writes the asset as a .glb; its meshes must be in the MeshLibrary. False with a reason
 /// when a mesh is missing or the file cannot be written.
@@ -74,5 +92,23 @@ GameObject* InstantiateModel(World& world, const ModelAsset& asset, Transform* p
 
 /// The first transform named `name` at or below `root`, depth first; nullptr when none is.
 Transform* FindNode(Transform* root, std::string_view name);
+
+/// The index of the first root node named `name`, -1 when none is.
+int FindRoot(const ModelAsset& asset, std::string_view name);
+
+/// Materials given by the caller for some of the asset's material names (a car's own paint).
+using MaterialSlots = std::vector<std::pair<std::string, Material*>>;
+
+/// Objects for the children of node `node` directly under `parent`, in the asset's order, as
+/// the parts of a model kit are built: each material is the slot given for its name, else the
+/// MaterialLibrary's material of that very name, else one made there from the asset's values.
+/// Hidden nodes are built hidden.
+void InstantiateChildren(World& world, const ModelAsset& asset, int node, Transform* parent,
+                         const MaterialSlots& slots = {});
+
+/// Appends the object tree under `root` to `asset` as a node (and its children), materials
+/// named as they are, or as the slot holding them; returns the node's index. Hidden objects
+/// become hidden nodes.
+int AppendObject(ModelAsset& asset, const GameObject& root, const MaterialSlots& slots = {});
 
 }  // namespace kestrel

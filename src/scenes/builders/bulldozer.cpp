@@ -85,7 +85,7 @@ WheelCollider* AddWheel(World& world, GameObject* body, const std::string& name,
     return wc;
 }
 
-void BuildHullLook(World& world, Transform* t, const DozerMaterials& m) {
+void KitHullLook(World& world, Transform* t, const DozerMaterials& m) {
     using models::Box;
     Box(world, "Hull", t, {0.0f, 0.75f, -0.1f}, {2.3f, 1.1f, 4.2f}, m.paint);
     Box(world, "EngineHood", t, {0.0f, 1.45f, 0.9f}, {1.9f, 0.35f, 2.0f}, m.paint);
@@ -101,17 +101,28 @@ void BuildHullLook(World& world, Transform* t, const DozerMaterials& m) {
     Box(world, "Ripper", t, {0.0f, 0.2f, -2.45f}, {1.2f, 0.5f, 0.3f}, m.dark);
 }
 
-GameObject* BuildTrack(World& world, Transform* t, const std::string& name, float x,
-                       const DozerMaterials& m) {
+void BuildHullLook(World& world, Transform* t, const DozerMaterials& m) {
+    models::Parts(world, t, "bulldozer", "Hull", [&] { KitHullLook(world, t, m); });
+}
+
+void KitTrack(World& world, Transform* t, const std::string& name, float x,
+              const DozerMaterials& m) {
     using models::Box;
-    GameObject* track = Box(world, name, t, {x, -0.05f, 0.0f}, {0.62f, 0.85f, 4.6f}, m.track);
+    Box(world, name, t, {x, -0.05f, 0.0f}, {0.62f, 0.85f, 4.6f}, m.track);
     Box(world, name + "Frame", t, {x, 0.0f, 0.0f}, {0.66f, 0.35f, 3.9f}, m.paint);
     for (int i = 0; i < kWheelsPerSide; ++i) {
         const float z = -1.8f + 0.9f * static_cast<float>(i);
         models::CylinderX(world, name + "Roller" + std::to_string(i + 1), t,
                           {x + (x < 0 ? -0.33f : 0.33f), -0.1f, z}, 0.5f, 0.04f, m.steel);
     }
-    return track;
+}
+
+/// A track's parts (the track, its frame and rollers); the track is returned.
+GameObject* BuildTrack(World& world, Transform* t, const std::string& name, float x,
+                       const DozerMaterials& m) {
+    const std::size_t first = t->children().size();
+    models::Parts(world, t, "bulldozer", name, [&] { KitTrack(world, t, name, x, m); });
+    return t->children()[first]->gameObject();
 }
 
 }  // namespace
@@ -191,17 +202,19 @@ BulldozerRig BuildBulldozerRig(World& world, const std::string& name, Vector3 po
     GameObject* arm = models::Pivot(world, "LiftArm", rig.liftJoint->transform(), Vector3::zero());
     arm->transform()->SetLocalRotation(Quaternion::Inverse(LiftJointPose(kLiftRestPitch)));
     Transform* at = arm->transform();
-    for (const float x : {-1.45f, 1.45f}) {
-        // Push arms from the pivot at the tracks to the back of the blade.
-        const Vector3 from{x, 0.0f, 0.0f};
-        const Vector3 to{x, kBladeTop.y - 0.9f, kBladeTop.z - 0.2f};
-        const Vector3 d = to - from;
-        const float pitch = -std::atan2(d.y, d.z) * Mathf::Rad2Deg;
-        models::Box(world, x < 0 ? "PushArmL" : "PushArmR", at, (from + to) * 0.5f,
-                    {0.22f, 0.26f, d.magnitude()}, m.paint, {pitch, 0.0f, 0.0f});
-    }
-    models::Box(world, "TiltRam", at, {0.0f, 0.95f, 2.2f}, {0.16f, 0.16f, 1.7f}, m.steel,
-                {-8.0f, 0.0f, 0.0f});
+    models::Parts(world, at, "bulldozer", "LiftArm", [&] {
+        for (const float x : {-1.45f, 1.45f}) {
+            // Push arms from the pivot at the tracks to the back of the blade.
+            const Vector3 from{x, 0.0f, 0.0f};
+            const Vector3 to{x, kBladeTop.y - 0.9f, kBladeTop.z - 0.2f};
+            const Vector3 d = to - from;
+            const float pitch = -std::atan2(d.y, d.z) * Mathf::Rad2Deg;
+            models::Box(world, x < 0 ? "PushArmL" : "PushArmR", at, (from + to) * 0.5f,
+                        {0.22f, 0.26f, d.magnitude()}, m.paint, {pitch, 0.0f, 0.0f});
+        }
+        models::Box(world, "TiltRam", at, {0.0f, 0.95f, 2.2f}, {0.16f, 0.16f, 1.7f}, m.steel,
+                    {-8.0f, 0.0f, 0.0f});
+    });
     // The blade leans back a little when raised and forward a little when lowered.
     GameObject* mount = models::Pivot(world, "TiltMount", at, kBladeTop, {-11.0f, 0.0f, 0.0f});
     rig.tiltJoint = models::Pivot(world, "TiltJoint", mount->transform(), Vector3::zero());
@@ -213,31 +226,36 @@ BulldozerRig BuildBulldozerRig(World& world, const std::string& name, Vector3 po
     auto* plate = rig.blade->AddComponent<BoxCollider>();
     plate->size = {kBladeWidth, kBladeHeight, kBladeThickness};
     Transform* blt = rig.blade->transform();
-    models::Box(world, "Plate", blt, Vector3::zero(), plate->size, m.paint);
-    models::Box(world, "CuttingEdge", blt, {0.0f, -kBladeHeight * 0.5f + 0.06f, 0.12f},
-                {kBladeWidth, 0.12f, 0.1f}, m.steel);
-    models::Box(world, "EndBitL", blt, {-kBladeWidth * 0.5f, 0.0f, 0.2f},
-                {0.08f, kBladeHeight, 0.5f}, m.paint);
-    models::Box(world, "EndBitR", blt, {kBladeWidth * 0.5f, 0.0f, 0.2f},
-                {0.08f, kBladeHeight, 0.5f}, m.paint);
-    // The load on the blade, shown by the stone load in three sizes: heaps of lumps in the
-    // blade's hollow.
-    const auto load = [&](const char* name, int lumps) {
-        GameObject* l = models::Pivot(world, name, blt, {0.0f, -0.35f, 0.45f});
-        for (int i = 0; i < lumps; ++i) {
-            const float fx = static_cast<float>(i % 5) - 2.0f;
-            const float row = static_cast<float>(i / 5);
-            const float s = 0.55f - 0.06f * static_cast<float>(i % 3);
-            models::Part(world, "Lump" + std::to_string(i + 1), l->transform(),
-                         models::UnitSphere(), {fx * 0.68f, -0.05f + row * 0.38f, 0.05f * fx},
-                         {s * 1.2f, s, s}, m.stone, {0.0f, 37.0f * static_cast<float>(i), 0.0f});
-        }
-        l->SetActive(false);
-        return l;
-    };
-    rig.veryHalf = load("VeryHalf", 2);
-    rig.halfFull = load("HalfFull", 5);
-    rig.stoneFull = load("StoneFull", 9);
+    models::Parts(world, blt, "bulldozer", "Blade", [&] {
+        models::Box(world, "Plate", blt, Vector3::zero(), plate->size, m.paint);
+        models::Box(world, "CuttingEdge", blt, {0.0f, -kBladeHeight * 0.5f + 0.06f, 0.12f},
+                    {kBladeWidth, 0.12f, 0.1f}, m.steel);
+        models::Box(world, "EndBitL", blt, {-kBladeWidth * 0.5f, 0.0f, 0.2f},
+                    {0.08f, kBladeHeight, 0.5f}, m.paint);
+        models::Box(world, "EndBitR", blt, {kBladeWidth * 0.5f, 0.0f, 0.2f},
+                    {0.08f, kBladeHeight, 0.5f}, m.paint);
+        // The load on the blade, shown by the stone load in three sizes: heaps of lumps in the
+        // blade's hollow, hidden until carried.
+        const auto load = [&](const char* name, int lumps) {
+            GameObject* l = models::Pivot(world, name, blt, {0.0f, -0.35f, 0.45f});
+            for (int i = 0; i < lumps; ++i) {
+                const float fx = static_cast<float>(i % 5) - 2.0f;
+                const float row = static_cast<float>(i / 5);
+                const float s = 0.55f - 0.06f * static_cast<float>(i % 3);
+                models::Part(world, "Lump" + std::to_string(i + 1), l->transform(),
+                             models::UnitSphere(), {fx * 0.68f, -0.05f + row * 0.38f, 0.05f * fx},
+                             {s * 1.2f, s, s}, m.stone,
+                             {0.0f, 37.0f * static_cast<float>(i), 0.0f});
+            }
+            l->SetActive(false);
+        };
+        load("VeryHalf", 2);
+        load("HalfFull", 5);
+        load("StoneFull", 9);
+    });
+    rig.veryHalf = FindNode(blt, "VeryHalf")->gameObject();
+    rig.halfFull = FindNode(blt, "HalfFull")->gameObject();
+    rig.stoneFull = FindNode(blt, "StoneFull")->gameObject();
 
     rig.bladeTrigger = models::Pivot(world, "BladeTrigger", tt, bladeCentre);
     auto* level = rig.bladeTrigger->AddComponent<BoxCollider>();

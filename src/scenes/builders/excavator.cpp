@@ -134,8 +134,9 @@ std::vector<GameObject*> BuildTools(World& world, Transform* joint, const Looks&
     return tools;
 }
 
-/// The machine's look under `root`: tracks, house, cab and the three arm joints.
-Machine BuildLook(World& world, Transform* root, const ExcavatorSpec& spec, const Looks& l) {
+/// The machine's look under `root` as the model kit builds it: tracks, house, cab and the three
+/// arm joints with their parts.
+void KitLook(World& world, Transform* root, const ExcavatorSpec& spec, const Looks& l) {
     Machine m;
     // The undercarriage: two tracks with their rollers.
     for (float side : {-kTrackHalfGauge, kTrackHalfGauge}) {
@@ -168,6 +169,23 @@ Machine BuildLook(World& world, Transform* root, const ExcavatorSpec& spec, cons
         models::Pivot(world, "Bucket", m.stick, kStickTip, {spec.bucketAngle, 0, 0});
     m.bucket = bucket->transform();
     m.tools = BuildTools(world, m.bucket, l, m.bucketSand);
+}
+
+/// The machine's look under `root` from its model (data/models/excavator.glb), the arm's
+/// joints found by name and turned to the spec's pose.
+Machine BuildLook(World& world, Transform* root, const ExcavatorSpec& spec, const Looks& l) {
+    models::Parts(world, root, "excavator", "Look", [&] { KitLook(world, root, spec, l); });
+    Machine m;
+    m.boom = FindNode(root, "Boom");
+    m.boom->SetLocalEulerAngles({spec.boomAngle, 0, 0});
+    m.stick = FindNode(m.boom, "Stick");
+    m.stick->SetLocalEulerAngles({spec.stickAngle, 0, 0});
+    m.bucket = FindNode(m.stick, "Bucket");
+    m.bucket->SetLocalEulerAngles({spec.bucketAngle, 0, 0});
+    // The tools under the third joint, in ExcavatorTool order.
+    for (Transform* tool : m.bucket->children())
+        m.tools.push_back(tool->gameObject());
+    m.bucketSand = FindNode(m.bucket, "BucketSand")->gameObject();
     return m;
 }
 

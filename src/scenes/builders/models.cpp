@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <utility>
 
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_builder.h"
+#include "engine/render/model_cache.h"
 #include "engine/render/renderer.h"
 
 namespace kestrel::scenes::models {
@@ -88,7 +90,7 @@ Color Shade(Color c, float k) {
 
 }  // namespace
 
-const char* Conifer(int variant) {
+const char* KitConifer(int variant) {
     static const char* const names[] = {"model_conifer_0", "model_conifer_1", "model_conifer_2"};
     const int v = ((variant % 3) + 3) % 3;
     MeshLibrary::GetOrCreate(names[v], [v] {
@@ -115,7 +117,7 @@ const char* Conifer(int variant) {
     return names[v];
 }
 
-const char* Broadleaf(int variant) {
+const char* KitBroadleaf(int variant) {
     static const char* const names[] = {"model_broadleaf_0", "model_broadleaf_1",
                                         "model_broadleaf_2"};
     const int v = ((variant % 3) + 3) % 3;
@@ -143,7 +145,7 @@ const char* Broadleaf(int variant) {
     return names[v];
 }
 
-const char* RockMesh(int variant) {
+const char* KitRockMesh(int variant) {
     static const char* const names[] = {"model_rock_0", "model_rock_1", "model_rock_2",
                                         "model_rock_3"};
     const int v = ((variant % 4) + 4) % 4;
@@ -167,6 +169,71 @@ const char* RockMesh(int variant) {
         return m;
     });
     return names[v];
+}
+
+namespace {
+
+/// The mesh of a one-part scenery model (its first mesh), else the kit's.
+const char* SceneryMesh(const std::string& model, const char* (*kit)(int), int variant) {
+    if (const ModelAsset* asset = ModelCache::Get(model)) {
+        for (const ModelNode& node : asset->nodes) {
+            if (!node.mesh.empty()) {
+                // Names handed out stay valid however often the cache is read again.
+                static std::set<std::string, std::less<>> names;
+                return names.insert(node.mesh).first->c_str();
+            }
+        }
+    }
+    return kit(variant);
+}
+
+}  // namespace
+
+const char* Conifer(int variant) {
+    const int v = ((variant % 3) + 3) % 3;
+    return SceneryMesh("conifer_" + std::to_string(v), KitConifer, v);
+}
+
+const char* Broadleaf(int variant) {
+    const int v = ((variant % 3) + 3) % 3;
+    return SceneryMesh("broadleaf_" + std::to_string(v), KitBroadleaf, v);
+}
+
+const char* RockMesh(int variant) {
+    const int v = ((variant % 4) + 4) % 4;
+    return SceneryMesh("rock_" + std::to_string(v), KitRockMesh, v);
+}
+
+bool Parts(World& world, Transform* parent, const std::string& model, const std::string& group,
+           const std::function<void()>& kit, const MaterialSlots& slots) {
+    if (const ModelAsset* asset = ModelCache::Get(model)) {
+        if (const int node = FindRoot(*asset, group); node >= 0) {
+            InstantiateChildren(world, *asset, node, parent, slots);
+            return true;
+        }
+        static std::set<std::string, std::less<>> reported;
+        if (reported.insert(model + "/" + group).second)
+            Debug::LogError("Model \"" + model + "\" has no part group \"" + group +
+                            "\": its built-in shape is drawn instead");
+    }
+    const std::size_t before = parent->children().size();
+    kit();
+    if (ModelCache::Recording()) {
+        ModelAsset& asset = ModelCache::Record(model);
+        if (FindRoot(asset, group) < 0) {
+            const int node = static_cast<int>(asset.nodes.size());
+            ModelNode pivot;
+            pivot.name = group;
+            asset.nodes.push_back(pivot);
+            asset.roots.push_back(node);
+            const std::vector<Transform*> children = parent->children();
+            for (std::size_t i = before; i < children.size(); ++i) {
+                const int c = AppendObject(asset, *children[i]->gameObject(), slots);
+                asset.nodes[static_cast<std::size_t>(node)].children.push_back(c);
+            }
+        }
+    }
+    return false;
 }
 
 Material* SetSmoothness(Material* material, float smoothness) {

@@ -2,11 +2,18 @@
 /// Building 3D models out of the render model's procedural meshes: shared materials by name,
 /// and mesh parts placed under a parent. Parts use unit meshes scaled by their transform, so a
 /// scene needs only a handful of meshes; a part carries no children (its scale would pass on).
+///
+/// The game's models are data: the machines, vehicles, trees and rocks built here are exported
+/// once as .glb files under data/models (scripts/models.sh) and built from those files when
+/// the game runs (`Parts`, engine/render/model_cache.h); the kit's own code is what the
+/// exporter runs, and what draws a model whose file cannot be had.
 
+#include <functional>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/render/material.h"
+#include "engine/render/model_asset.h"
 
 namespace kestrel::scenes::models {
 
@@ -32,10 +39,15 @@ const char* UnitArrow();
 /// Meshes in one piece and one draw, coloured per vertex (draw them with a white material):
 /// a conifer (trunk and three tiers of needles) and a broadleaf tree (trunk and a crown of
 /// clumps), both 1 unit tall from the ground at y = 0, and a faceted rock of about unit size
-/// centred on the origin; `variant` (any number) picks one of a few shapes and shades.
+/// centred on the origin; `variant` (any number) picks one of a few shapes and shades. The
+/// meshes are those of conifer_N.glb, broadleaf_N.glb and rock_N.glb; the Kit* functions
+/// make the shapes those files were exported from.
 const char* Conifer(int variant);
 const char* Broadleaf(int variant);
 const char* RockMesh(int variant);
+const char* KitConifer(int variant);
+const char* KitBroadleaf(int variant);
+const char* KitRockMesh(int variant);
 
 /// A white lit material for the vertex-coloured meshes above ("model_vertex_colour").
 Material* VertexColourMaterial();
@@ -61,6 +73,15 @@ void Mirrors(World& world, Transform* parent, Vector3 outer, float scale, Materi
 GameObject* Wheel(World& world, std::string name, Transform* parent, Vector3 position,
                   float diameter, float width, bool outerOnRight, Material* tyre, Material* rim,
                   Material* hub);
+
+/// The mesh parts of group `group` in model file `model` (data/models/<model>.glb), built
+/// under `parent` in the file's order with the file's names, poses and meshes; the materials
+/// are the ones `slots` gives by name, else the shared materials of the names in the file.
+/// `kit` builds the same parts itself when the file cannot be had (and while the exporter
+/// records, when what it builds under `parent` becomes the group). True when they came from
+/// the file.
+bool Parts(World& world, Transform* parent, const std::string& model, const std::string& group,
+           const std::function<void()>& kit, const MaterialSlots& slots = {});
 
 /// An empty object (a pivot, a marker) under `parent` at a local pose.
 GameObject* Pivot(World& world, std::string name, Transform* parent, Vector3 position,

@@ -83,14 +83,20 @@ GameObject* BuildBreakerTool(World& world, Transform* joint, GameObject*& dust) 
     Material* steel = models::SharedMaterial("excavator_steel", {0.55f, 0.57f, 0.60f, 1.0f});
     GameObject* tool = models::Pivot(world, "BreakerTool", joint, Vector3::zero());
     Transform* t = tool->transform();
-    models::Box(world, "BreakerMount", t, {0, -0.15f, 0.3f}, {0.7f, 0.3f, 0.7f}, hammer);
-    models::Box(world, "BreakerHousing", t, {0, -0.85f, 0.3f}, {0.55f, 1.2f, 0.55f}, hammer);
-    models::Box(world, "BreakerBand", t, {0, -0.6f, 0.3f}, {0.58f, 0.18f, 0.58f}, band);
+    // The parts from the breaker's model (data/models/rock_breaker.glb), on the tool's pivot
+    // and on the bit's.
+    models::Parts(world, t, "rock_breaker", "BreakerTool", [&] {
+        models::Box(world, "BreakerMount", t, {0, -0.15f, 0.3f}, {0.7f, 0.3f, 0.7f}, hammer);
+        models::Box(world, "BreakerHousing", t, {0, -0.85f, 0.3f}, {0.55f, 1.2f, 0.55f}, hammer);
+        models::Box(world, "BreakerBand", t, {0, -0.6f, 0.3f}, {0.58f, 0.18f, 0.58f}, band);
+    });
     GameObject* bit = models::Pivot(world, "DrillBit", t, {0, -1.55f, 0.3f}, {90.0f, 0, 0});
-    models::Part(world, "Chisel", bit->transform(), models::UnitCylinder(), {0, 0, 0.3f},
-                 {0.2f, 0.7f, 0.2f}, steel, {90.0f, 0, 0});
-    models::Box(world, "ChiselFlute", bit->transform(), {0.09f, 0, 0.3f}, {0.05f, 0.05f, 0.6f},
-                band);
+    models::Parts(world, bit->transform(), "rock_breaker", "DrillBit", [&] {
+        models::Part(world, "Chisel", bit->transform(), models::UnitCylinder(), {0, 0, 0.3f},
+                     {0.2f, 0.7f, 0.2f}, steel, {90.0f, 0, 0});
+        models::Box(world, "ChiselFlute", bit->transform(), {0.09f, 0, 0.3f}, {0.05f, 0.05f, 0.6f},
+                    band);
+    });
     auto* box = bit->AddComponent<BoxCollider>();
     box->isTrigger = true;
     box->size = {0.5f, 0.5f, 0.8f};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -85,14 +86,31 @@ Transform* WheelModel(World& world, const std::string& name, Transform* parent, 
     Material* rubber = models::SharedMaterial("traffic_rubber", {0.07f, 0.07f, 0.08f, 1.0f});
     Material* rim = models::SharedMaterial("traffic_rim", {0.70f, 0.71f, 0.73f, 1.0f});
     GameObject* pivot = models::Pivot(world, name, parent, at);
-    models::CylinderX(world, "Tyre", pivot->transform(), Vector3::zero(), kWheelRadius * 2.0f,
-                      0.24f, rubber);
-    models::CylinderX(world, "Rim", pivot->transform(), Vector3::zero(), kWheelRadius * 1.1f, 0.26f,
-                      rim);
+    models::Parts(world, pivot->transform(), "traffic_wheel", "Wheel", [&] {
+        models::CylinderX(world, "Tyre", pivot->transform(), Vector3::zero(), kWheelRadius * 2.0f,
+                          0.24f, rubber);
+        models::CylinderX(world, "Rim", pivot->transform(), Vector3::zero(), kWheelRadius * 1.1f,
+                          0.26f, rim);
+    });
     return pivot->transform();
 }
 
-void BodyVisual(World& world, Transform* t, BodyStyle style, Material* paint) {
+/// The model file of a body style (data/models/traffic_<style>.glb).
+std::string ModelOf(BodyStyle style) {
+    switch (style) {
+        case BodyStyle::Hatchback:
+            return "traffic_hatchback";
+        case BodyStyle::Van:
+            return "traffic_van";
+        case BodyStyle::Taxi:
+            return "traffic_taxi";
+        case BodyStyle::Saloon:
+        default:
+            return "traffic_saloon";
+    }
+}
+
+void KitBodyVisual(World& world, Transform* t, BodyStyle style, Material* paint) {
     const StyleShape s = ShapeOf(style);
     Material* glass = models::SharedMaterial("traffic_glass", {0.18f, 0.26f, 0.34f, 1.0f});
     Material* dark = models::SharedMaterial("traffic_trim", {0.12f, 0.12f, 0.13f, 1.0f});
@@ -134,6 +152,12 @@ void BodyVisual(World& world, Transform* t, BodyStyle style, Material* paint) {
     }
 }
 
+/// The body's parts from the style's model; `paint` is the car's own.
+void BodyVisual(World& world, Transform* t, BodyStyle style, Material* paint) {
+    models::Parts(world, t, ModelOf(style), "Body", [&] { KitBodyVisual(world, t, style, paint); },
+                  {{"paint", paint}});
+}
+
 /// The indicator lamp of one side: a strip along the body's flank, seen from every side (one
 /// part, so blinking it is cheap).
 GameObject* Indicator(World& world, Transform* t, const char* name, float side, BodyStyle style) {
@@ -141,8 +165,10 @@ GameObject* Indicator(World& world, Transform* t, const char* name, float side, 
     Material* amber = models::SharedMaterial("traffic_indicator", {1.0f, 0.6f, 0.05f, 1.0f});
     amber->emissionColor = Color(1.0f, 0.55f, 0.0f, 1.0f);
     const float y = 0.1f + s.bodyHeight * 0.5f + 0.08f;
-    return models::Box(world, name, t, {side * 0.85f, y, 0.0f}, {0.1f, 0.1f, s.length + 0.06f},
-                       amber);
+    models::Parts(world, t, ModelOf(style), name, [&] {
+        models::Box(world, name, t, {side * 0.85f, y, 0.0f}, {0.1f, 0.1f, s.length + 0.06f}, amber);
+    });
+    return t->children().back()->gameObject();
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ struct Materials {
     Material* sand;
     Material* wood;
     Material* tarp;
+    /// The model file of the truck's parts (data/models/truck_N.glb).
+    std::string model;
 };
 
 Materials MaterialsFor(int index, const TruckLook& look) {
@@ -85,6 +87,7 @@ Materials MaterialsFor(int index, const TruckLook& look) {
                        {2.0f, 2.0f}),
         SharedMaterial("truck_wood", {0.60f, 0.42f, 0.24f, 1.0f}),
         SharedMaterial("truck_tarp_" + n, look.paint * 0.6f + Color(0.1f, 0.1f, 0.1f, 0.4f)),
+        "truck_" + n,
     };
 }
 
@@ -97,18 +100,20 @@ Vector3 Scaled(Vector3 v, float s) {
 Transform* WheelModel(World& world, const std::string& name, Transform* parent, Vector3 at,
                       float radius, bool outerOnRight, const Materials& m) {
     GameObject* pivot = models::Pivot(world, name, parent, at);
-    const float side = outerOnRight ? 0.04f : -0.04f;
-    models::CylinderX(world, "Tyre", pivot->transform(), Vector3::zero(), radius * 2.0f, 0.5f,
-                      m.rubber);
-    models::CylinderX(world, "Rim", pivot->transform(), {side, 0, 0}, radius * 1.15f, 0.52f,
-                      m.steel);
-    models::Box(world, "Spoke", pivot->transform(), {side * 1.5f, 0, 0},
-                {0.5f, radius * 0.25f, radius * 1.6f}, m.dark);
+    models::Parts(world, pivot->transform(), m.model, outerOnRight ? "WheelR" : "WheelL", [&] {
+        const float side = outerOnRight ? 0.04f : -0.04f;
+        models::CylinderX(world, "Tyre", pivot->transform(), Vector3::zero(), radius * 2.0f, 0.5f,
+                          m.rubber);
+        models::CylinderX(world, "Rim", pivot->transform(), {side, 0, 0}, radius * 1.15f, 0.52f,
+                          m.steel);
+        models::Box(world, "Spoke", pivot->transform(), {side * 1.5f, 0, 0},
+                    {0.5f, radius * 0.25f, radius * 1.6f}, m.dark);
+    });
     return pivot->transform();
 }
 
 /// The truck's own look: chassis, cab, tipper with a heap of sand, trim.
-void TruckVisual(World& world, Transform* t, const TruckLook& look, const Materials& m) {
+void KitTruckVisual(World& world, Transform* t, const TruckLook& look, const Materials& m) {
     const float s = look.scale;
     using models::Box;
     Box(world, "Chassis", t, Scaled({0, 0.45f, -0.1f}, s), Scaled({1.2f, 0.35f, 7.6f}, s), m.dark);
@@ -183,8 +188,12 @@ void TruckVisual(World& world, Transform* t, const TruckLook& look, const Materi
                  Scaled({2.2f, 1.1f, 4.1f}, s), m.sand);
 }
 
+void TruckVisual(World& world, Transform* t, const TruckLook& look, const Materials& m) {
+    models::Parts(world, t, m.model, "Truck", [&] { KitTruckVisual(world, t, look, m); });
+}
+
 /// The trailer's look: bed, rails, drawbar, mudguards and its load of crates under a tarp.
-void TrailerVisual(World& world, Transform* t, const TruckLook& look, const Materials& m) {
+void KitTrailerVisual(World& world, Transform* t, const TruckLook& look, const Materials& m) {
     const float s = look.scale;
     using models::Box;
     Box(world, "Bed", t, Scaled({0, 0.65f, 0}, s), Scaled({2.5f, 0.22f, 5.7f}, s), m.paint);
@@ -204,6 +213,10 @@ void TrailerVisual(World& world, Transform* t, const TruckLook& look, const Mate
         m.amber);
     Box(world, "TailLightR", t, Scaled({0.95f, 0.72f, -2.87f}, s), Scaled({0.3f, 0.14f, 0.05f}, s),
         m.amber);
+}
+
+void TrailerVisual(World& world, Transform* t, const TruckLook& look, const Materials& m) {
+    models::Parts(world, t, m.model, "Trailer", [&] { KitTrailerVisual(world, t, look, m); });
 }
 
 WheelCollider* AddWheel(World& world, GameObject* body, const std::string& name, Vector3 at,
@@ -339,10 +352,12 @@ TruckRig BuildRig(World& world, int truckIndex, const std::string& rootName, Vec
 
     if (!withTrailer) {
         // The solo truck: tail lights on the chassis' end, where the saved look puts the plate.
-        models::Box(world, "TailLightL", tt, Scaled({-0.95f, 0.72f, -3.92f}, s),
-                    Scaled({0.3f, 0.14f, 0.05f}, s), m.amber);
-        models::Box(world, "TailLightR", tt, Scaled({0.95f, 0.72f, -3.92f}, s),
-                    Scaled({0.3f, 0.14f, 0.05f}, s), m.amber);
+        models::Parts(world, tt, m.model, "TailLights", [&] {
+            models::Box(world, "TailLightL", tt, Scaled({-0.95f, 0.72f, -3.92f}, s),
+                        Scaled({0.3f, 0.14f, 0.05f}, s), m.amber);
+            models::Box(world, "TailLightR", tt, Scaled({0.95f, 0.72f, -3.92f}, s),
+                        Scaled({0.3f, 0.14f, 0.05f}, s), m.amber);
+        });
         rig.truck = truck;
         rig.car = car;
         rig.truckBody = body;
