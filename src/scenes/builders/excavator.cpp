@@ -323,6 +323,13 @@ ExcavatorRig BuildExcavatorRig(World& world, const ExcavatorSpec& spec) {
     return rig;
 }
 
+void ParkExcavator(const ExcavatorRig& rig) {
+    rig.body->SetKinematic(true);
+    rig.tracks->SetEnabled(false);
+    for (Collider* c : rig.drive->GetComponentsInChildren<Collider>(true))
+        c->gameObject()->tag = "Untagged";
+}
+
 void SelectTool(const ExcavatorRig& rig, ExcavatorTool tool) {
     const auto chosen = static_cast<std::size_t>(tool);
     for (const auto* tools : {&rig.workTools, &rig.driveTools}) {

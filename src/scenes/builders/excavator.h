@@ -102,6 +102,11 @@ struct ExcavatorSpec {
 /// Builds both copies; the work copy is left inactive.
 ExcavatorRig BuildExcavatorRig(World& world, const ExcavatorSpec& spec);
 
+/// Makes the rig's drive-mode machine a parked look (the static copy a hand-over station shows
+/// while another vehicle is driven): its body moved only by code, its tracks off, and no tag
+/// any station, goal or traffic sensor reads.
+void ParkExcavator(const ExcavatorRig& rig);
+
 /// Shows the tool `tool` on both copies and hides the others.
 void SelectTool(const ExcavatorRig& rig, ExcavatorTool tool);
 
