@@ -182,13 +182,36 @@ void BuildPort(World& world) {
         ->AddComponent<WaterWavesMove>()
         ->verticalScrollSpeed = 0.06f;
 
-    // Warehouses behind the shore road, container stacks between them.
+    // The north shore's edge: its yellow line and bollards, as the work quay's.
+    Material* edgeLine = models::SharedMaterial("level24_quay_edge", {0.85f, 0.70f, 0.15f, 1.0f});
+    models::Box(world, "NorthShoreEdge", nullptr,
+                {(kWest + kEast) * 0.5f, 0.02f, kNorthShore + 0.4f}, {kEast - kWest, 0.04f, 0.8f},
+                edgeLine);
+    int bollard = 0;
+    for (float bx = kWest + 8.0f; bx < kEast; bx += 14.0f) {
+        if (std::fabs(bx - kBridgeX) < 8.0f)
+            continue;  // the bridge's foot
+        terrain::SolidBox(world, "ShoreBollard" + std::to_string(++bollard),
+                          {bx, 0.4f, kNorthShore + 1.2f}, {0.5f, 0.8f, 0.5f},
+                          {0.15f, 0.15f, 0.17f, 1.0f});
+    }
+
+    // Warehouses behind the shore road (each with its roof and doors), container stacks between
+    // them.
     const Color sheds[] = {
         {0.70f, 0.72f, 0.74f, 1.0f}, {0.62f, 0.36f, 0.28f, 1.0f}, {0.45f, 0.50f, 0.58f, 1.0f}};
+    Material* roof = models::SharedMaterial("level24_roof", {0.30f, 0.30f, 0.32f, 1.0f});
+    Material* door = models::SharedMaterial("level24_door", {0.22f, 0.24f, 0.27f, 1.0f});
     for (int i = 0; i < 6; ++i) {
         const float x = 190.0f - 70.0f * static_cast<float>(i);
-        terrain::SolidBox(world, "Warehouse" + std::to_string(i + 1), {x, 4.0f, 122.0f},
-                          {40.0f, 8.0f, 12.0f}, sheds[i % 3]);
+        GameObject* shed = terrain::SolidBox(world, "Warehouse" + std::to_string(i + 1),
+                                             {x, 4.0f, 122.0f}, {40.0f, 8.0f, 12.0f}, sheds[i % 3]);
+        models::Box(world, "Roof", shed->transform(), {0.0f, 4.2f, 0.0f}, {40.6f, 0.4f, 12.6f},
+                    roof);
+        for (float dx : {-12.0f, 0.0f, 12.0f}) {
+            models::Box(world, "Door", shed->transform(), {dx, -1.5f, -6.02f}, {6.0f, 5.0f, 0.1f},
+                        door);
+        }
         for (int level = 0; level < 2; ++level) {
             terrain::SolidBox(
                 world, "ShoreContainer" + std::to_string(i + 1) + "_" + std::to_string(level + 1),
