@@ -130,7 +130,7 @@ void BuildWorkQuay(World& world) {
     spec.name = "Level24Harbour";
     spec.origin = {kFieldWest, -5.0f, kSouth};
     spec.size = {kFieldEast - kFieldWest, 6.0f, kNorthShore - kSouth};
-    spec.resolution = 181;
+    spec.resolution = 145;  // 1.25 m by 1.08 m cells
     spec.height = Height;
     spec.color = QuayColor;
     terrain::BuildField(world, spec);
@@ -357,7 +357,7 @@ void BuildScene25(World& world) {
     Button* excavatorBtn = BuildConfirmButton(world, m.hud, "ExcavatorChangeBtn",
                                               ExcavatorStrings::Get("to_excavator"));
     ui::OnClick(excavatorBtn, toExcavator, "SwitchtoExcavatorBtnClick");
-    GameObject* liftMsg = MessagePanel(world, "LiftCarMsg", m.hud.root, ui::anchor::kTop, {900, 50},
+    GameObject* liftMsg = MessagePanel(world, "LiftCarMsg", m.hud.root, ui::anchor::kTop, {640, 50},
                                        {0, -128}, ExcavatorStrings::Get("quay_lift_msg"));
     liftMsg->AddComponent<DestroyObject>();
 
