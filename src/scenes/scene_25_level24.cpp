@@ -21,8 +21,8 @@
 // is a fall zone (`VehicleDrop`). The bridge's deck widens the view (`CameraFarIncrease`).
 //
 // Time allowance 540 s: an expert needs about 152 s (the truck's 595 m at 6 m/s, 45 m and 30 m
-// of excavator at 3.5 m/s, the lift and the setting down of 12 s each, five buttons), so three
-// stars need about 216 s left (0.6 T) and two 216 s of driving and working at most (0.4 T left).
+// of excavator at 3.5 m/s, the lift and the setting down of 12 s each, five buttons), and
+// T = 3.5 E rounded up; three stars need 324 s left (within 1.4 E), two 216 s.
 //
 // Markers for drivers and tests: "ShoreRoadEnd" before the turn to the bridge, "BridgeFoot" at
 // the north ramp's foot, "BridgeDeck" on the deck, "BridgeLanding" past the south ramp,
