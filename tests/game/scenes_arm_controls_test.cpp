@@ -269,6 +269,7 @@ TEST_F(ArmControlsTest, TheLeftStickAndSmallPushesLeaveTheArmAlone) {
     in.SetControllerAxis(0, ControllerAxis::RightX, 0.08f);
     Step(20, kFrame);
     EXPECT_LT(Qx(ArmJoint::Boom), boom) << "the right stick lifts the boom";
+    EXPECT_TRUE(Input::TakeSteeringAxesRead()) << "the UI's focus leaves the arrows to the arm";
     EXPECT_NEAR(Qx(ArmJoint::Stick), stick, 1e-6f);
     EXPECT_EQ(scenes::ReadArmInput(ArmJoint::Stick).direction, 0);
 

@@ -622,6 +622,9 @@ ArmInput FromAxis(float value) {
 
 ArmInput ReadArmInput(ArmJoint joint) {
     const InputState& in = InputState::Get();
+    // The arm works with the arrows as driving does: reading the driving axes tells the UI's
+    // keyboard focus to leave the arrows to the game.
+    (void)Input::GetAxisRaw(joint == ArmJoint::Stick ? "Horizontal" : "Vertical");
     switch (joint) {
         case ArmJoint::Boom: {
             // W (or Up) lifts it, S (or Down) lowers it; both held, neither.
@@ -731,9 +734,12 @@ void ArmSliderKeys::Update() {
     const bool working = GameManagerzz::MobileControlCounter == 0;
     for (std::size_t i = 0; i < sliders.size() && i < held.size() && i < 3; ++i) {
         Slider* slider = sliders[i].get();
+        if (!working || slider == nullptr || !slider->gameObject()->activeInHierarchy()) {
+            Press(i, false);
+            continue;
+        }
         const ArmInput wanted = ReadArmInput(static_cast<ArmJoint>(i));
-        if (!working || slider == nullptr || !slider->gameObject()->activeInHierarchy() ||
-            wanted.direction == 0) {
+        if (wanted.direction == 0) {
             Press(i, false);
             continue;
         }

@@ -227,7 +227,8 @@ inline constexpr float kArmControllerRate = 40.0f;
 /// slider values (0..1) per second.
 inline constexpr float kArmSliderRate = 0.5f;
 
-/// The keys win over the controller when one of a joint's keys is held.
+/// The keys win over the controller when one of a joint's keys is held. Reading it marks the
+/// driving axes read, so the UI's keyboard focus leaves the arrows to the arm.
 ArmInput ReadArmInput(ArmJoint joint);
 
 /// Works the arm's hold joints from the keyboard and a game controller while its object (the
