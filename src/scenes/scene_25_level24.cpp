@@ -253,18 +253,16 @@ void BuildPort(World& world) {
 void BuildRoute(World& world, Camera* missionCamera) {
     GameObject* roads = world.CreateGameObject("Roads");
     Material* asphalt = models::SharedMaterial("level24_asphalt", terrain::kAsphaltColor);
-    models::Box(world, "ShoreRoad", roads->transform(),
-                {(kBridgeX + kTruckStart.x + 10.0f) * 0.5f - 5.0f, 0.01f, kShoreRoadZ},
-                {kTruckStart.x + 15.0f - kBridgeX + 5.0f, 0.04f, 10.0f}, asphalt);
-    models::Box(world, "ShoreRoadBend", roads->transform(),
-                {kBridgeX, 0.01f, (kShoreRoadZ + kBridgeNorthEnd) * 0.5f},
-                {10.0f, 0.04f, kShoreRoadZ - kBridgeNorthEnd + 5.0f}, asphalt);
-    models::Box(world, "QuayRoadBend", roads->transform(),
-                {kBridgeX, 0.01f, (kBridgeSouthEnd + kQuayRoadZ) * 0.5f - 2.5f},
-                {10.0f, 0.04f, kBridgeSouthEnd - kQuayRoadZ + 5.0f}, asphalt);
-    models::Box(world, "QuayRoad", roads->transform(),
-                {(kBridgeX + kTruckStation.x) * 0.5f + 5.0f, 0.01f, kQuayRoadZ},
-                {kTruckStation.x + 10.0f - kBridgeX, 0.04f, 10.0f}, asphalt);
+    // A road 10 m wide along the straight line from `a` to `b` (along x or z), ends included.
+    const auto road = [&](const char* name, Vector3 a, Vector3 b) {
+        const Vector3 size{std::fabs(b.x - a.x) + 10.0f, 0.04f, std::fabs(b.z - a.z) + 10.0f};
+        models::Box(world, name, roads->transform(), (a + b) * 0.5f + Vector3(0, 0.01f, 0), size,
+                    asphalt);
+    };
+    road("ShoreRoad", {kBridgeX, 0, kShoreRoadZ}, {kTruckStart.x + 10.0f, 0, kShoreRoadZ});
+    road("ShoreRoadBend", {kBridgeX, 0, kShoreRoadZ}, {kBridgeX, 0, kBridgeNorthEnd});
+    road("QuayRoadBend", {kBridgeX, 0, kBridgeSouthEnd}, {kBridgeX, 0, kQuayRoadZ});
+    road("QuayRoad", {kBridgeX, 0, kQuayRoadZ}, {kTruckStation.x + 10.0f, 0, kQuayRoadZ});
 
     city::BuildBridge(world, "HarbourBridge", {kBridgeX, 0.0f, kBridgeNorthEnd},
                       {kBridgeX, 0.0f, kBridgeSouthEnd}, 9.0f, kBridgeHeight, kBridgeRamp);
