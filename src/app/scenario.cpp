@@ -613,6 +613,70 @@ bool ParseWork(TokenCursor& c, const std::vector<Token>& tokens, Step& step, std
     return true;
 }
 
+bool ParseController(TokenCursor& c, const std::vector<Token>& tokens, Step& step,
+                     std::string& error) {
+    std::string name;
+    if (!c.word(name,
+                "the controller axis (LeftX, LeftY, RightX, RightY, LeftTrigger, "
+                "RightTrigger) or none",
+                error))
+        return false;
+    if (name == "none") {
+        if (!c.end(error))
+            return false;
+        step.run = [](ScenarioRunner&) {
+            InputState::Get().ControllerDisconnected(0);
+            return StepResult::Ok();
+        };
+        return true;
+    }
+    static const std::map<std::string, ControllerAxis> axes = {
+        {"LeftX", ControllerAxis::LeftX},
+        {"LeftY", ControllerAxis::LeftY},
+        {"RightX", ControllerAxis::RightX},
+        {"RightY", ControllerAxis::RightY},
+        {"LeftTrigger", ControllerAxis::LeftTrigger},
+        {"RightTrigger", ControllerAxis::RightTrigger},
+    };
+    const auto it = axes.find(name);
+    if (it == axes.end()) {
+        error = "unknown controller axis " + Quote(name) +
+                " (LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger or none)";
+        return false;
+    }
+    const ControllerAxis axis = it->second;
+    const bool trigger =
+        axis == ControllerAxis::LeftTrigger || axis == ControllerAxis::RightTrigger;
+    double v = 0.0;
+    if (!c.number(v, "the axis value", error))
+        return false;
+    if (v < (trigger ? 0.0 : -1.0) || v > 1.0) {
+        error = trigger ? "a trigger reads 0 to 1" : "a stick axis reads -1 to 1";
+        return false;
+    }
+    std::optional<double> seconds;
+    std::optional<Condition> until;
+    double timeout = kDefaultWorkTimeout;
+    if (c.accept("for")) {
+        double s = 0.0;
+        if (!c.duration(s, "the seconds to hold the axis", error))
+            return false;
+        seconds = s;
+    } else if (c.accept("until")) {
+        Condition cond;
+        if (!ConditionAt(c, tokens, cond, error) || !Timeout(c, timeout, error))
+            return false;
+        until = cond;
+    }
+    if (!c.end(error))
+        return false;
+    const auto value = static_cast<float>(v);
+    step.run = [axis, value, seconds, until, timeout](ScenarioRunner& r) {
+        return r.Controller(axis, value, seconds, until, timeout);
+    };
+    return true;
+}
+
 bool ParseAds(TokenCursor& c, Step& step, std::string& error) {
     std::string what, outcome;
     if (!c.word(what, "rewarded after ads", error))
@@ -688,10 +752,8 @@ const std::map<std::string, CommandParser>& Commands() {
 
 const std::map<std::string, ConditionParser>& ConditionCommands() {
     static const std::map<std::string, ConditionParser> commands = {
-        {"expect", ParseExpect},
-        {"wait-until", ParseWaitUntil},
-        {"work", ParseWork},
-        {"slide", ParseSlide},
+        {"expect", ParseExpect}, {"wait-until", ParseWaitUntil},  {"work", ParseWork},
+        {"slide", ParseSlide},   {"controller", ParseController},
     };
     return commands;
 }

@@ -390,6 +390,42 @@ StepResult ScenarioRunner::Work(const std::string& name, const Condition& until,
     return released;
 }
 
+StepResult ScenarioRunner::Controller(ControllerAxis axis, float value,
+                                      std::optional<double> seconds,
+                                      const std::optional<Condition>& until, double timeout) {
+    constexpr int kScripted = 0;
+    InputState& in = InputState::Get();
+    in.SetControllerAxis(kScripted, axis, value);
+    if (!seconds && !until)
+        return StepResult::Ok();
+    if (seconds) {
+        Seconds(*seconds);
+        in.SetControllerAxis(kScripted, axis, 0.0f);
+        Frame();
+        return StepResult::Ok();
+    }
+    double held = 0.0;
+    Evaluation ev;
+    while (true) {
+        Frame();
+        held += frameTime_;
+        ev = Evaluate(*until, world());
+        if (stopped() || !ev.error.empty() || ev.holds || held >= timeout - 1e-9)
+            break;
+    }
+    in.SetControllerAxis(kScripted, axis, 0.0f);
+    Frame();
+    if (stopped())
+        return StepResult::Ok();
+    if (!ev.error.empty())
+        return StepResult::Bad(ev.error);
+    if (!ev.holds) {
+        return StepResult::Fail("gave up after holding the controller for " + Fmt(timeout) +
+                                " s: still not " + until->text + "; found " + ev.found);
+    }
+    return StepResult::Ok();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Moving things
 

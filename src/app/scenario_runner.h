@@ -18,6 +18,7 @@
 #include "app/host.h"
 #include "app/scenario.h"
 #include "engine/core/object.h"
+#include "engine/input/input_state.h"
 #include "engine/math/vector2.h"
 
 namespace kestrel {
@@ -117,6 +118,12 @@ public:
                      const std::optional<Condition>& until);
     StepResult Type(const std::string& name, const std::string& text);
     StepResult Work(const std::string& name, const Condition& until, double timeout);
+    /// Sets an axis of the scripted game controller (id 0). With `seconds`, holds it that long,
+    /// puts it back to rest and runs one frame; with `until`, holds it until the condition holds
+    /// (checked after every frame, failing after `timeout`), then the same; with neither, only
+    /// sets it (no frame).
+    StepResult Controller(ControllerAxis axis, float value, std::optional<double> seconds,
+                          const std::optional<Condition>& until, double timeout);
 
     // Moving things.
     StepResult Place(const std::string& name, const std::string& at);

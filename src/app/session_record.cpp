@@ -525,10 +525,14 @@ bool ApplyInputEvents(const json& events, InputState& in, std::string& error) {
             }
             in.TypeText(ev[1].get<std::string>());
         } else if (op == "ca") {
+            // Every axis in ControllerAxis order; records made before the right stick came
+            // hold only the first four (left stick and triggers).
             constexpr int kAxes = static_cast<int>(ControllerAxis::Count);
-            float axes[kAxes];
-            if (ev.size() != 2 + kAxes || !ev[1].is_number_integer() ||
-                !Numbers(ev, 2, kAxes, axes)) {
+            constexpr int kOldAxes = 4;
+            float axes[kAxes] = {};
+            const int n = static_cast<int>(ev.size()) - 2;
+            if ((n != kAxes && n != kOldAxes) || !ev[1].is_number_integer() ||
+                !Numbers(ev, 2, static_cast<std::size_t>(n), axes)) {
                 error = "bad input event " + ev.dump();
                 return false;
             }

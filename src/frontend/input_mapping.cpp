@@ -245,7 +245,11 @@ void InputMapper::Apply(const InputEvent& event, InputState& state) {
                 set(ControllerAxis::LeftY, -v);
                 break;
             case SDL_CONTROLLER_AXIS_RIGHTX:
+                set(ControllerAxis::RightX, v);
                 tiltStick_ = std::fabs(v) < 0.15f ? 0.0f : v;
+                break;
+            case SDL_CONTROLLER_AXIS_RIGHTY:
+                set(ControllerAxis::RightY, -v);
                 break;
             case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
                 set(ControllerAxis::RightTrigger, v);
@@ -272,7 +276,12 @@ void InputMapper::Apply(const InputEvent& event, InputState& state) {
             case SDL_CONTROLLER_BUTTON_Y:
                 key = KeyCode::JoystickButton3;
                 break;
+            case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                key = KeyCode::JoystickButton4;
+                break;
             case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                // Its own button, and the handbrake too.
+                Hold(KeyCode::JoystickButton5, source, e->down, state);
                 key = KeyCode::Space;
                 break;
             case SDL_CONTROLLER_BUTTON_START:

@@ -12,11 +12,13 @@
 ///   UI's pointer.
 /// - touch: every finger is its own touch (ids 0, 1, ... in the order they went down, reused
 ///   once lifted), so a pedal and the steering can be held at once.
-/// - game controller: the left stick and the triggers are analog axes of InputState (each
-///   controller by its id; so "Horizontal"/"Vertical" follow them proportionally: stick x
-///   steers, stick forward or the right trigger is gas, back or the left trigger the brake).
+/// - game controller: both sticks and the triggers are analog axes of InputState (each
+///   controller by its id; so "Horizontal"/"Vertical" follow the left stick and the triggers
+///   proportionally: stick x steers, stick forward or the right trigger is gas, back or the
+///   left trigger the brake; the right stick is read on its own, by the excavator's arm).
 ///   The D-pad → arrow keys (full deflection, smoothed as the keyboard), A/B/X/Y →
-///   JoystickButton0–3, right shoulder → Space (handbrake), Start → Escape, Back → C.
+///   JoystickButton0–3, left shoulder → JoystickButton4, right shoulder → JoystickButton5 and
+///   Space (handbrake), Start → Escape, Back → C.
 ///   The stick and triggers press no arrow keys: game code reads the arrows only through
 ///   those axes, apart from a text field's caret (Left/Right), which the D-pad still moves;
 ///   pressed keys would also hold the keyboard axis at full and hide the analog value.

@@ -242,6 +242,52 @@ TEST_F(InputTest, ControllerAxesFollowAtOnceAndStopCountingWhenDisconnected) {
     EXPECT_TRUE(state().controllers().empty());
 }
 
+// Each controller axis on its own, past its dead zone: the right stick radially as the left,
+// the triggers each; of two controllers the one pushed most; keys feed none of it, and the
+// right stick drives neither "Horizontal" nor "Vertical".
+TEST_F(InputTest, ControllerAxesReadOnTheirOwnPastTheirDeadZones) {
+    using A = ControllerAxis;
+    struct Case {
+        const char* name;
+        std::vector<ControllerCase::Set> sets;
+        A axis;
+        float expected;
+    };
+    const float d = 0.12f;  // each inside the dead zone, their length outside
+    const float each = d * Live(std::sqrt(2.0f) * d) / (std::sqrt(2.0f) * d);
+    const Case cases[] = {
+        {"right stick half right", {{0, A::RightX, 0.5f}}, A::RightX, Live(0.5f)},
+        {"right stick inside the dead zone", {{0, A::RightY, 0.14f}}, A::RightY, 0.0f},
+        {"right stick diagonal", {{0, A::RightX, d}, {0, A::RightY, -d}}, A::RightY, -each},
+        {"right stick back", {{0, A::RightY, -1.0f}}, A::RightY, -1.0f},
+        {"left trigger", {{0, A::LeftTrigger, 0.55f}}, A::LeftTrigger, LiveTrigger(0.55f)},
+        {"resting trigger", {{0, A::RightTrigger, 0.05f}}, A::RightTrigger, 0.0f},
+        {"the left stick too", {{0, A::LeftY, 1.0f}}, A::LeftY, 1.0f},
+        {"the controller pushed most",
+         {{1, A::RightX, 0.4f}, {2, A::RightX, -0.9f}},
+         A::RightX,
+         -Live(0.9f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state().Reset();
+        state().KeyDown(KeyCode::D);
+        state().KeyDown(KeyCode::W);
+        for (const auto& set : c.sets)
+            state().SetControllerAxis(set.controller, set.axis, set.value);
+        Frame();
+        EXPECT_NEAR(state().controllerAxis(c.axis), c.expected, 1e-5f);
+        if (c.axis == A::RightX || c.axis == A::RightY) {
+            EXPECT_EQ(state().analogAxis("Horizontal"), 0.0f);
+            EXPECT_EQ(state().analogAxis("Vertical"), 0.0f);
+        }
+    }
+    state().Reset();
+    Frame();
+    for (int a = 0; a < static_cast<int>(A::Count); ++a)
+        EXPECT_EQ(state().controllerAxis(static_cast<A>(a)), 0.0f) << "no controller";
+}
+
 TEST_F(InputTest, MouseAxesAreThisFramesMovementAndUnknownNamesReadZero) {
     state().MouseMove({100, 100});
     Frame();

@@ -164,6 +164,8 @@ TEST_F(InputMapperTest, ControllerStickAndTriggersAreAnalogAxes) {
         int axis;
         float value;
         float horizontal, vertical;
+        /// The right stick: read on its own, driving neither axis.
+        float rightX = 0.0f, rightY = 0.0f;
     };
     const Case cases[] = {
         {SDL_CONTROLLER_AXIS_LEFTX, 0.5f, live, 0.0f},
@@ -174,7 +176,11 @@ TEST_F(InputMapperTest, ControllerStickAndTriggersAreAnalogAxes) {
         {SDL_CONTROLLER_AXIS_LEFTY, 1.0f, 0.0f, -1.0f},
         {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f, 0.0f, 1.0f},
         {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1.0f, 0.0f, -1.0f},
-        {SDL_CONTROLLER_AXIS_RIGHTX, 1.0f, 0.0f, 0.0f},  // the tilt stand-in, not an axis
+        {SDL_CONTROLLER_AXIS_RIGHTX, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f},
+        {SDL_CONTROLLER_AXIS_RIGHTX, -0.5f, 0.0f, 0.0f, -live, 0.0f},
+        {SDL_CONTROLLER_AXIS_RIGHTY, -0.5f, 0.0f, 0.0f, 0.0f, live},  // pushed forward
+        {SDL_CONTROLLER_AXIS_RIGHTY, 1.0f, 0.0f, 0.0f, 0.0f, -1.0f},
+        {SDL_CONTROLLER_AXIS_RIGHTY, 0.1f, 0.0f, 0.0f, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "axis " << c.axis << " at " << c.value);
@@ -182,6 +188,8 @@ TEST_F(InputMapperTest, ControllerStickAndTriggersAreAnalogAxes) {
         Frame();
         EXPECT_NEAR(Value("Horizontal"), c.horizontal, 1e-5f);
         EXPECT_NEAR(Value("Vertical"), c.vertical, 1e-5f);
+        EXPECT_NEAR(state.controllerAxis(ControllerAxis::RightX), c.rightX, 1e-5f);
+        EXPECT_NEAR(state.controllerAxis(ControllerAxis::RightY), c.rightY, 1e-5f);
         EXPECT_FALSE(AnyArrowHeld());
         Axis(c.axis, 0.0f);
         Frame();
@@ -233,6 +241,8 @@ TEST_F(InputMapperTest, ControllerButtonsPressKeys) {
         {SDL_CONTROLLER_BUTTON_START, KeyCode::Escape},
         {SDL_CONTROLLER_BUTTON_BACK, KeyCode::C},
         {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::Space},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::JoystickButton5},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyCode::JoystickButton4},
         // The D-pad is the arrow keys: full steps, smoothed as the keyboard's.
         {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::UpArrow},
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::LeftArrow},

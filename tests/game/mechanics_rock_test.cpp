@@ -238,6 +238,48 @@ TEST_F(RockDeliveryTest, ScoopAndDumpWindowsOnTheBucketsQx) {
     }
 }
 
+// A bucket turned fast passes the narrow scoop window between two frames (a long hold turns it
+// by more than the window in a frame): the turn since the last frame counts, so passing through
+// level in the pile scoops; a turn that stays on one side does not, nor does a pose the work
+// copy brought from before it was shown.
+TEST_F(RockDeliveryTest, ABucketTurningThroughLevelBetweenFramesScoops) {
+    struct Case {
+        const char* name;
+        float fromDegrees, toDegrees;
+        bool scoops;
+    };
+    const Case cases[] = {
+        {"curling through level", -10.0f, 10.0f, true},
+        {"tipping through level", 8.0f, -4.0f, true},
+        {"up to level", -10.0f, -0.5f, true},
+        {"short of level", -10.0f, -1.5f, false},
+        {"on the far side", 2.0f, 12.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildRun(18);
+        TiltBucket(c.fromDegrees);
+        WorkAt({0, 0, 0});
+        ASSERT_FALSE(pickFill->activeSelf());
+        // One frame's turn, as the joint makes it.
+        bucket->transform()->SetLocalRotation(Quaternion::AngleAxis(c.toDegrees, Vector3::right()));
+        Step(1);
+        EXPECT_EQ(pickFill->activeSelf(), c.scoops);
+        EXPECT_EQ(switchBtn->activeSelf(), c.scoops);
+    }
+
+    // Hidden at a station with the bucket curled, shown again at the pile tipped: the pose it
+    // left with is not a turn it made here.
+    BuildRun(18);
+    TiltBucket(-10.0f);
+    WorkAt({0, 0, 0});
+    work->SetActive(false);
+    Step(1);
+    bucket->transform()->SetLocalRotation(Quaternion::AngleAxis(10.0f, Vector3::right()));
+    WorkAt({0, 0, 0});
+    EXPECT_FALSE(pickFill->activeSelf());
+}
+
 TEST_F(RockDeliveryTest, SecondAndThirdStationsOpenWithTheirLoads) {
     BuildRun(31);
     for (int k = 0; k < 6; ++k) {

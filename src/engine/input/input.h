@@ -15,7 +15,9 @@
 ///   with sensitivity 3 and gravity 3 per second, snapping to 0 when the direction reverses;
 ///   GetAxisRaw gives -1, 0 or 1. A game controller's left stick (and, for "Vertical", its
 ///   triggers) drive them proportionally, unsmoothed, past a dead zone; the larger of the
-///   keyboard and the controllers wins (see InputState::axis).
+///   keyboard and the controllers wins (see InputState::axis). The right stick drives neither:
+///   controls only a controller has read it, and the triggers on their own, through
+///   InputState::controllerAxis.
 /// - "Mouse X", "Mouse Y": the pointer's movement this frame in pixels × 0.1, not smoothed
 ///   (the first touch moves the pointer on touch screens).
 /// - "Mouse ScrollWheel": the wheel this frame × 0.1.

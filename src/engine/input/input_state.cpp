@@ -43,18 +43,43 @@ float Larger(float a, float b) {
     return std::fabs(b) > std::fabs(a) ? b : a;
 }
 
-// One controller's contribution to "Horizontal" (x) and "Vertical" (y), each -1..1.
-Vector2 AnalogAxes(const InputState::ControllerAxes& axes) {
-    Vector2 stick(Get(axes, ControllerAxis::LeftX), Get(axes, ControllerAxis::LeftY));
+// A stick past its dead zone, each component -1..1. Radial: the direction is kept, only the
+// length is rescaled, so a diagonal push does not lose one component to a per-axis dead zone.
+Vector2 Stick(const InputState::ControllerAxes& axes, ControllerAxis x, ControllerAxis y) {
+    Vector2 stick(Get(axes, x), Get(axes, y));
     const float m = stick.magnitude();
-    // Radial: the direction is kept, only the length is rescaled, so a diagonal push does not
-    // lose one component to a per-axis dead zone.
     stick =
         m > 0.0f ? stick * (BeyondDeadZone(m, InputState::kStickDeadZone) / m) : Vector2::zero();
+    return {std::clamp(stick.x, -1.0f, 1.0f), std::clamp(stick.y, -1.0f, 1.0f)};
+}
+
+float Trigger(const InputState::ControllerAxes& axes, ControllerAxis t) {
+    return std::clamp(BeyondDeadZone(Get(axes, t), InputState::kTriggerDeadZone), 0.0f, 1.0f);
+}
+
+// One controller's axes past their dead zones.
+InputState::ControllerAxes Live(const InputState::ControllerAxes& axes) {
+    using A = ControllerAxis;
+    InputState::ControllerAxes out{};
+    const auto set = [&out](A a, float v) { out[static_cast<std::size_t>(a)] = v; };
+    const Vector2 left = Stick(axes, A::LeftX, A::LeftY);
+    const Vector2 right = Stick(axes, A::RightX, A::RightY);
+    set(A::LeftX, left.x);
+    set(A::LeftY, left.y);
+    set(A::RightX, right.x);
+    set(A::RightY, right.y);
+    set(A::LeftTrigger, Trigger(axes, A::LeftTrigger));
+    set(A::RightTrigger, Trigger(axes, A::RightTrigger));
+    return out;
+}
+
+// One controller's contribution to "Horizontal" (x) and "Vertical" (y), each -1..1, from its
+// live axes: the left stick, and the triggers' difference for "Vertical".
+Vector2 AnalogAxes(const InputState::ControllerAxes& live) {
     const float triggers =
-        BeyondDeadZone(Get(axes, ControllerAxis::RightTrigger), InputState::kTriggerDeadZone) -
-        BeyondDeadZone(Get(axes, ControllerAxis::LeftTrigger), InputState::kTriggerDeadZone);
-    return {std::clamp(stick.x, -1.0f, 1.0f), std::clamp(Larger(stick.y, triggers), -1.0f, 1.0f)};
+        Get(live, ControllerAxis::RightTrigger) - Get(live, ControllerAxis::LeftTrigger);
+    return {Get(live, ControllerAxis::LeftX),
+            std::clamp(Larger(Get(live, ControllerAxis::LeftY), triggers), -1.0f, 1.0f)};
 }
 }  // namespace
 
@@ -251,9 +276,13 @@ void InputState::NextFrame(float dt) {
 
     frameControllers_ = controllers_;
     Vector2 analog;
+    frameAnalog_.fill(0.0f);
     for (const auto& [id, axes] : frameControllers_) {
-        const Vector2 a = AnalogAxes(axes);
+        const ControllerAxes live = Live(axes);
+        const Vector2 a = AnalogAxes(live);
         analog = {Larger(analog.x, a.x), Larger(analog.y, a.y)};
+        for (std::size_t i = 0; i < live.size(); ++i)
+            frameAnalog_[i] = Larger(frameAnalog_[i], live[i]);
     }
     keyAxes_[0].analog = analog.x;
     keyAxes_[1].analog = analog.y;
@@ -321,6 +350,11 @@ float InputState::analogAxis(std::string_view name) const {
             return a.analog;
     }
     return 0.0f;
+}
+
+float InputState::controllerAxis(ControllerAxis axis) const {
+    const auto i = static_cast<std::size_t>(axis);
+    return i < frameAnalog_.size() ? frameAnalog_[i] : 0.0f;
 }
 
 bool InputState::axis(std::string_view name, bool raw, float& out) const {

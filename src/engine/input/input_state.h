@@ -16,15 +16,15 @@
 
 namespace kestrel {
 
-/// A game controller's analog axes as the device reports them: the left stick -1..1 with y
+/// A game controller's analog axes as the device reports them: the sticks -1..1 with y
 /// positive pushed forward (away from the player), the triggers 0 (released) .. 1.
-enum class ControllerAxis : int { LeftX, LeftY, LeftTrigger, RightTrigger, Count };
+enum class ControllerAxis : int { LeftX, LeftY, LeftTrigger, RightTrigger, RightX, RightY, Count };
 
 class InputState {
 public:
     using ControllerAxes = std::array<float, static_cast<std::size_t>(ControllerAxis::Count)>;
 
-    /// Radial dead zone of the left stick: a deflection up to this reads 0, beyond it the
+    /// Radial dead zone of each stick: a deflection up to this reads 0, beyond it the
     /// deflection is rescaled so that the edge of the dead zone reads ~0 and full reads 1.
     static constexpr float kStickDeadZone = 0.15f;
     /// Dead zone of each trigger (rescaled the same way): resting triggers often report a
@@ -95,6 +95,12 @@ public:
     /// The controllers' part of "Horizontal" or "Vertical" this frame (-1..1, after the dead
     /// zone, unsmoothed); 0 for any other name.
     float analogAxis(std::string_view name) const;
+    /// One controller axis this frame, after its dead zone (each stick's radially, so a diagonal
+    /// push keeps both components; each trigger's on its own): of the controllers, the one
+    /// deflected most on that axis; 0 when none is connected. Unlike "Horizontal" and
+    /// "Vertical" no key feeds it: it is the controllers' own reading, for controls that only a
+    /// controller has (the right stick, the triggers on their own).
+    float controllerAxis(ControllerAxis axis) const;
     /// Each connected controller's axes (as set, clamped) as of this frame.
     const std::map<int, ControllerAxes>& controllers() const { return frameControllers_; }
 
@@ -152,6 +158,7 @@ private:
     std::vector<Touch> frameTouches_;
     std::vector<PointerEvent> framePointerEvents_;
     std::map<int, ControllerAxes> frameControllers_;
+    ControllerAxes frameAnalog_{};
     // "Horizontal" first, "Vertical" second (NextFrame fills their analog values in this order).
     std::vector<KeyAxis> keyAxes_ = {
         {"Horizontal", KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::A, KeyCode::D},

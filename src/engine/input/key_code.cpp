@@ -100,6 +100,8 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(KeyCode::Count)>
     "JoystickButton1",
     "JoystickButton2",
     "JoystickButton3",
+    "JoystickButton4",
+    "JoystickButton5",
 };
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {

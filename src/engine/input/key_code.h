@@ -100,6 +100,9 @@ enum class KeyCode : int {
     JoystickButton1,
     JoystickButton2,
     JoystickButton3,
+    /// A game controller's left and right shoulder buttons.
+    JoystickButton4,
+    JoystickButton5,
     Count,
 };
 

@@ -1,5 +1,7 @@
 #include "game/mechanics/StoneDrop.h"
 
+#include <algorithm>
+
 #include "game/levels/SceneRefs.h"
 #include "game/mechanics/SandZones.h"
 #include "game/mission/GameManagerzz.h"
@@ -37,6 +39,10 @@ void StoneDrop::Start() {
     Show(SandPickCollider, false);
 }
 
+void StoneDrop::OnEnable() {
+    haveLastWorldQx = false;
+}
+
 void StoneDrop::OnTriggerEnter(Collider* other) {
     TrackSandZones(other, true, SandPick_Bool, SandDrop_Bool);
 }
@@ -50,9 +56,15 @@ void StoneDrop::Update() {
         return;
     const int k = EcuvatorCarFillHandSandCounter;
 
-    // Scoop: the bucket held level in the pile fills it and takes the pile a stage down.
+    // Scoop: the bucket held level in the pile fills it and takes the pile a stage down. Level
+    // is the window on the world q.x; a bucket turning fast passes it between two frames, so
+    // the turn since the last frame counts as well as where the bucket is now.
     const float worldQx = EcuvatorHandObj->transform()->rotation().x;
-    if (SandPick_Bool && worldQx >= -0.007375402f && worldQx <= 0.004137508f) {
+    const float lastQx = haveLastWorldQx ? lastWorldQx : worldQx;
+    lastWorldQx = worldQx;
+    haveLastWorldQx = true;
+    const float low = std::min(lastQx, worldQx), high = std::max(lastQx, worldQx);
+    if (SandPick_Bool && high >= -0.007375402f && low <= 0.004137508f) {
         TakePileStageDown(k, StaticSandDumb1, StaticSandDumb2, StaticSandDumb3, *this);
         Show(EcuvatorSandPickFillHandSand, true);
         Show(SwitchToBtn, true);
@@ -167,5 +179,7 @@ void StoneDrop::Reflect(Reflector& r) {
     KESTREL_FIELD(Stone1DropBool);
     KESTREL_FIELD(Stone2DropBool);
     KESTREL_FIELD(Stone3DropBool);
+    KESTREL_FIELD(lastWorldQx);
+    KESTREL_FIELD(haveLastWorldQx);
     KESTREL_METHOD(CarControlsBtnClick);
 }

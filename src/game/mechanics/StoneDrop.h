@@ -46,9 +46,14 @@ public:
 
     /// First frame: work mode at the full pile.
     void Start() override;
+    /// Shown again (the work copy at a station): the bucket's last frame is not this visit's.
+    void OnEnable() override;
     void OnTriggerEnter(kestrel::Collider* other) override;
     void OnTriggerExit(kestrel::Collider* other) override;
-    /// The scoop test, then the dump test.
+    /// The scoop test, then the dump test. The scoop window is narrower than one frame's turn of
+    /// a long hold, so the scoop counts when the bucket's world q.x reached the window at any
+    /// point between the last frame and this one (it passed through level), not only when it
+    /// rests inside it.
     void Update() override;
 
     /// The switch button: back to driving with the next load state.
@@ -69,4 +74,7 @@ private:
     bool Stone1DropBool = true;
     bool Stone2DropBool = true;
     bool Stone3DropBool = true;
+    /// The bucket's world q.x in the last frame of this visit, when there was one.
+    float lastWorldQx = 0.0f;
+    bool haveLastWorldQx = false;
 };

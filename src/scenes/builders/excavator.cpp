@@ -1,13 +1,16 @@
 #include "scenes/builders/excavator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/input/input_state.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/camera.h"
 #include "engine/ui/event_trigger.h"
+#include "game/cameras/RaceInputManager.h"
 #include "game/mechanics/EcuvatorButtonsCheck.h"
 #include "game/mechanics/ExcavatorPostionManager.h"
 #include "game/mechanics/ExcuvatorHand1.h"
@@ -22,6 +25,7 @@
 #include "game/mechanics/LeverJoint.h"
 #include "game/mechanics/ScrollingTextures.h"
 #include "game/mechanics/SliderJoint.h"
+#include "game/mission/GameManagerzz.h"
 #include "scenes/builders/excavator_strings.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/scene_behaviours.h"
@@ -338,6 +342,13 @@ ExcavatorRig BuildExcavatorRig(World& world, const ExcavatorSpec& spec) {
     return rig;
 }
 
+void ParkExcavator(const ExcavatorRig& rig) {
+    rig.body->SetKinematic(true);
+    rig.tracks->SetEnabled(false);
+    for (Collider* c : rig.drive->GetComponentsInChildren<Collider>(true))
+        c->gameObject()->tag = "Untagged";
+}
+
 void SelectTool(const ExcavatorRig& rig, ExcavatorTool tool) {
     const auto chosen = static_cast<std::size_t>(tool);
     for (const auto* tools : {&rig.workTools, &rig.driveTools}) {
@@ -440,6 +451,14 @@ void AddArmKeysHelp(World& world, GameObject* pauseDialogue) {
         return;
     ui::Label(world, "ArmKeysHelp", pauseDialogue, ui::anchor::kBottom, {760, 36}, {0, 112},
               ExcavatorStrings::Get("arm_keys"), 22, ui::colors::kTextDim);
+}
+
+void KeepCameraOffArmKeys(World& world, const MissionScene& m, const ArmButtons& buttons) {
+    if (m.raceInput == nullptr)
+        return;
+    auto* keys = world.CreateGameObject("ArmCameraKeys")->AddComponent<ArmCameraKeys>();
+    keys->inputManager = m.raceInput;
+    keys->armControls = buttons.GearButton3;
 }
 
 void FollowExcavator(GameObject* missionCamera, const ExcavatorRig& rig) {
@@ -565,6 +584,24 @@ ArmSliders BuildArmSliders(World& world, const HudParts& hud,
     }
     for (GameObject* g : {a.GearButton1, a.GearButton2, a.GearButton3})
         g->SetActive(false);
+
+    auto* keys = world.CreateGameObject("ArmSliderKeys")->AddComponent<ArmSliderKeys>();
+    for (Slider* slider : {a.boomLever, a.stickSlider, a.bucketSlider}) {
+        keys->sliders.emplace_back(slider);
+        keys->held.push_back(0);
+    }
+    for (Behaviour* b : levers) {
+        if (b)
+            keys->leverJoints.emplace_back(b);
+    }
+    for (Behaviour* b : sticks) {
+        if (b)
+            keys->stickJoints.emplace_back(b);
+    }
+    for (Behaviour* b : grabs) {
+        if (b)
+            keys->grabJoints.emplace_back(b);
+    }
     return a;
 }
 
@@ -583,30 +620,73 @@ void ArmPoseMirror::Reflect(Reflector& r) {
     KESTREL_FIELD(to);
 }
 
-// ---- ArmKeys ---------------------------------------------------------------------------------
+// ---- Keys and controller ----------------------------------------------------------------
 
-int ArmKeys::Wanted(std::size_t i) {
-    switch (i) {
-        case 0: {
-            // Boom: W (or Up, or the left stick pushed away) lifts it.
-            const float v = Input::GetAxisRaw("Vertical");
-            return v > 0.0f ? -1 : (v < 0.0f ? 1 : 0);
+namespace {
+
+bool Key(KeyCode a, KeyCode b = KeyCode::None) {
+    return Input::GetKey(a) || (b != KeyCode::None && Input::GetKey(b));
+}
+
+/// The direction and share of a controller axis that turns the joint negatively when it is
+/// positive (0 below the threshold).
+ArmInput FromAxis(float value) {
+    if (std::fabs(value) < kArmAxisThreshold)
+        return {};
+    return {value > 0.0f ? -1 : 1, std::min(std::fabs(value), 1.0f), false};
+}
+
+}  // namespace
+
+ArmInput ReadArmInput(ArmJoint joint) {
+    const InputState& in = InputState::Get();
+    // The arm works with the arrows as driving does: reading the driving axes tells the UI's
+    // keyboard focus to leave the arrows to the game.
+    (void)Input::GetAxisRaw(joint == ArmJoint::Stick ? "Horizontal" : "Vertical");
+    switch (joint) {
+        case ArmJoint::Boom: {
+            // W (or Up) lifts it, S (or Down) lowers it; both held, neither.
+            const bool up = Key(KeyCode::W, KeyCode::UpArrow);
+            const bool down = Key(KeyCode::S, KeyCode::DownArrow);
+            if (up != down)
+                return {up ? -1 : 1, 1.0f, true};
+            if (up)
+                return {};
+            // The right stick pushed away lifts it.
+            return FromAxis(in.controllerAxis(ControllerAxis::RightY));
         }
-        case 1: {
-            // Stick: A (or Left) pulls it in, D (or Right) reaches out.
-            const float h = Input::GetAxisRaw("Horizontal");
-            return h < 0.0f ? 1 : (h > 0.0f ? -1 : 0);
+        case ArmJoint::Stick: {
+            // A (or Left) pulls it in, D (or Right) reaches out.
+            const bool in_ = Key(KeyCode::A, KeyCode::LeftArrow);
+            const bool out = Key(KeyCode::D, KeyCode::RightArrow);
+            if (in_ != out)
+                return {in_ ? 1 : -1, 1.0f, true};
+            if (in_)
+                return {};
+            // The right stick pushed right reaches out.
+            return FromAxis(in.controllerAxis(ControllerAxis::RightX));
         }
+        case ArmJoint::Bucket:
         default: {
-            // Bucket: Q or the controller's X curls it, E or Y tips it.
-            if (Input::GetKey(KeyCode::Q) || Input::GetKey(KeyCode::JoystickButton2))
-                return -1;
-            if (Input::GetKey(KeyCode::E) || Input::GetKey(KeyCode::JoystickButton3))
-                return 1;
-            return 0;
+            // Q curls it, E tips it (Q first).
+            if (Key(KeyCode::Q))
+                return {-1, 1.0f, true};
+            if (Key(KeyCode::E))
+                return {1, 1.0f, true};
+            // The left shoulder curls, the right one tips; else the triggers, in proportion.
+            const bool curl = Key(KeyCode::JoystickButton4);
+            const bool tip = Key(KeyCode::JoystickButton5);
+            if (curl != tip)
+                return {curl ? -1 : 1, 1.0f, false};
+            if (curl)
+                return {};
+            return FromAxis(in.controllerAxis(ControllerAxis::LeftTrigger) -
+                            in.controllerAxis(ControllerAxis::RightTrigger));
         }
     }
 }
+
+// ---- ArmKeys ---------------------------------------------------------------------------------
 
 void ArmKeys::Set(std::size_t i, int direction) {
     if (i >= joints.size() || i >= held.size() || !joints[i] || held[i] == direction)
@@ -624,8 +704,18 @@ void ArmKeys::Set(std::size_t i, int direction) {
 }
 
 void ArmKeys::Update() {
-    for (std::size_t i = 0; i < joints.size(); ++i)
-        Set(i, Wanted(i));
+    for (std::size_t i = 0; i < joints.size() && i < 3; ++i) {
+        const ArmInput wanted = ReadArmInput(static_cast<ArmJoint>(i));
+        Set(i, wanted.direction);
+        if (wanted.key || wanted.direction == 0 || !joints[i])
+            continue;
+        // The controller's share of the full rate: the joint speeds up to it as a held button
+        // does and turns no faster.
+        HoldJoint& joint = *joints[i];
+        const float rate = wanted.amount * kArmControllerRate;
+        float& held = wanted.direction < 0 ? joint.speed : joint.speed2;
+        held = std::min(held, rate);
+    }
 }
 
 void ArmKeys::OnDisable() {
@@ -641,6 +731,97 @@ void ArmKeys::Reflect(Reflector& r) {
     KESTREL_FIELD(positiveDown);
     KESTREL_FIELD(positiveUp);
     KESTREL_FIELD(held);
+}
+
+// ---- ArmSliderKeys ---------------------------------------------------------------------------
+
+void ArmSliderKeys::Press(std::size_t i, bool down) {
+    if (i >= held.size() || (held[i] != 0) == down)
+        return;
+    held[i] = down ? 1 : 0;
+    const std::vector<Ref<Behaviour>>* lists[] = {&leverJoints, &stickJoints, &grabJoints};
+    if (i >= 3)
+        return;
+    for (const Ref<Behaviour>& joint : *lists[i]) {
+        if (joint)
+            CallMethod(*joint, down ? "BtnClickDown" : "BtnClickUp");
+    }
+}
+
+void ArmSliderKeys::Update() {
+    const bool working = GameManagerzz::MobileControlCounter == 0;
+    for (std::size_t i = 0; i < sliders.size() && i < held.size() && i < 3; ++i) {
+        Slider* slider = sliders[i].get();
+        if (!working || slider == nullptr || !slider->gameObject()->activeInHierarchy()) {
+            Press(i, false);
+            continue;
+        }
+        const ArmInput wanted = ReadArmInput(static_cast<ArmJoint>(i));
+        if (wanted.direction == 0) {
+            Press(i, false);
+            continue;
+        }
+        Press(i, true);
+        const auto dir = static_cast<float>(wanted.direction);
+        if (i == 0) {
+            // The lever: below the centre turns the boom negatively.
+            slider->SetValue(0.5f + 0.5f * dir * wanted.amount);
+        } else {
+            // A higher value is a more negative angle.
+            slider->SetValue(std::clamp(
+                slider->value() - dir * wanted.amount * kArmSliderRate * Time::deltaTime(), 0.0f,
+                1.0f));
+        }
+    }
+}
+
+void ArmSliderKeys::OnDisable() {
+    for (std::size_t i = 0; i < held.size(); ++i)
+        Press(i, false);
+}
+
+void ArmSliderKeys::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(sliders);
+    KESTREL_FIELD(leverJoints);
+    KESTREL_FIELD(stickJoints);
+    KESTREL_FIELD(grabJoints);
+    KESTREL_FIELD(held);
+}
+
+// ---- ArmCameraKeys ---------------------------------------------------------------------------
+
+void ArmCameraKeys::Take(bool take) {
+    RaceInputManager* kit = inputManager.get();
+    if (kit == nullptr || taken == take)
+        return;
+    if (take) {
+        lookLeftKey = kit->lookLeftKey;
+        lookRightKey = kit->lookRightKey;
+        kit->lookLeftKey = KeyCode::None;
+        kit->lookRightKey = KeyCode::None;
+    } else {
+        kit->lookLeftKey = lookLeftKey;
+        kit->lookRightKey = lookRightKey;
+    }
+    taken = take;
+}
+
+void ArmCameraKeys::Update() {
+    Take(armControls && armControls->activeInHierarchy());
+}
+
+void ArmCameraKeys::OnDisable() {
+    Take(false);
+}
+
+void ArmCameraKeys::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(inputManager);
+    KESTREL_FIELD(armControls);
+    KESTREL_FIELD(lookLeftKey);
+    KESTREL_FIELD(lookRightKey);
+    KESTREL_FIELD(taken);
 }
 
 }  // namespace kestrel::scenes

@@ -17,9 +17,12 @@
 ///
 /// The arm's on-screen controls (BuildArmButtons) are hold buttons in three groups
 /// ("GearButton1" boom, "GearButton2" stick, "GearButton3" bucket; in the sand tutorial group 2
-/// holds boom and stick and group 1 stays empty), with a hint pointer over each button. The
-/// keyboard and a game controller work the same joints (ArmKeys): W/S or the left stick's y the
-/// boom, A/D or its x the stick, Q/E or the X/Y buttons the bucket.
+/// holds boom and stick and group 1 stays empty), with a hint pointer over each button; the car
+/// lift's are a lever and two sliders (BuildArmSliders). The keyboard and a game controller
+/// work the same joints (ReadArmInput; ArmKeys, ArmSliderKeys): W/S (or Up/Down) the boom, A/D
+/// (or Left/Right) the stick, Q/E the bucket; on a controller the right stick's y the boom and
+/// its x the stick, the left shoulder or trigger curls the bucket and the right one tips it,
+/// each in proportion to how far it is pushed. The left stick only drives.
 
 #include <string>
 #include <vector>
@@ -30,6 +33,7 @@
 
 class HoldJoint;
 class LeverJoint;
+class RaceInputManager;
 class ScrollingTextures;
 class SliderJoint;
 
@@ -98,6 +102,11 @@ struct ExcavatorSpec {
 
 /// Builds both copies; the work copy is left inactive.
 ExcavatorRig BuildExcavatorRig(World& world, const ExcavatorSpec& spec);
+
+/// Makes the rig's drive-mode machine a parked look (the static copy a hand-over station shows
+/// while another vehicle is driven): its body moved only by code, its tracks off, and no tag
+/// any station, goal or traffic sensor reads.
+void ParkExcavator(const ExcavatorRig& rig);
 
 /// Shows the tool `tool` on both copies and hides the others.
 void SelectTool(const ExcavatorRig& rig, ExcavatorTool tool);
@@ -169,6 +178,11 @@ ExcavatorRig AddWorkCopy(World& world, const ExcavatorRig& rig, const std::strin
 /// The keys of the arm, as a line at the foot of the pause dialogue.
 void AddArmKeysHelp(World& world, GameObject* pauseDialogue);
 
+/// With the follow camera (MissionCamera::Follow), whose racing kit looks left and right with Q
+/// and E, the bucket's keys: keeps the camera off them while the arm's buttons are on screen
+/// (ArmCameraKeys). Does nothing for a mission on the vehicle package's camera.
+void KeepCameraOffArmKeys(World& world, const MissionScene& m, const ArmButtons& buttons);
+
 /// Has the vehicle camera follow the drive-mode excavator while it is active (the mission's
 /// truck camera follows only trucks); it comes before the trucks, so a parked truck of the
 /// scene does not take the camera from it.
@@ -188,9 +202,39 @@ public:
     void Reflect(Reflector& r) override;
 };
 
+/// The arm's three joints, in the order of the controls.
+enum class ArmJoint : int { Boom, Stick, Bucket };
+
+/// What the keys and a game controller ask of one arm joint this frame.
+struct ArmInput {
+    /// -1 the joint's negative turn (boom up, stick out, bucket curled), 1 its positive turn,
+    /// 0 nothing.
+    int direction = 0;
+    /// How much of it, 0..1: 1 for a key or a shoulder button, else how far the stick or the
+    /// trigger is pushed.
+    float amount = 0.0f;
+    /// It comes from the keyboard (whose hold joints speed up as their buttons do).
+    bool key = false;
+};
+
+/// A controller's stick or trigger pushed less than this moves no joint, so a push straight
+/// along one axis of the right stick does not also creep the joint on the other.
+inline constexpr float kArmAxisThreshold = 0.1f;
+/// The rate a hold joint turns at with the controller pushed all the way, degrees per second
+/// (a push of a share s holds it at s times this; it speeds up to it as a held button does).
+inline constexpr float kArmControllerRate = 40.0f;
+/// How fast a position slider moves with its key held or the controller pushed all the way, in
+/// slider values (0..1) per second.
+inline constexpr float kArmSliderRate = 0.5f;
+
+/// The keys win over the controller when one of a joint's keys is held. Reading it marks the
+/// driving axes read, so the UI's keyboard focus leaves the arrows to the arm.
+ArmInput ReadArmInput(ArmJoint joint);
+
 /// Works the arm's hold joints from the keyboard and a game controller while its object (the
-/// work copy) is active: each joint has a key pair (or an axis) whose press calls the same
-/// handler as holding its on-screen button.
+/// work copy) is active: each joint has a key pair and a controller input (ReadArmInput) whose
+/// press calls the same handler as holding its on-screen button; a controller holds the
+/// joint's rate at its share of kArmControllerRate.
 class ArmKeys : public Behaviour {
     KESTREL_COMPONENT(ArmKeys)
 public:
@@ -209,9 +253,57 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
-    /// The direction the keys and the controller ask of joint `i` this frame.
-    static int Wanted(std::size_t i);
     void Set(std::size_t i, int direction);
+};
+
+/// While `armControls` (the bucket's button group) is on screen, the racing kit's look-left and
+/// look-right keys read nothing, so Q and E work the bucket only; when the group goes, the keys
+/// the kit had come back.
+class ArmCameraKeys : public Behaviour {
+    KESTREL_COMPONENT(ArmCameraKeys)
+public:
+    ArmCameraKeys() = default;
+    ArmCameraKeys(const ArmCameraKeys&) = default;
+
+    Ref<RaceInputManager> inputManager;
+    Ref<GameObject> armControls;
+    /// The kit's keys while they are taken.
+    KeyCode lookLeftKey = KeyCode::None;
+    KeyCode lookRightKey = KeyCode::None;
+    bool taken = false;
+
+    void Update() override;
+    void OnDisable() override;
+    void Reflect(Reflector& r) override;
+
+private:
+    void Take(bool take);
+};
+
+/// Works the car lift's lever and sliders from the keyboard and a game controller while the
+/// driving controls are hidden and the control is on screen: the boom's lever goes to
+/// 0.5 ± 0.5 × the input's share while it is held and springs back when let go; a position
+/// slider moves by its share of kArmSliderRate per second. Each press and release calls the
+/// joints' handlers as touching the control does.
+class ArmSliderKeys : public Behaviour {
+    KESTREL_COMPONENT(ArmSliderKeys)
+public:
+    ArmSliderKeys() = default;
+    ArmSliderKeys(const ArmSliderKeys&) = default;
+
+    /// Boom lever, stick slider, grab slider (ArmJoint order).
+    std::vector<Ref<Slider>> sliders;
+    /// The joint behaviours each works (one per work copy of the arm).
+    std::vector<Ref<Behaviour>> leverJoints, stickJoints, grabJoints;
+    /// Per slider: 1 while the keys or the controller hold it, else 0.
+    std::vector<int> held;
+
+    void Update() override;
+    void OnDisable() override;
+    void Reflect(Reflector& r) override;
+
+private:
+    void Press(std::size_t i, bool down);
 };
 
 }  // namespace kestrel::scenes

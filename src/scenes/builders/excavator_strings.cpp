@@ -100,6 +100,12 @@ constexpr MenuLabel kLabels[] = {
                       "समय समाप्त: कार बंदरगाह की कीचड़ में धँस गई",
                       "時間切れ：車は港の泥に沈んだ"}},
     // Station and switch buttons.
+    {"to_excavator", {"Excavator", "挖掘机", "Bagger", "Excavadora", "Pelleteuse", "खुदाई मशीन", "ショベル"}},
+    {"quay_lift_msg", {"Lift the car out at the gap in the bollards", "在系缆桩的缺口处把汽车吊出来",
+                       "Hebe das Auto an der Lücke in den Pollern heraus",
+                       "Saca el coche por el hueco entre los bolardos",
+                       "Sortez la voiture à la brèche des bornes",
+                       "बोलार्ड के बीच की खाली जगह से कार निकालें", "係船柱のすき間から車を吊り上げよう"}},
     {"dig_here", {"Dig here", "在此挖掘", "Hier graben", "Cavar aquí", "Creuser ici",
                   "यहाँ खोदें", "ここで掘る"}},
     {"dump_here", {"Dump here", "在此卸料", "Hier abladen", "Descargar aquí", "Déverser ici",
