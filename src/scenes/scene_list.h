@@ -15,6 +15,7 @@ inline constexpr int kLevel7BuildIndex = 8;
 inline constexpr int kLevel8BuildIndex = 9;
 inline constexpr int kLevel9BuildIndex = 10;
 inline constexpr int kLevel10BuildIndex = 11;
+inline constexpr int kLevel12BuildIndex = 13;
 inline constexpr int kLevel13BuildIndex = 14;
 inline constexpr int kLevel14BuildIndex = 15;
 inline constexpr int kLevel15BuildIndex = 16;
@@ -51,6 +52,9 @@ void BuildScene09(World& world);
 void BuildScene10(World& world);
 /// Level 10: two logs carried by excavator from the forest track to the log yard.
 void BuildScene11(World& world);
+/// Level 12: supplies over the mountain pass (two traffic cars), the tunnel road's rubble
+/// cleared by excavator.
+void BuildScene13(World& world);
 /// Level 13: a boulder on the forest road broken with the rock breaker.
 void BuildScene14(World& world);
 /// Level 14: stone gathering on the upper quarry terrace, without help.

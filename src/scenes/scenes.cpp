@@ -31,6 +31,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kLevel8BuildIndex, "Level8", scenes::BuildScene09);
     SceneManager::Register(scenes::kLevel9BuildIndex, "Level9", scenes::BuildScene10);
     SceneManager::Register(scenes::kLevel10BuildIndex, "Level10", scenes::BuildScene11);
+    SceneManager::Register(scenes::kLevel12BuildIndex, "Level12", scenes::BuildScene13);
     SceneManager::Register(scenes::kLevel13BuildIndex, "Level13", scenes::BuildScene14);
     SceneManager::Register(scenes::kLevel14BuildIndex, "Level14", scenes::BuildScene15);
     SceneManager::Register(scenes::kLevel15BuildIndex, "Level15", scenes::BuildScene16);

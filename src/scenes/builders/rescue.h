@@ -1,0 +1,31 @@
+#pragma once
+/// Pieces the flood-rescue and hand-over missions share: the parked copy of a drivable machine
+/// (what a station shows where the machine waits), the parked look of the player's truck, and a
+/// marked bay of a goal yard.
+
+#include <string>
+
+#include "engine/engine.h"
+
+namespace kestrel {
+class Rigidbody;
+class TrackedController;
+}  // namespace kestrel
+
+namespace kestrel::scenes {
+
+/// Makes a drivable machine a parked copy: no engine, a body moved only by code, no tag any
+/// station or goal reads.
+void MakeParkedCopy(Rigidbody* body, TrackedController* tracks);
+
+/// The parked look of truck model `truckIndex` for a station's `TruckTemp` (inactive, named
+/// "TruckTemp"; its trailer hidden, as the real trailer stays where it stands); null for a
+/// model outside the five, of which the mission activates none.
+GameObject* BuildParkedTruckLook(World& world, int truckIndex);
+
+/// One bay of a goal yard: a trigger of `size` (x, z; 3 m high) at the ground point `centre`
+/// under `yard`, with a see-through mark of `color` on the ground.
+GameObject* BuildYardBay(World& world, GameObject* yard, const std::string& name, Vector3 centre,
+                         Vector3 size, Color color);
+
+}  // namespace kestrel::scenes
