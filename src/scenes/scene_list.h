@@ -8,6 +8,7 @@ namespace kestrel::scenes {
 inline constexpr int kSplashBuildIndex = 0;
 inline constexpr int kMenuSceneBuildIndex = 1;
 inline constexpr int kLevel1BuildIndex = 2;
+inline constexpr int kLevel2BuildIndex = 3;
 inline constexpr int kLevel4BuildIndex = 5;
 inline constexpr int kLevel5BuildIndex = 6;
 inline constexpr int kLevel6BuildIndex = 7;
@@ -38,6 +39,9 @@ void BuildScene00(World& world);
 void BuildScene01(World& world);
 /// Level 1: the first off-road haul.
 void BuildScene02(World& world);
+/// Level 2: the flooded farm's supply container lifted out by excavator and taken to the relief
+/// camp on the truck's trailer.
+void BuildScene03(World& world);
 /// Level 4: hitch and haul (back under the parked trailer, take it to the gravel pit).
 void BuildScene05(World& world);
 /// Level 5: stone gathering with the bulldozer on the quarry road (the blade's tutorial).

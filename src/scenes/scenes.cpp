@@ -24,6 +24,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kSplashBuildIndex, "Splash", scenes::BuildScene00);
     SceneManager::Register(scenes::kMenuSceneBuildIndex, "Menu", scenes::BuildScene01);
     SceneManager::Register(scenes::kLevel1BuildIndex, "Level1", scenes::BuildScene02);
+    SceneManager::Register(scenes::kLevel2BuildIndex, "Level2", scenes::BuildScene03);
     SceneManager::Register(scenes::kLevel4BuildIndex, "Level4", scenes::BuildScene05);
     SceneManager::Register(scenes::kLevel5BuildIndex, "Level5", scenes::BuildScene06);
     SceneManager::Register(scenes::kLevel6BuildIndex, "Level6", scenes::BuildScene07);
