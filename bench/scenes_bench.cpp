@@ -131,8 +131,8 @@ BENCHMARK(Level1Frame)->Unit(benchmark::kMicrosecond);
 
 /// Every built mission but level 1 (which has its own figures above), by build index.
 void BuiltMissions(benchmark::internal::Benchmark* b) {
-    for (int buildIndex :
-         {3, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 22, 24, 25, 26, 27, 28, 29, 31})
+    for (int buildIndex : {3,  5,  6,  7,  8,  9,  10, 11, 13, 14, 15, 16, 17,
+                           18, 19, 20, 21, 22, 24, 25, 26, 27, 28, 29, 31})
         b->Arg(buildIndex);
 }
 

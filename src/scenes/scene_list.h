@@ -24,6 +24,7 @@ inline constexpr int kLevel16BuildIndex = 17;
 inline constexpr int kLevel17BuildIndex = 18;
 inline constexpr int kLevel18BuildIndex = 19;
 inline constexpr int kLevel19BuildIndex = 20;
+inline constexpr int kLevel20BuildIndex = 21;
 inline constexpr int kLevel21BuildIndex = 22;
 inline constexpr int kLevel23BuildIndex = 24;
 inline constexpr int kLevel24BuildIndex = 25;
@@ -73,6 +74,9 @@ void BuildScene18(World& world);
 void BuildScene19(World& world);
 /// Level 19: levelling three potholes on a city avenue with the bulldozer's blade.
 void BuildScene20(World& world);
+/// Level 20: the flood wall's breach closed with the barrier container, brought by truck
+/// through the river road's traffic and set into the gap by excavator.
+void BuildScene21(World& world);
 /// Level 21: the riverside promenade protected with three loads of rock.
 void BuildScene22(World& world);
 /// Level 23: the market square's sinkhole filled with sand.

@@ -40,6 +40,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kLevel17BuildIndex, "Level17", scenes::BuildScene18);
     SceneManager::Register(scenes::kLevel18BuildIndex, "Level18", scenes::BuildScene19);
     SceneManager::Register(scenes::kLevel19BuildIndex, "Level19", scenes::BuildScene20);
+    SceneManager::Register(scenes::kLevel20BuildIndex, "Level20", scenes::BuildScene21);
     SceneManager::Register(scenes::kLevel21BuildIndex, "Level21", scenes::BuildScene22);
     SceneManager::Register(scenes::kLevel23BuildIndex, "Level23", scenes::BuildScene24);
     SceneManager::Register(scenes::kLevel24BuildIndex, "Level24", scenes::BuildScene25);
