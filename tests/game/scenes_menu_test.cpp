@@ -239,16 +239,16 @@ TEST_F(MenuSceneTest, LinkButtonsWithoutEffectAreNotShownAndAFailedAddressIsRepo
 }
 
 TEST_F(MenuSceneTest, AnUnlockedLevelWhoseSceneIsNotBuiltShowsANoticeAndLoadsNothing) {
-    PlayerPrefs::SetInt("UnlockedLevel2", 1);
+    PlayerPrefs::SetInt("UnlockedLevel11", 1);
     LoadReturningMenu();
     Press("PlayBtn");
     Press("OffRoadRescueBtn");
     Step();
-    EXPECT_FALSE(Active("LockLevel2"));
-    Tap("LevelBtn2");
+    EXPECT_FALSE(Active("LockLevel11"));
+    Tap("LevelBtn11");
     EXPECT_TRUE(Active("LevelNotBuiltNotice"));
     EXPECT_FALSE(Active("SelectFinalControls"));
-    EXPECT_EQ(Debug::CountContaining("level 2 (build index 3) is not built yet"), 1u);
+    EXPECT_EQ(Debug::CountContaining("level 11 (build index 12) is not built yet"), 1u);
     Tap("NoticeOkBtn");
     EXPECT_FALSE(Active("LevelNotBuiltNotice"));
     StepSeconds(4.0f);
