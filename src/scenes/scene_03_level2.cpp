@@ -305,12 +305,16 @@ void BuildScene03(World& world) {
                                           chosen, ContainerKind::Feed);
         onTrailer->SetActive(false);
     }
-    // The parked truck's mark on the ground, which goes when the truck is driven again.
+    // The parked truck's mark on the ground and the stand under its trailer's front, which go
+    // when the truck is driven again.
     GameObject* truckMark = models::Pivot(world, "TruckControlPos", nullptr,
                                           {kTruckParked.x, 0.02f, kTruckParked.z - 6.0f});
     models::Box(world, "Mark", truckMark->transform(), Vector3::zero(), {3.6f, 0.04f, 17.0f},
                 models::SharedMaterial("parked_truck_mark", {0.2f, 0.6f, 0.95f, 0.35f},
                                        ShaderKind::Transparent));
+    if (haveTruck)
+        BuildTrailerStand(world, m.trucks[static_cast<std::size_t>(chosen)], kTruckParked, 0.0f,
+                          truckMark->transform());
     truckMark->SetActive(false);
 
     // The relief camp: the goal, with its own arrow and pointer target shown by the trailer's

@@ -334,10 +334,16 @@ void BuildScene21(World& world) {
     picker->ExacuvatorTemp = xTemp.drive;
     picker->ExcuvatorConatinerPickDestination = pick.station;
     picker->MsgDisplay = liftOff;
-    GameObject* bankArrow = terrain::GuidanceArrow(
-        world, "BankArrow", {kPickGround.x, 2.5f, kRampFoot - 2.0f}, 0.0f, 0.0f, 4.0f, 0.3f);
-    picker->excavator = bankArrow;
-    bankArrow->SetActive(false);
+    // Shown with the excavator: the arrow at the bank's ramp and the stand under the parked
+    // trailer's front.
+    GameObject* parked = world.CreateGameObject("ParkedTruckExtras");
+    terrain::GuidanceArrow(world, "BankArrow", {kPickGround.x, 2.5f, kRampFoot - 2.0f}, 0.0f, 0.0f,
+                           4.0f, 0.3f)
+        ->transform()
+        ->SetParent(parked->transform());
+    BuildTrailerStand(world, truck, kTruckParked, 90.0f, parked->transform());
+    picker->excavator = parked;
+    parked->SetActive(false);
 
     // Arrows on the ground showing the way to the pick and the drop, each shown while its
     // station is.

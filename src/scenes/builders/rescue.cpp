@@ -1,5 +1,8 @@
 #include "scenes/builders/rescue.h"
 
+#include <algorithm>
+
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/terrain.h"
@@ -24,6 +27,29 @@ GameObject* BuildParkedTruckLook(World& world, int truckIndex) {
         trailer->gameObject()->SetActive(false);
     look->SetActive(false);
     return look;
+}
+
+GameObject* BuildTrailerStand(World& world, const TruckRig& rig, Vector3 parkedBody,
+                              float parkedYaw, Transform* parent) {
+    // The trailer's pose against the truck's as the rig was built (hitched, straight).
+    Transform* body = rig.truckBody->transform();
+    Transform* trailer = rig.trailer->transform();
+    const Vector3 offset = body->InverseTransformPoint(trailer->position());
+    const auto* bed = rig.trailer->GetComponent<BoxCollider>();
+    const Vector3 size = bed ? bed->size : Vector3(2.4f, 1.9f, 5.6f);
+    const Vector3 centre = bed ? bed->center : Vector3(0.0f, 1.3f, 0.0f);
+    const float underside = centre.y - size.y * 0.5f;
+    // Under the bed's front, a little inside it, its top a little below the bed.
+    const Vector3 local = offset + Vector3(0.0f, 0.0f, centre.z + size.z * 0.5f - 0.6f);
+    const Quaternion facing = Quaternion::Euler(0.0f, parkedYaw, 0.0f);
+    Vector3 at = parkedBody + facing * Vector3(local.x, 0.0f, local.z);
+    const float top = offset.y + underside - 0.03f;
+    at.y = parkedBody.y + top * 0.5f;
+    GameObject* stand =
+        terrain::SolidBox(world, "TrailerStand", at, {size.x * 0.7f, std::max(0.1f, top), 0.6f},
+                          Color(0.35f, 0.36f, 0.38f, 1.0f), parkedYaw);
+    stand->transform()->SetParent(parent);
+    return stand;
 }
 
 GameObject* BuildYardBay(World& world, GameObject* yard, const std::string& name, Vector3 centre,

@@ -14,6 +14,8 @@ class TrackedController;
 
 namespace kestrel::scenes {
 
+struct TruckRig;
+
 /// Makes a drivable machine a parked copy: no engine, a body moved only by code, no tag any
 /// station or goal reads.
 void MakeParkedCopy(Rigidbody* body, TrackedController* tracks);
@@ -22,6 +24,13 @@ void MakeParkedCopy(Rigidbody* body, TrackedController* tracks);
 /// "TruckTemp"; its trailer hidden, as the real trailer stays where it stands); null for a
 /// model outside the five, of which the mission activates none.
 GameObject* BuildParkedTruckLook(World& world, int truckIndex);
+
+/// A stand under the front of `rig`'s trailer for while its truck is parked as a static copy
+/// (the truck body hidden, the trailer left where it stands): a solid block just under the bed's
+/// front end, for the truck body parked at `parkedBody` facing `parkedYaw` degrees. Built under
+/// `parent` (the scene shows it with the parked copy and hides it when the truck drives again).
+GameObject* BuildTrailerStand(World& world, const TruckRig& rig, Vector3 parkedBody,
+                              float parkedYaw, Transform* parent);
 
 /// One bay of a goal yard: a trigger of `size` (x, z; 3 m high) at the ground point `centre`
 /// under `yard`, with a see-through mark of `color` on the ground.
