@@ -387,6 +387,8 @@ void BuildScene13(World& world) {
     plan.workAreas.push_back({{2.5f, 0.0f, 272.0f}, {36.0f, 6.0f, 130.0f}});
     plan.seed = 13 * 5;
     const city::MissionTraffic traffic = city::AddMissionTraffic(world, m, plan);
+    for (const TruckRig& rig : m.trucks)
+        KeepTrafficMarksOffTheGround(rig, 0.15f);
     // The ring is laid out on level ground: stand its points, its reset point and the cars on
     // the pass (the cars steer by their waypoints' ground positions only).
     auto onGround = [&world](Transform* t) {

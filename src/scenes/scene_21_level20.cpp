@@ -370,6 +370,7 @@ void BuildScene21(World& world) {
     plan.seed = 21 * 5;
     city::AddMissionTraffic(world, m, plan);
     traffic::MarkForTraffic(world, truck);
+    KeepTrafficMarksOffTheGround(truck, 0.15f);
 }
 
 }  // namespace kestrel::scenes

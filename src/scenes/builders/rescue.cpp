@@ -52,6 +52,23 @@ GameObject* BuildTrailerStand(World& world, const TruckRig& rig, Vector3 parkedB
     return stand;
 }
 
+void KeepTrafficMarksOffTheGround(const TruckRig& rig, float bottom) {
+    for (GameObject* part : {rig.truck, rig.trailer}) {
+        if (part == nullptr)
+            continue;
+        for (BoxCollider* box : part->GetComponentsInChildren<BoxCollider>(true)) {
+            const std::string& name = box->gameObject()->name;
+            if (!box->isTrigger || (name != "PlayerSensor" && name != "TrailerSensor"))
+                continue;
+            const float top = box->center.y + box->size.y * 0.5f;
+            if (top <= bottom)
+                continue;
+            box->size.y = top - bottom;
+            box->center.y = (top + bottom) * 0.5f;
+        }
+    }
+}
+
 GameObject* BuildYardBay(World& world, GameObject* yard, const std::string& name, Vector3 centre,
                          Vector3 size, Color color) {
     GameObject* bay = terrain::TriggerVolume(world, name, centre + Vector3(0, 1.5f, 0),

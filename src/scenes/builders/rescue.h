@@ -32,6 +32,12 @@ GameObject* BuildParkedTruckLook(World& world, int truckIndex);
 GameObject* BuildTrailerStand(World& world, const TruckRig& rig, Vector3 parkedBody,
                               float parkedYaw, Transform* parent);
 
+/// Over terrain (a heightfield rather than the city's flat road slabs), the traffic's sensor
+/// marks round a truck rig ("PlayerSensor", "TrailerSensor") reaching under the road make the
+/// physics test them against the ground's triangles every step: raises their lower side to
+/// `bottom` over the body's origin, still below the cars' sensor rays.
+void KeepTrafficMarksOffTheGround(const TruckRig& rig, float bottom);
+
 /// One bay of a goal yard: a trigger of `size` (x, z; 3 m high) at the ground point `centre`
 /// under `yard`, with a see-through mark of `color` on the ground.
 GameObject* BuildYardBay(World& world, GameObject* yard, const std::string& name, Vector3 centre,
