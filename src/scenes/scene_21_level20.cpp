@@ -318,7 +318,15 @@ void BuildScene21(World& world) {
     // The loading lane's station: truck to excavator, active from the start.
     GameObject* lane = terrain::TriggerVolume(
         world, "LoadingStation", {kTruckParked.x - 9.0f, 1.5f, kLaneZ}, {7.0f, 4.0f, 5.0f});
-    BuildGoalArrow(world, "LoadingArrow", lane->transform(), {0.0f, 6.0f, 0.0f});
+    // Its arrow and pointer target only once the truck is driven (one target at a time), shown
+    // as the truck appears.
+    GameObject* guide = world.CreateGameObject("LoadingGuide", lane->transform());
+    BuildGoalArrow(world, "LoadingArrow", guide->transform(), {0.0f, 6.0f, 0.0f});
+    guide->SetActive(false);
+    terrain::TriggerVolume(world, "LoadingGuideTrigger", kTruckStart + Vector3(-4.0f, 1.5f, 0.0f),
+                           {16.0f, 4.0f, 6.0f})
+        ->AddComponent<DisplayMsg>()
+        ->MsgShow = guide;
     auto* picker = lane->AddComponent<RescueLevel2DestinationConatinerPicker>();
     Button* excavatorBtn = BuildConfirmButton(world, m.hud, "ExcavatorChangeBtn", kToExcavator);
     ui::OnClick(excavatorBtn, picker, "SwitchtoExcavatorBtnClick");
