@@ -234,17 +234,27 @@ GameObject* BuildRubble(World& world) {
     GameObject* rubble = world.CreateGameObject("Rubble");
     const float width = kCuttingEast - kCuttingWest + 6.0f;
     const float mid = (kCuttingEast + kCuttingWest) * 0.5f;
-    terrain::SolidBox(world, "RubbleCore", {mid, 1.6f, kRubbleZ}, {width, 3.2f, 4.0f},
+    terrain::SolidBox(world, "RubbleCore", {mid, 1.2f, kRubbleZ + 0.5f}, {width, 2.4f, 3.6f},
                       Color(0.46f, 0.42f, 0.38f, 1.0f))
         ->transform()
         ->SetParent(rubble->transform());
-    for (int i = 0; i < 7; ++i) {
-        const float x = kCuttingWest + 1.5f + 3.4f * static_cast<float>(i);
-        const float z = kRubbleZ + 1.2f * terrain::Noise(x, 7.0f);
-        terrain::Rock(world, "RubbleRock" + std::to_string(i + 1), {x, 2.4f, z},
-                      {2.6f, 1.8f + 0.3f * static_cast<float>(i % 3), 2.4f})
-            ->transform()
-            ->SetParent(rubble->transform());
+    // Boulders heaped on it and at its foot.
+    int n = 0;
+    for (int row = 0; row < 2; ++row) {
+        const int count = row == 0 ? 8 : 6;
+        const float step = (width - 3.0f) / static_cast<float>(count - 1);
+        for (int i = 0; i < count; ++i) {
+            const float x = kCuttingWest - 1.5f + (row == 0 ? 0.0f : step * 0.5f) +
+                            step * static_cast<float>(i);
+            const float wobble = terrain::Noise(x * 0.7f, 3.0f + static_cast<float>(row));
+            const float z = kRubbleZ + (row == 0 ? -1.6f : 0.8f) + 0.5f * wobble;
+            const float base = row == 0 ? 0.0f : 1.8f + 0.4f * wobble;
+            const Vector3 size{2.6f + 0.6f * std::fabs(wobble), row == 0 ? 1.9f : 1.6f + wobble,
+                               2.2f};
+            terrain::Rock(world, "RubbleRock" + std::to_string(++n), {x, base, z}, size)
+                ->transform()
+                ->SetParent(rubble->transform());
+        }
     }
     GameObject* reach =
         terrain::TriggerVolume(world, "RubbleReach", {mid, 3.0f, kRubbleZ}, {width, 6.0f, 7.0f});
