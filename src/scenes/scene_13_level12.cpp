@@ -262,9 +262,9 @@ GameObject* BuildRubble(World& world) {
     return reach;
 }
 
-/// A curved guidance arrow whose stripes (its second material) run along it.
+/// A guidance arrow lying on the road whose stripes (its second material) run along it.
 void StripedArrow(World& world, const std::string& name, Vector3 at, float yaw, float pitch) {
-    GameObject* arrow = terrain::GuidanceArrow(world, name, at, yaw, pitch, 3.5f);
+    GameObject* arrow = terrain::GuidanceArrow(world, name, at, yaw, pitch, 4.2f, 0.12f);
     GameObject* mesh = arrow->transform()->Find("Arrow")->gameObject();
     auto* renderer = mesh->GetComponent<MeshRenderer>();
     Material* stripes = models::SharedMaterial("pass_arrow_stripes", {1.0f, 0.85f, 0.2f, 1.0f},
@@ -320,10 +320,9 @@ void BuildScene13(World& world) {
                            {10.0f, 4.0f, 4.0f})
         ->AddComponent<DisplayMsg>()
         ->MsgShow = descent;
-    // Over the crest: arrows pointing down the descent, stripes running.
-    StripedArrow(world, "CrestArrow1", {kLaneX + 5.0f, kSummitHeight + 3.5f, kSummitTo}, 0.0f,
-                 10.0f);
-    StripedArrow(world, "CrestArrow2", {kLaneX + 5.0f, Profile(55.0f) + 3.5f, 55.0f}, 0.0f, 20.0f);
+    // On the summit's lane: arrows pointing on over the crest, stripes running.
+    StripedArrow(world, "CrestArrow1", {kLaneX, kSummitHeight + 0.05f, 2.0f}, 0.0f, 0.0f);
+    StripedArrow(world, "CrestArrow2", {kLaneX, kSummitHeight + 0.05f, 20.0f}, 0.0f, 0.0f);
 
     // The depot station: truck to excavator.
     GameObject* station = terrain::TriggerVolume(
