@@ -248,10 +248,11 @@ GameObject* BuildRubble(World& world) {
                             step * static_cast<float>(i);
             const float wobble = terrain::Noise(x * 0.7f, 3.0f + static_cast<float>(row));
             const float z = kRubbleZ + (row == 0 ? -1.6f : 0.8f) + 0.5f * wobble;
-            const float base = row == 0 ? 0.0f : 1.8f + 0.4f * wobble;
+            // (A rock stands on its centre.)
+            const float centre = row == 0 ? 0.7f : 2.8f + 0.3f * wobble;
             const Vector3 size{2.6f + 0.6f * std::fabs(wobble), row == 0 ? 1.9f : 1.6f + wobble,
                                2.2f};
-            terrain::Rock(world, "RubbleRock" + std::to_string(++n), {x, base, z}, size)
+            terrain::Rock(world, "RubbleRock" + std::to_string(++n), {x, centre, z}, size)
                 ->transform()
                 ->SetParent(rubble->transform());
         }
