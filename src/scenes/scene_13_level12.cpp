@@ -248,7 +248,7 @@ GameObject* BuildRubble(World& world) {
                             step * static_cast<float>(i);
             const float wobble = terrain::Noise(x * 0.7f, 3.0f + static_cast<float>(row));
             const float z = kRubbleZ + (row == 0 ? -1.6f : 0.8f) + 0.5f * wobble;
-            // (A rock stands on its centre.)
+            // A rock is placed by its centre.
             const float centre = row == 0 ? 0.7f : 2.8f + 0.3f * wobble;
             const Vector3 size{2.6f + 0.6f * std::fabs(wobble), row == 0 ? 1.9f : 1.6f + wobble,
                                2.2f};
