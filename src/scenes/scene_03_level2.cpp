@@ -195,8 +195,11 @@ void BuildFarm(World& world) {
     for (float z = kFloodSouth + 4.0f; z < kYardSouth; z += 5.0f) {
         terrain::SolidBox(world, "FencePost" + std::to_string(++n), {-30.0f, 0.0f, z},
                           {0.2f, 1.4f, 0.2f}, post);
-        terrain::SolidBox(world, "ChannelPost" + std::to_string(n), {kChannelWest - 2.0f, 0.0f, z},
-                          {0.25f, 1.6f, 0.25f}, Color(0.95f, 0.45f, 0.1f, 1.0f));
+        // The channel's edge marked every 10 m.
+        if (n % 2 == 1)
+            terrain::SolidBox(world, "ChannelPost" + std::to_string(n),
+                              {kChannelWest - 2.0f, 0.0f, z}, {0.25f, 1.6f, 0.25f},
+                              Color(0.95f, 0.45f, 0.1f, 1.0f));
     }
     for (float z = -150.0f; z < -10.0f; z += 20.0f) {
         for (const float side : {-1.0f, 1.0f}) {
