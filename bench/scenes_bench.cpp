@@ -134,8 +134,8 @@ BENCHMARK(Level1Frame)->Unit(benchmark::kMicrosecond);
 
 /// Every built mission but level 1 (which has its own figures above), by build index.
 void BuiltMissions(benchmark::internal::Benchmark* b) {
-    for (int buildIndex : {4,  5,  6,  7,  8,  9,  10, 11, 12, 14, 15, 16, 17, 18,
-                           19, 20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32})
+    for (int buildIndex : {3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                           18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32})
         b->Arg(buildIndex);
 }
 

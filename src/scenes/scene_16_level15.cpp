@@ -41,10 +41,10 @@
 #include "game/mechanics/DestroyObject.h"
 #include "scenes/builders/bulldozer.h"
 #include "scenes/builders/excavator.h"
-#include "scenes/builders/hand_over.h"
 #include "scenes/builders/hud.h"
 #include "scenes/builders/mission.h"
 #include "scenes/builders/models.h"
+#include "scenes/builders/rescue.h"
 #include "scenes/builders/scene_behaviours.h"
 #include "scenes/builders/terrain.h"
 #include "scenes/builders/truck.h"
@@ -222,17 +222,6 @@ void BuildValley(World& world) {
     }
 }
 
-// One bay of the village yard: a marked volume of `size` at `centre`.
-GameObject* Bay(World& world, GameObject* yard, const std::string& name, Vector3 centre,
-                Vector3 size, Color color) {
-    GameObject* bay = terrain::TriggerVolume(world, name, centre + Vector3(0, 1.5f, 0),
-                                             {size.x, 3.0f, size.z}, yard->transform());
-    Material* mark = models::SharedMaterial(name + "_mark", color, ShaderKind::Transparent);
-    models::Box(world, name + "Mark", bay->transform(), {0, -1.45f, 0}, {size.x, 0.05f, size.z},
-                mark);
-    return bay;
-}
-
 }  // namespace
 
 void BuildScene16(World& world) {
@@ -252,13 +241,7 @@ void BuildScene16(World& world) {
     // range, as the mission activates none) and its parked look.
     const int chosen = PlayerPrefs::GetInt("Truck");
     const bool haveTruck = chosen >= 0 && chosen < kTruckCount;
-    GameObject* truckTemp = nullptr;
-    if (haveTruck) {
-        truckTemp = BuildTruckDisplayModel(world, chosen, "TruckTemp", nullptr);
-        if (Transform* trailer = truckTemp->transform()->Find("Trailer"))
-            trailer->gameObject()->SetActive(false);  // the real trailer stays where it stands
-        truckTemp->SetActive(false);
-    }
+    GameObject* truckTemp = BuildParkedTruckLook(world, chosen);
 
     // The excavator: parked on the near bank, the drivable one appears there at the switch.
     ExcavatorSpec xs;
@@ -322,15 +305,15 @@ void BuildScene16(World& world) {
     const Vector3 southBay{6.0f, kVillageHeight, 200.0f};
     const Vector3 northBay{-6.0f, kVillageHeight, 214.0f};
     Button* drop = BuildConfirmButton(world, m.hud, "SandDropBtn", kPark);
-    auto* south =
-        Bay(world, yard, "SouthBay", southBay, {8.0f, 0, 8.0f}, {0.2f, 0.95f, 0.35f, 0.45f})
-            ->AddComponent<Level4Clear>();
+    auto* south = BuildYardBay(world, yard, "SouthBay", southBay, {8.0f, 0, 8.0f},
+                               {0.2f, 0.95f, 0.35f, 0.45f})
+                      ->AddComponent<Level4Clear>();
     south->SandDropBtn = drop->gameObject();
     ui::OnClick(drop, south, "LevelClearBtnClick");
     Button* park = BuildConfirmButton(world, m.hud, "ParkBtn", kPark);
-    auto* north =
-        Bay(world, yard, "NorthBay", northBay, {5.5f, 0, 7.0f}, {0.95f, 0.75f, 0.2f, 0.45f})
-            ->AddComponent<Level13Clear>();
+    auto* north = BuildYardBay(world, yard, "NorthBay", northBay, {5.5f, 0, 7.0f},
+                               {0.95f, 0.75f, 0.2f, 0.45f})
+                      ->AddComponent<Level13Clear>();
     north->ParkBtn = park->gameObject();
     ui::OnClick(park, north, "LevelClearBtnClick");
     models::Pivot(world, "SouthBayPoint", nullptr, southBay);

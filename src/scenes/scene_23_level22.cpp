@@ -233,7 +233,7 @@ void BuildScene23(World& world) {
     xs.name = "ExcavatorTemp";
     xs.ground = kExcavatorParked + up;
     ExcavatorRig xaTemp = BuildExcavatorRig(world, xs);
-    MakeParkedExcavator(xaTemp);
+    ParkExcavator(xaTemp);
     BuildUpperTown(world, terrace);
 
     // The courtyard's goal, shown by the pick: back in through the gate.

@@ -8,6 +8,7 @@ namespace kestrel::scenes {
 inline constexpr int kSplashBuildIndex = 0;
 inline constexpr int kMenuSceneBuildIndex = 1;
 inline constexpr int kLevel1BuildIndex = 2;
+inline constexpr int kLevel2BuildIndex = 3;
 inline constexpr int kLevel3BuildIndex = 4;
 inline constexpr int kLevel4BuildIndex = 5;
 inline constexpr int kLevel5BuildIndex = 6;
@@ -17,6 +18,7 @@ inline constexpr int kLevel8BuildIndex = 9;
 inline constexpr int kLevel9BuildIndex = 10;
 inline constexpr int kLevel10BuildIndex = 11;
 inline constexpr int kLevel11BuildIndex = 12;
+inline constexpr int kLevel12BuildIndex = 13;
 inline constexpr int kLevel13BuildIndex = 14;
 inline constexpr int kLevel14BuildIndex = 15;
 inline constexpr int kLevel15BuildIndex = 16;
@@ -24,6 +26,7 @@ inline constexpr int kLevel16BuildIndex = 17;
 inline constexpr int kLevel17BuildIndex = 18;
 inline constexpr int kLevel18BuildIndex = 19;
 inline constexpr int kLevel19BuildIndex = 20;
+inline constexpr int kLevel20BuildIndex = 21;
 inline constexpr int kLevel21BuildIndex = 22;
 inline constexpr int kLevel22BuildIndex = 23;
 inline constexpr int kLevel23BuildIndex = 24;
@@ -42,6 +45,9 @@ void BuildScene00(World& world);
 void BuildScene01(World& world);
 /// Level 1: the first off-road haul.
 void BuildScene02(World& world);
+/// Level 2: the flooded farm's supply container lifted out by excavator and taken to the relief
+/// camp on the truck's trailer.
+void BuildScene03(World& world);
 /// Level 3: the family trapped by the flood (the excavator wades in and clears a fallen tree,
 /// the bulldozer fetches them to the camp).
 void BuildScene04(World& world);
@@ -61,6 +67,9 @@ void BuildScene10(World& world);
 void BuildScene11(World& world);
 /// Level 11: the feed container lifted out of the flooded field and carried to the barn yard.
 void BuildScene12(World& world);
+/// Level 12: supplies over the mountain pass (two traffic cars), the tunnel road's rubble
+/// cleared by excavator.
+void BuildScene13(World& world);
 /// Level 13: a boulder on the forest road broken with the rock breaker.
 void BuildScene14(World& world);
 /// Level 14: stone gathering on the upper quarry terrace, without help.
@@ -75,6 +84,9 @@ void BuildScene18(World& world);
 void BuildScene19(World& world);
 /// Level 19: levelling three potholes on a city avenue with the bulldozer's blade.
 void BuildScene20(World& world);
+/// Level 20: the flood wall's breach closed with the barrier container, brought by truck
+/// through the river road's traffic and set into the gap by excavator.
+void BuildScene21(World& world);
 /// Level 21: the riverside promenade protected with three loads of rock.
 void BuildScene22(World& world);
 /// Level 22: the site container trucked into the old town and backed through the narrow gate

@@ -24,6 +24,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kSplashBuildIndex, "Splash", scenes::BuildScene00);
     SceneManager::Register(scenes::kMenuSceneBuildIndex, "Menu", scenes::BuildScene01);
     SceneManager::Register(scenes::kLevel1BuildIndex, "Level1", scenes::BuildScene02);
+    SceneManager::Register(scenes::kLevel2BuildIndex, "Level2", scenes::BuildScene03);
     SceneManager::Register(scenes::kLevel3BuildIndex, "Level3", scenes::BuildScene04);
     SceneManager::Register(scenes::kLevel4BuildIndex, "Level4", scenes::BuildScene05);
     SceneManager::Register(scenes::kLevel5BuildIndex, "Level5", scenes::BuildScene06);
@@ -33,6 +34,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kLevel9BuildIndex, "Level9", scenes::BuildScene10);
     SceneManager::Register(scenes::kLevel10BuildIndex, "Level10", scenes::BuildScene11);
     SceneManager::Register(scenes::kLevel11BuildIndex, "Level11", scenes::BuildScene12);
+    SceneManager::Register(scenes::kLevel12BuildIndex, "Level12", scenes::BuildScene13);
     SceneManager::Register(scenes::kLevel13BuildIndex, "Level13", scenes::BuildScene14);
     SceneManager::Register(scenes::kLevel14BuildIndex, "Level14", scenes::BuildScene15);
     SceneManager::Register(scenes::kLevel15BuildIndex, "Level15", scenes::BuildScene16);
@@ -40,6 +42,7 @@ void RegisterAllScenes() {
     SceneManager::Register(scenes::kLevel17BuildIndex, "Level17", scenes::BuildScene18);
     SceneManager::Register(scenes::kLevel18BuildIndex, "Level18", scenes::BuildScene19);
     SceneManager::Register(scenes::kLevel19BuildIndex, "Level19", scenes::BuildScene20);
+    SceneManager::Register(scenes::kLevel20BuildIndex, "Level20", scenes::BuildScene21);
     SceneManager::Register(scenes::kLevel21BuildIndex, "Level21", scenes::BuildScene22);
     SceneManager::Register(scenes::kLevel22BuildIndex, "Level22", scenes::BuildScene23);
     SceneManager::Register(scenes::kLevel23BuildIndex, "Level23", scenes::BuildScene24);

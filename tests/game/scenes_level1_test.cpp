@@ -241,17 +241,17 @@ TEST_F(Level1Test, AFallIntoTheGorgeOffersTheRewindThatPutsTheTruckBackOnTheTrac
     EXPECT_TRUE(DriveTo(car, At("Waypoint1"), 5.0f, 25.0f, 30.0f));
 }
 
-TEST_F(Level1Test, NextReturnsToTheMenuWhileLevelTwoIsNotBuilt) {
+TEST_F(Level1Test, NextGoesStraightOnToLevelTwo) {
     StartLevel();
     Level3Clear::LevelClear = true;
     StepSeconds(2.7f);
     ASSERT_TRUE(Active("LevelCompleteDialogue_English"));
     Press("NextBtn");
     Step();
-    EXPECT_EQ(SceneManager::activeBuildIndex(), 1);
-    EXPECT_EQ(Debug::CountExact(scenes::NotBuiltMessage(3)), 1u);
+    EXPECT_EQ(SceneManager::activeBuildIndex(), 3);
+    EXPECT_EQ(Debug::CountExact(scenes::NotBuiltMessage(3)), 0u);
     EXPECT_EQ(CustomAnalytics::Count("NextClick_Level_1"), 1u);
-    EXPECT_EQ(PlayerPrefs::GetInt("LvlCompleteAdCallDB"), 1);
+    EXPECT_EQ(CustomAnalytics::Count("start_Level_2"), 1u);
 }
 
 TEST_F(Level1Test, ALoadOfAnUnbuiltIndexFromAPausedLevelEndsInTheMenu) {

@@ -239,16 +239,25 @@ TEST_F(MenuSceneTest, LinkButtonsWithoutEffectAreNotShownAndAFailedAddressIsRepo
 }
 
 TEST_F(MenuSceneTest, AnUnlockedLevelWhoseSceneIsNotBuiltShowsANoticeAndLoadsNothing) {
-    PlayerPrefs::SetInt("UnlockedLevel2", 1);
+    // The first off-road level whose scene is not built (level L is build index L + 1).
+    int level = 1;
+    while (level <= 16 && SceneManager::IsRegistered(level + 1))
+        ++level;
+    if (level > 16)
+        GTEST_SKIP() << "every off-road level is built";
+    const std::string n = std::to_string(level);
+    PlayerPrefs::SetInt("UnlockedLevel" + n, 1);
     LoadReturningMenu();
     Press("PlayBtn");
     Press("OffRoadRescueBtn");
     Step();
-    EXPECT_FALSE(Active("LockLevel2"));
-    Tap("LevelBtn2");
+    EXPECT_FALSE(Active("LockLevel" + n));
+    Tap("LevelBtn" + n);
     EXPECT_TRUE(Active("LevelNotBuiltNotice"));
     EXPECT_FALSE(Active("SelectFinalControls"));
-    EXPECT_EQ(Debug::CountContaining("level 2 (build index 3) is not built yet"), 1u);
+    EXPECT_EQ(Debug::CountContaining("level " + n + " (build index " + std::to_string(level + 1) +
+                                     ") is not built yet"),
+              1u);
     Tap("NoticeOkBtn");
     EXPECT_FALSE(Active("LevelNotBuiltNotice"));
     StepSeconds(4.0f);

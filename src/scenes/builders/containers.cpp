@@ -278,13 +278,6 @@ void MarkPickForTraffic(World& world, const ContainerPick& pick) {
         traffic::SensorMarker(world, pick.work.work->transform(), "StopTraffic", centre, size);
 }
 
-void MakeParkedExcavator(const ExcavatorRig& rig) {
-    rig.body->SetKinematic(true);
-    rig.tracks->SetEnabled(false);
-    for (Collider* c : rig.drive->GetComponentsInChildren<Collider>(true))
-        c->gameObject()->tag = "Untagged";
-}
-
 ContainerPick BuildContainerPick(World& world, MissionScene& m, ExcavatorRig& xa,
                                  const ContainerPickSpec& spec) {
     const std::string& p = spec.prefix;

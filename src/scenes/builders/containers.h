@@ -199,10 +199,6 @@ ContainerDrop BuildContainerDrop(World& world, MissionScene& m, const ContainerP
 /// body "Player", its work copy standing at the pick "StopTraffic".
 void MarkPickForTraffic(World& world, const ContainerPick& pick);
 
-/// A parked copy of a drivable excavator: body moved only by code, tracks off, no tag that a
-/// station or goal reads.
-void MakeParkedExcavator(const ExcavatorRig& rig);
-
 /// On the hanging container: keeps it hanging level under the grab (turned with the machine
 /// only), and while it is shown lifts the carrier's arm joints to the carrying pose.
 class ContainerCarryPose : public Behaviour {

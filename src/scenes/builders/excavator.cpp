@@ -1,4 +1,5 @@
 #include "scenes/builders/excavator.h"
+#include "scenes/builders/rescue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -343,10 +344,7 @@ ExcavatorRig BuildExcavatorRig(World& world, const ExcavatorSpec& spec) {
 }
 
 void ParkExcavator(const ExcavatorRig& rig) {
-    rig.body->SetKinematic(true);
-    rig.tracks->SetEnabled(false);
-    for (Collider* c : rig.drive->GetComponentsInChildren<Collider>(true))
-        c->gameObject()->tag = "Untagged";
+    MakeParkedCopy(rig.body, rig.tracks);
 }
 
 void SelectTool(const ExcavatorRig& rig, ExcavatorTool tool) {

@@ -1,0 +1,46 @@
+#pragma once
+/// Pieces the flood-rescue and hand-over missions share: the parked copy of a drivable machine
+/// (what a station shows where the machine waits), the parked look of the player's truck, and a
+/// marked bay of a goal yard.
+
+#include <string>
+
+#include "engine/engine.h"
+
+namespace kestrel {
+class Rigidbody;
+class TrackedController;
+}  // namespace kestrel
+
+namespace kestrel::scenes {
+
+struct TruckRig;
+
+/// Makes a drivable machine a parked copy: no engine, a body moved only by code, no tag any
+/// station or goal reads.
+void MakeParkedCopy(Rigidbody* body, TrackedController* tracks);
+
+/// The parked look of truck model `truckIndex` for a station's `TruckTemp` (inactive, named
+/// "TruckTemp"; its trailer hidden, as the real trailer stays where it stands); null for a
+/// model outside the five, of which the mission activates none.
+GameObject* BuildParkedTruckLook(World& world, int truckIndex);
+
+/// A stand under the front of `rig`'s trailer for while its truck is parked as a static copy
+/// (the truck body hidden, the trailer left where it stands): a solid block just under the bed's
+/// front end, for the truck body parked at `parkedBody` facing `parkedYaw` degrees. Built under
+/// `parent` (the scene shows it with the parked copy and hides it when the truck drives again).
+GameObject* BuildTrailerStand(World& world, const TruckRig& rig, Vector3 parkedBody,
+                              float parkedYaw, Transform* parent);
+
+/// Over terrain (a heightfield rather than the city's flat road slabs), the traffic's sensor
+/// marks round a truck rig ("PlayerSensor", "TrailerSensor") reaching under the road make the
+/// physics test them against the ground's triangles every step: raises their lower side to
+/// `bottom` over the body's origin, still below the cars' sensor rays.
+void KeepTrafficMarksOffTheGround(const TruckRig& rig, float bottom);
+
+/// One bay of a goal yard: a trigger of `size` (x, z; 3 m high) at the ground point `centre`
+/// under `yard`, with a see-through mark of `color` on the ground.
+GameObject* BuildYardBay(World& world, GameObject* yard, const std::string& name, Vector3 centre,
+                         Vector3 size, Color color);
+
+}  // namespace kestrel::scenes
