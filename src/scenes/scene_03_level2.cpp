@@ -34,7 +34,6 @@
 #include "game/levels/RescueLevel2DestinationConatinerPicker.h"
 #include "game/levels/VehicleDrop.h"
 #include "game/mechanics/DestroyObject.h"
-#include "game/mechanics/ExcuvatorPartMove3.h"
 #include "scenes/builders/bulldozer.h"
 #include "scenes/builders/containers.h"
 #include "scenes/builders/excavator.h"
@@ -283,11 +282,6 @@ void BuildScene03(World& world) {
     // (the station shows the boom's); each goes once its joint has been worked a moment.
     ui::OnClickShow(pick.workButton, pick.buttons.stickInHint, true);
     ui::OnClickShow(pick.workButton, pick.buttons.bucketCurlHint, true);
-    // The grab's curl button is its joint's up handler, whose pointer is `Hand1`; tip is down.
-    if (auto* grab = dynamic_cast<ExcuvatorPartMove3*>(xa.bucketJoint)) {
-        grab->Hand1 = pick.buttons.bucketCurlHint;
-        grab->hand2 = pick.buttons.bucketTipHint;
-    }
     models::Pivot(world, "FloodEntry", nullptr, {kPickGround.x, 0.0f, kFloodSouth});
     models::Pivot(world, "FloodExit", nullptr, {kPickGround.x, 0.0f, kYardSouth - 2.0f});
     models::Pivot(world, "BankTop", nullptr, {kPickGround.x, kBankHeight, kBankFront - 1.0f});

@@ -304,9 +304,10 @@ ContainerPick BuildContainerPick(World& world, MissionScene& m, ExcavatorRig& xa
         stick->Hand1 = b.stickOutHint;
         stick->Hand2 = b.stickInHint;
     }
+    // The grab's curl button is its joint's up handler, whose pointer is `Hand1`; tip is down.
     if (auto* grab = dynamic_cast<ExcuvatorPartMove3*>(xa.bucketJoint)) {
-        grab->Hand1 = b.bucketTipHint;
-        grab->hand2 = b.bucketCurlHint;
+        grab->Hand1 = b.bucketCurlHint;
+        grab->hand2 = b.bucketTipHint;
     }
     if (auto* grab = dynamic_cast<ExcuvatorSandPart3*>(xa.bucketJoint)) {
         grab->Hand1 = b.bucketTipHint;
