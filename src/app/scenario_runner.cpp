@@ -94,7 +94,7 @@ void ScenarioRunner::Seconds(double seconds) {
 StepResult ScenarioRunner::WaitUntil(const Condition& condition, double timeout) {
     double waited = 0.0;
     while (!stopped()) {
-        const Evaluation ev = Evaluate(condition, world());
+        const Evaluation ev = Evaluate(condition, world(), since());
         if (!ev.error.empty())
             return StepResult::Bad(ev.error);
         if (ev.holds)
@@ -139,6 +139,14 @@ GameObject* ScenarioRunner::Find(const std::string& name, StepResult& result) {
 nlohmann::json ScenarioRunner::Address(GameObject& object) {
     const ObjectAddress a = AddressOf(world(), object);
     return nlohmann::json::array({a.path, a.rank});
+}
+
+StepResult ScenarioRunner::CountFrom(bool here) {
+    if (here)
+        counted_ = CountBaseline::Now();
+    else
+        counted_.reset();
+    return StepResult::Ok();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -331,7 +339,7 @@ StepResult ScenarioRunner::Slide(const std::string& name, double value, double s
         if (stopped())
             break;
         if (until) {
-            ev = Evaluate(*until, world());
+            ev = Evaluate(*until, world(), since());
             if (!ev.error.empty()) {
                 in.TouchUp(id, at);
                 Frame();
@@ -373,7 +381,7 @@ StepResult ScenarioRunner::Work(const std::string& name, const Condition& until,
     while (true) {
         Frame();
         held += frameTime_;
-        ev = Evaluate(until, world());
+        ev = Evaluate(until, world(), since());
         if (stopped() || !ev.error.empty() || ev.holds || held >= timeout - 1e-9)
             break;
     }
@@ -513,7 +521,7 @@ StepResult ScenarioRunner::Drive(const std::string& vehicle, const DriveGoal& go
 }
 
 StepResult ScenarioRunner::Expect(const Condition& condition) {
-    const Evaluation ev = Evaluate(condition, world());
+    const Evaluation ev = Evaluate(condition, world(), since());
     if (!ev.error.empty())
         return StepResult::Bad(ev.error);
     if (!ev.holds)
