@@ -165,6 +165,7 @@ wait_for_ad() {
 
 # Next from level $1 to a level that is not built: back to the menu, which says why.
 next_to_menu() {
+  echo "# Level $(($1 + 1)) has no walkthrough: Next must return to the menu (its scene, if registered, fails here)."
   echo "counts from-here"
   echo "click NextBtn"
   echo "expect events NextClick_Level_$1 == 1"

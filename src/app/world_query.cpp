@@ -42,6 +42,13 @@ bool PathMatches(const std::string& full, std::string_view pattern) {
            full[full.size() - pattern.size() - 1] == '/';
 }
 
+/// Whether an object of this name can have a path that ends in `suffix`: its path ends in its
+/// name, so one of the two ends the other. Tested before building a path (a walk up the
+/// hierarchy and a new string) for each object of the world.
+bool MayEndWith(const std::string& name, std::string_view suffix) {
+    return suffix.ends_with(name) || std::string_view(name).ends_with(suffix);
+}
+
 std::string ListPaths(const std::vector<GameObject*>& objects) {
     std::string out;
     for (std::size_t i = 0; i < objects.size() && i < kListedCandidates; ++i)
@@ -179,7 +186,10 @@ GameObject* FindObject(World& world, std::string_view nameOrPath, std::string& e
     for (GameObject* o : all) {
         if (o->destroyPending())
             continue;
-        if (isPath ? PathMatches(PathOf(*o), nameOrPath) : o->name == nameOrPath)
+        if (isPath ? MayEndWith(o->name,
+                                nameOrPath.starts_with('/') ? nameOrPath.substr(1) : nameOrPath) &&
+                         PathMatches(PathOf(*o), nameOrPath)
+                   : o->name == nameOrPath)
             found.push_back(o);
     }
     if (found.size() == 1)
@@ -218,7 +228,7 @@ ObjectAddress AddressOf(World& world, const GameObject& object) {
     for (GameObject* o : world.AllObjects()) {
         if (o == &object)
             break;
-        if (!o->destroyPending() && PathOf(*o) == a.path)
+        if (!o->destroyPending() && MayEndWith(o->name, a.path) && PathOf(*o) == a.path)
             ++a.rank;
     }
     return a;
@@ -227,7 +237,7 @@ ObjectAddress AddressOf(World& world, const GameObject& object) {
 GameObject* Resolve(World& world, const ObjectAddress& address) {
     int rank = 0;
     for (GameObject* o : world.AllObjects()) {
-        if (o->destroyPending() || PathOf(*o) != address.path)
+        if (o->destroyPending() || !MayEndWith(o->name, address.path) || PathOf(*o) != address.path)
             continue;
         if (rank++ == address.rank)
             return o;
