@@ -1,9 +1,11 @@
 #include "engine/physics/internal/queries.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -78,6 +80,85 @@ bool RayIntoBox(const btCollisionObject& obj, const btBoxShape& box, const btVec
     return true;
 }
 
+// Cells of a height field a direct ray test visits at most; a longer ray goes Bullet's way.
+constexpr int kMaxFieldCells = 256;
+
+// Where the segment from `from` to `to` (in the field's frame) crosses triangle `v`, as
+// Bullet's triangle ray test finds it (the same plane distances, edge tolerance and normal
+// facing the ray's start), if nearer than `fraction`.
+bool RayIntoTriangle(const btVector3 v[3], const btVector3& from, const btVector3& to,
+                     btScalar& fraction, btVector3& normal) {
+    btVector3 n = (v[1] - v[0]).cross(v[2] - v[0]);
+    const btScalar dist = v[0].dot(n);
+    const btScalar distA = n.dot(from) - dist;
+    const btScalar distB = n.dot(to) - dist;
+    if (distA * distB >= btScalar(0.0))
+        return false;
+    const btScalar at = distA / (distA - distB);
+    if (!(at < fraction))
+        return false;
+    const btScalar tolerance = n.length2() * btScalar(-0.0001);
+    btVector3 point;
+    point.setInterpolate3(from, to, at);
+    const btVector3 p0 = v[0] - point;
+    const btVector3 p1 = v[1] - point;
+    const btVector3 p2 = v[2] - point;
+    if (p0.cross(p1).dot(n) < tolerance || p1.cross(p2).dot(n) < tolerance ||
+        p2.cross(p0).dot(n) < tolerance)
+        return false;
+    n.normalize();
+    fraction = at;
+    normal = distA <= btScalar(0.0) ? -n : n;
+    return true;
+}
+
+// The nearest crossing of a terrain's height field by a short ray, tested on the field's own
+// triangles (two per cell, split as Bullet splits them) over the cells under the ray's extent:
+// what Bullet's ray test of the field finds, without its general machinery. False with
+// `direct` false when the ray spans too many cells for this (Bullet then answers).
+bool RayIntoField(const btCollisionObject& obj, const btHeightfieldTerrainShape& field, int res,
+                  const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal,
+                  bool& direct) {
+    direct = true;
+    const btTransform toField = obj.getWorldTransform().inverse();
+    const btVector3 a = toField * from;
+    const btVector3 b = toField * to;
+    const btVector3& scale = field.getLocalScaling();
+    const btScalar half = btScalar(res - 1) * btScalar(0.5);
+    // Grid coordinates: vertex (x, z) sits at ((x - half) * scale.x, ..., (z - half) * scale.z).
+    const btScalar ax = a.x() / scale.x() + half, bx = b.x() / scale.x() + half;
+    const btScalar az = a.z() / scale.z() + half, bz = b.z() / scale.z() + half;
+    const btScalar slack = btScalar(1e-3);
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::min(ax, bx) - slack)));
+    const int x1 = std::min(res - 2, static_cast<int>(std::floor(std::max(ax, bx) + slack)));
+    const int z0 = std::max(0, static_cast<int>(std::floor(std::min(az, bz) - slack)));
+    const int z1 = std::min(res - 2, static_cast<int>(std::floor(std::max(az, bz) + slack)));
+    if (x0 > x1 || z0 > z1)
+        return false;
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxFieldCells) {
+        direct = false;
+        return false;
+    }
+    bool hit = false;
+    btVector3 local(0, 1, 0);
+    btVector3 v[3];
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            field.getVertex(x, z, v[0]);
+            field.getVertex(x, z + 1, v[1]);
+            field.getVertex(x + 1, z, v[2]);
+            hit |= RayIntoTriangle(v, a, b, fraction, local);
+            field.getVertex(x + 1, z, v[0]);
+            field.getVertex(x, z + 1, v[1]);
+            field.getVertex(x + 1, z + 1, v[2]);
+            hit |= RayIntoTriangle(v, a, b, fraction, local);
+        }
+    }
+    if (hit)
+        normal = obj.getWorldTransform().getBasis() * local;
+    return hit;
+}
+
 // Admitted hits only; a ray that starts inside a shape does not hit it.
 template <class Keep>
 struct RayCallback final : btCollisionWorld::RayResultCallback {
@@ -99,7 +180,9 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         // A lone box (a static box collider, the usual ground and road) is answered here, in
         // closed form, instead of by the iterative GJK cast: the same face hits at a fraction
         // of the cost. Bodies are compounds and go the general way.
-        if (obj->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
+        // A terrain is answered the same way, on its own triangles under the ray.
+        const int type = obj->getCollisionShape()->getShapeType();
+        if (type != BOX_SHAPE_PROXYTYPE && type != TERRAIN_SHAPE_PROXYTYPE)
             return true;
         const auto* tag = static_cast<const ObjectTag*>(obj->getUserPointer());
         if (!tag || tag->kind != ObjectTag::Kind::Collider)
@@ -108,9 +191,25 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         btScalar fraction = 1;
         btVector3 normal(0, 1, 0);
         auto& self = const_cast<RayCallback&>(*this);
-        if (RayIntoBox(*obj, *static_cast<const btBoxShape*>(obj->getCollisionShape()), from, to,
-                       fraction, normal) &&
-            fraction < m_closestHitFraction) {
+        bool hit = false;
+        if (type == BOX_SHAPE_PROXYTYPE) {
+            hit = RayIntoBox(*obj, *static_cast<const btBoxShape*>(obj->getCollisionShape()), from,
+                             to, fraction, normal) &&
+                  fraction < m_closestHitFraction;
+        } else {
+            const int res =
+                static_cast<int>(std::lround(std::sqrt(static_cast<double>(c->heightData.size()))));
+            if (res < 2 || static_cast<std::size_t>(res) * res != c->heightData.size())
+                return true;
+            fraction = m_closestHitFraction;
+            bool direct = true;
+            hit = RayIntoField(
+                *obj, *static_cast<const btHeightfieldTerrainShape*>(obj->getCollisionShape()), res,
+                from, to, fraction, normal, direct);
+            if (!direct)
+                return true;
+        }
+        if (hit) {
             normal.safeNormalize();
             self.keep(RayResult{c, fraction, normal}, self);
         }
