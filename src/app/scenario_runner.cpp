@@ -7,6 +7,7 @@
 #include "app/session_record.h"
 #include "app/world_query.h"
 #include "engine/core/game_object.h"
+#include "engine/core/object_registry.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -452,9 +453,17 @@ StepResult ScenarioRunner::Drive(const std::string& vehicle, const DriveGoal& go
         target = t;
     }
     const std::optional<DriveInput> saved = car->externalInput;
+    // The vehicle's address, found again only when objects came or went (it names the vehicle
+    // by path and rank among the objects of that path).
+    nlohmann::json address;
+    std::size_t objectsAtAddress = 0;
     auto send = [&](const std::optional<DriveInput>& in) {
+        if (address.is_null() || detail::LiveObjectCount() != objectsAtAddress) {
+            address = Address(*carObject);
+            objectsAtAddress = detail::LiveObjectCount();
+        }
         nlohmann::json ev = nlohmann::json::array({"drive"});
-        for (const auto& a : Address(*carObject))
+        for (const auto& a : address)
             ev.push_back(a);
         if (in) {
             for (float v : {in->throttle, in->brake, in->steer, in->handbrake})

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -80,8 +81,8 @@ bool RayIntoBox(const btCollisionObject& obj, const btBoxShape& box, const btVec
     return true;
 }
 
-// Cells of a height field a direct ray test visits at most; a longer ray goes Bullet's way.
-constexpr int kMaxFieldCells = 256;
+// Cells of a height field a direct ray test walks at most; a longer ray goes Bullet's way.
+constexpr int kMaxFieldCells = 64;
 
 // Where the segment from `from` to `to` (in the field's frame) crosses triangle `v`, as
 // Bullet's triangle ray test finds it (the same plane distances, edge tolerance and normal
@@ -112,10 +113,26 @@ bool RayIntoTriangle(const btVector3 v[3], const btVector3& from, const btVector
     return true;
 }
 
-// The nearest crossing of a terrain's height field by a short ray, tested on the field's own
-// triangles (two per cell, split as Bullet splits them) over the cells under the ray's extent:
-// what Bullet's ray test of the field finds, without its general machinery. False with
-// `direct` false when the ray spans too many cells for this (Bullet then answers).
+// The two triangles of cell (x, z), split as Bullet splits them (from (x, z + 1) to (x + 1, z)).
+bool RayIntoCell(const btHeightfieldTerrainShape& field, int x, int z, const btVector3& a,
+                 const btVector3& b, btScalar& fraction, btVector3& normal) {
+    btVector3 v[3];
+    field.getVertex(x, z, v[0]);
+    field.getVertex(x, z + 1, v[1]);
+    field.getVertex(x + 1, z, v[2]);
+    bool hit = RayIntoTriangle(v, a, b, fraction, normal);
+    field.getVertex(x + 1, z, v[0]);
+    field.getVertex(x, z + 1, v[1]);
+    field.getVertex(x + 1, z + 1, v[2]);
+    hit |= RayIntoTriangle(v, a, b, fraction, normal);
+    return hit;
+}
+
+// The nearest crossing of a terrain's height field by a ray, tested on the field's own
+// triangles in the cells the ray passes over, walked from its start (a wheel's ray over one or
+// two cells, a camera's over a line of them): what Bullet's ray test of the field finds,
+// without its general machinery. A ray longer than kMaxFieldCells cells leaves `direct` false
+// (Bullet answers it).
 bool RayIntoField(const btCollisionObject& obj, const btHeightfieldTerrainShape& field, int res,
                   const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal,
                   bool& direct) {
@@ -126,33 +143,54 @@ bool RayIntoField(const btCollisionObject& obj, const btHeightfieldTerrainShape&
     const btVector3& scale = field.getLocalScaling();
     const btScalar half = btScalar(res - 1) * btScalar(0.5);
     // Grid coordinates: vertex (x, z) sits at ((x - half) * scale.x, ..., (z - half) * scale.z).
-    const btScalar ax = a.x() / scale.x() + half, bx = b.x() / scale.x() + half;
-    const btScalar az = a.z() / scale.z() + half, bz = b.z() / scale.z() + half;
-    const btScalar slack = btScalar(1e-3);
-    const int x0 = std::max(0, static_cast<int>(std::floor(std::min(ax, bx) - slack)));
-    const int x1 = std::min(res - 2, static_cast<int>(std::floor(std::max(ax, bx) + slack)));
-    const int z0 = std::max(0, static_cast<int>(std::floor(std::min(az, bz) - slack)));
-    const int z1 = std::min(res - 2, static_cast<int>(std::floor(std::max(az, bz) + slack)));
-    if (x0 > x1 || z0 > z1)
-        return false;
-    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxFieldCells) {
+    const double ax = a.x() / scale.x() + half, bx = b.x() / scale.x() + half;
+    const double az = a.z() / scale.z() + half, bz = b.z() / scale.z() + half;
+    const double dx = bx - ax, dz = bz - az;
+    if (std::fabs(dx) + std::fabs(dz) > kMaxFieldCells) {
         direct = false;
         return false;
     }
+    // The cells within a hair of the ray's line: a ray along a cell edge takes both sides.
+    constexpr double kSlack = 1e-3;
+    const int last = res - 2;
     bool hit = false;
     btVector3 local(0, 1, 0);
-    btVector3 v[3];
-    for (int z = z0; z <= z1; ++z) {
-        for (int x = x0; x <= x1; ++x) {
-            field.getVertex(x, z, v[0]);
-            field.getVertex(x, z + 1, v[1]);
-            field.getVertex(x + 1, z, v[2]);
-            hit |= RayIntoTriangle(v, a, b, fraction, local);
-            field.getVertex(x + 1, z, v[0]);
-            field.getVertex(x, z + 1, v[1]);
-            field.getVertex(x + 1, z + 1, v[2]);
-            hit |= RayIntoTriangle(v, a, b, fraction, local);
+    auto visit = [&](int x, int z) {
+        if (x >= 0 && z >= 0 && x <= last && z <= last)
+            hit |= RayIntoCell(field, x, z, a, b, fraction, local);
+    };
+    // Walk the cells the segment crosses, in order; where its part in a cell runs within
+    // kSlack of an edge, the cell across that edge too.
+    int x = static_cast<int>(std::floor(ax));
+    int z = static_cast<int>(std::floor(az));
+    const int stepX = dx > 0 ? 1 : -1;
+    const int stepZ = dz > 0 ? 1 : -1;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tDeltaX = dx != 0 ? std::fabs(1.0 / dx) : inf;
+    const double tDeltaZ = dz != 0 ? std::fabs(1.0 / dz) : inf;
+    double tMaxX = dx != 0 ? (dx > 0 ? x + 1 - ax : ax - x) * tDeltaX : inf;
+    double tMaxZ = dz != 0 ? (dz > 0 ? z + 1 - az : az - z) * tDeltaZ : inf;
+    double tEnter = 0.0;
+    for (int cells = 0; cells <= 2 * kMaxFieldCells + 2; ++cells) {
+        const double tExit = std::min({tMaxX, tMaxZ, 1.0});
+        const double x0 = ax + dx * tEnter, x1 = ax + dx * tExit;
+        const double z0 = az + dz * tEnter, z1 = az + dz * tExit;
+        const bool lowX = std::min(x0, x1) - x < kSlack, highX = x + 1 - std::max(x0, x1) < kSlack;
+        const bool lowZ = std::min(z0, z1) - z < kSlack, highZ = z + 1 - std::max(z0, z1) < kSlack;
+        for (int nz = lowZ ? -1 : 0; nz <= (highZ ? 1 : 0); ++nz) {
+            for (int nx = lowX ? -1 : 0; nx <= (highX ? 1 : 0); ++nx)
+                visit(x + nx, z + nz);
         }
+        if (tExit >= 1.0)
+            break;
+        if (tMaxX < tMaxZ) {
+            tMaxX += tDeltaX;
+            x += stepX;
+        } else {
+            tMaxZ += tDeltaZ;
+            z += stepZ;
+        }
+        tEnter = tExit;
     }
     if (hit)
         normal = obj.getWorldTransform().getBasis() * local;
