@@ -113,18 +113,24 @@ bool RayIntoTriangle(const btVector3 v[3], const btVector3& from, const btVector
     return true;
 }
 
-// The two triangles of cell (x, z), split as Bullet splits them (from (x, z + 1) to (x + 1, z)).
-bool RayIntoCell(const btHeightfieldTerrainShape& field, int x, int z, const btVector3& a,
-                 const btVector3& b, btScalar& fraction, btVector3& normal) {
-    btVector3 v[3];
-    field.getVertex(x, z, v[0]);
-    field.getVertex(x, z + 1, v[1]);
-    field.getVertex(x + 1, z, v[2]);
-    bool hit = RayIntoTriangle(v, a, b, fraction, normal);
-    field.getVertex(x + 1, z, v[0]);
-    field.getVertex(x, z + 1, v[1]);
-    field.getVertex(x + 1, z + 1, v[2]);
-    hit |= RayIntoTriangle(v, a, b, fraction, normal);
+// The two triangles of cell (x, z), split as Bullet splits them (from (x, z + 1) to (x + 1, z)),
+// unless the ray's part over the cell, between heights `low` and `high`, passes wholly above
+// or below the cell's four corners.
+bool RayIntoCell(const btHeightfieldTerrainShape& field, int x, int z, btScalar low, btScalar high,
+                 const btVector3& a, const btVector3& b, btScalar& fraction, btVector3& normal) {
+    btVector3 v00, v01, v10, v11;
+    field.getVertex(x, z, v00);
+    field.getVertex(x, z + 1, v01);
+    field.getVertex(x + 1, z, v10);
+    field.getVertex(x + 1, z + 1, v11);
+    const btScalar top = std::max({v00.y(), v01.y(), v10.y(), v11.y()});
+    const btScalar bottom = std::min({v00.y(), v01.y(), v10.y(), v11.y()});
+    if (low > top || high < bottom)
+        return false;
+    const btVector3 first[3] = {v00, v01, v10};
+    const btVector3 second[3] = {v10, v01, v11};
+    bool hit = RayIntoTriangle(first, a, b, fraction, normal);
+    hit |= RayIntoTriangle(second, a, b, fraction, normal);
     return hit;
 }
 
@@ -155,9 +161,11 @@ bool RayIntoField(const btCollisionObject& obj, const btHeightfieldTerrainShape&
     const int last = res - 2;
     bool hit = false;
     btVector3 local(0, 1, 0);
+    // Heights of the ray's part over the cell being walked, with a centimetre to spare.
+    btScalar low = 0, high = 0;
     auto visit = [&](int x, int z) {
         if (x >= 0 && z >= 0 && x <= last && z <= last)
-            hit |= RayIntoCell(field, x, z, a, b, fraction, local);
+            hit |= RayIntoCell(field, x, z, low, high, a, b, fraction, local);
     };
     // Walk the cells the segment crosses, in order; where its part in a cell runs within
     // kSlack of an edge, the cell across that edge too.
@@ -177,6 +185,10 @@ bool RayIntoField(const btCollisionObject& obj, const btHeightfieldTerrainShape&
         const double z0 = az + dz * tEnter, z1 = az + dz * tExit;
         const bool lowX = std::min(x0, x1) - x < kSlack, highX = x + 1 - std::max(x0, x1) < kSlack;
         const bool lowZ = std::min(z0, z1) - z < kSlack, highZ = z + 1 - std::max(z0, z1) < kSlack;
+        const btScalar y0 = a.y() + (b.y() - a.y()) * static_cast<btScalar>(tEnter);
+        const btScalar y1 = a.y() + (b.y() - a.y()) * static_cast<btScalar>(tExit);
+        low = std::min(y0, y1) - btScalar(0.01);
+        high = std::max(y0, y1) + btScalar(0.01);
         for (int nz = lowZ ? -1 : 0; nz <= (highZ ? 1 : 0); ++nz) {
             for (int nx = lowX ? -1 : 0; nx <= (highX ? 1 : 0); ++nx)
                 visit(x + nx, z + nz);
