@@ -180,7 +180,7 @@ next_to_menu() {
 }
 
 generate() {
-  local cash=0 previous=0 level built=() missing=() file reward truck cash0 scheme controls=0
+  local cash=0 previous=0 level built=() missing=() file reward truck cash0 scheme controls=0 part
   for ((level = 1; level <= 31; level++)); do
     if [ -f "$walkthroughs/walkthrough_level$level.scn" ]; then built+=("$level"); else missing+=("$level"); fi
   done
@@ -193,7 +193,8 @@ generate() {
 # order through the completion dialogue's Next, each one played as its walkthrough plays it,
 # on real physics. After each level: the next level's unlock key, the cash (every reward so
 # far), the reward text, the stars, the rate prompt after levels 3 and 6 and the level's
-# analytics; the last Next returns to the menu.
+# analytics; the walkthroughs check the truck model each level activates (truck 0 here); the
+# last Next returns to the menu.
 #
 # Levels played: ${built[*]}
 # Levels not built yet (skipped through the menu): ${missing[*]:-none}
@@ -237,7 +238,15 @@ EOF
         echo "wait-until scene == $((level + 1)) timeout 6"
       fi
     fi
-    playing_part "$file" "$level" "$truck" $((cash - cash0))
+    part="$(playing_part "$file" "$level" "$truck" $((cash - cash0)))"
+    echo "$part"
+    # The levels whose mission manager activates the chosen truck model: the walkthrough checks it.
+    case " 1 2 4 6 9 12 15 18 22 24 27 31 " in
+      *" $level "*)
+        grep -Eq "^expect active (Solo)?Truck$career_truck( |$)" <<<"$part" ||
+          echo "career.sh: walkthrough_level$level.scn does not check the truck model it drives (expect active Truck$truck or SoloTruck$truck)" >&2
+        ;;
+    esac
     [ "$level" -eq 1 ] && cash=200
     cash=$((cash + reward))
     echo ""
