@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
+#include "engine/core/object_registry.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 
@@ -235,12 +236,28 @@ ObjectAddress AddressOf(World& world, const GameObject& object) {
 }
 
 GameObject* Resolve(World& world, const ObjectAddress& address) {
+    // The last answer holds while no object has come or gone and it keeps its path (the
+    // autopilot's vehicle is resolved again at every frame of a drive).
+    struct Last {
+        const World* world = nullptr;
+        ObjectAddress address;
+        Ref<GameObject> object;
+        std::size_t objects = 0;
+    };
+    static Last last;
+    const std::size_t objects = detail::LiveObjectCount();
+    if (last.world == &world && last.objects == objects && last.address.rank == address.rank &&
+        last.address.path == address.path && last.object && !last.object->destroyPending() &&
+        PathOf(*last.object) == address.path)
+        return last.object.get();
     int rank = 0;
     for (GameObject* o : world.AllObjects()) {
         if (o->destroyPending() || !MayEndWith(o->name, address.path) || PathOf(*o) != address.path)
             continue;
-        if (rank++ == address.rank)
+        if (rank++ == address.rank) {
+            last = {&world, address, Ref<GameObject>(o), objects};
             return o;
+        }
     }
     return nullptr;
 }
