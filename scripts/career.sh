@@ -9,9 +9,11 @@
 # Each walkthrough's playing part is taken as written, from the line after its `load` of the
 # level's build index (level 1's from its first line: it starts at the splash as the career
 # does) up to its own `click NextBtn` or its end. Its set-up before the `load` is left out,
-# with two things carried over: the truck model it chose ("Truck") becomes the career's (truck
-# 0: the objects of the two models trade names), and its "Cash" checks are moved by the cash
-# the career holds at that point. After each part the career checks the unlock key, the cash
+# with three things carried over: the truck model it chose ("Truck") becomes the career's
+# (truck 0: the objects of the two models trade names), its control scheme ("ControlSelect")
+# is written before the level starts, and its "Cash" checks are moved by the cash the career
+# holds at that point. Walkthrough lines that hold only for the walkthrough's own start are
+# listed, with the reason, in tests/scenarios/career_exceptions.txt and left out. After each part the career checks the unlock key, the cash
 # (the reward is the scene's time allowance, spec.timeAllowance, paid as the game pays it),
 # the reward text, a first star, the rate prompt after levels 3 and 6 and the mission's
 # analytics, then takes Next. A level with no walkthrough is not built: Next to it must return
@@ -239,6 +241,7 @@ EOF
       fi
     fi
     part="$(playing_part "$file" "$level" "$truck" $((cash - cash0)))"
+    [ -n "$part" ] || die "walkthrough_level$level.scn has no playing part (no \`load $((level + 1))\` line?)"
     echo "$part"
     # The levels whose mission manager activates the chosen truck model: the walkthrough checks it.
     case " 1 2 4 6 9 12 15 18 22 24 27 31 " in
