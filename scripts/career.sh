@@ -10,7 +10,8 @@
 # level's build index (level 1's from its first line: it starts at the splash as the career
 # does) up to its own `click NextBtn` or its end. Its set-up before the `load` is left out,
 # with three things carried over: the truck model it chose ("Truck") becomes the career's
-# (truck 0: the objects of the two models trade names), its control scheme ("ControlSelect")
+# (truck 0, and truck 1 once the career has bought it at the first clear that leaves 5000 in
+# cash: the objects of the two models trade names), its control scheme ("ControlSelect")
 # is written before the level starts, and its "Cash" checks are moved by the cash the career
 # holds at that point. Walkthrough lines that hold only for the walkthrough's own start are
 # listed, with the reason, in tests/scenarios/career_exceptions.txt and left out. After each part the career checks the unlock key, the cash
@@ -23,7 +24,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:--}"
 walkthroughs="$root/tests/scenarios"
+# The truck the career drives: the free one until it can buy the second (truck 1, 5000).
 career_truck=0
+second_truck_price=5000
 
 die() {
   echo "career.sh: $*" >&2
@@ -181,12 +184,42 @@ next_to_menu() {
   panel="Mode"
 }
 
+# From the completion dialogue of level $1 with $2 in cash: the menu, the truck panel, the
+# second truck bought and selected; the mode panel is left open.
+buy_second_truck() {
+  echo ""
+  echo "# ---- $2 in cash: the player buys the second truck ($second_truck_price) in the menu and drives it from now on."
+  echo "counts from-here"
+  echo "click CompleteMenuBtn"
+  echo "expect events MenuClick_Level_$1 == 1"
+  echo "wait-until scene == 1 timeout 5"
+  wait_for_ad
+  echo "frames 1"
+  echo "expect active MainMenu"
+  echo "click PlayBtn"
+  echo "click TrucksBtn"
+  echo "expect active SelectTruck"
+  echo "click SelectTruck/nextBtn"
+  echo "expect text TruckPrices == $second_truck_price"
+  echo "expect inactive TruckSelectBtn"
+  echo "click UnLockCarBtn"
+  echo "expect store int Car2Unlocked == 1"
+  echo "expect store int Cash == $(($2 - second_truck_price))"
+  echo "expect text CashBadge/ScoreText == $(($2 - second_truck_price))"
+  echo "click TruckSelectBtn"
+  echo "expect store int Truck == 1"
+  echo "expect active SelectMode"
+  panel="Mode"
+}
+
 generate() {
   local cash=0 previous=0 level built=() missing=() file reward truck cash0 scheme controls=0 part
+  local at_menu=0 last_built
   for ((level = 1; level <= 31; level++)); do
     if [ -f "$walkthroughs/walkthrough_level$level.scn" ]; then built+=("$level"); else missing+=("$level"); fi
   done
   [ -f "$walkthroughs/walkthrough_level1.scn" ] || die "level 1's walkthrough is missing"
+  last_built="${built[${#built[@]} - 1]}"
 
   cat <<EOF
 # The career, written by scripts/career.sh from the walkthroughs: do not edit, regenerate.
@@ -195,8 +228,9 @@ generate() {
 # order through the completion dialogue's Next, each one played as its walkthrough plays it,
 # on real physics. After each level: the next level's unlock key, the cash (every reward so
 # far), the reward text, the stars, the rate prompt after levels 3 and 6 and the level's
-# analytics; the walkthroughs check the truck model each level activates (truck 0 here); the
-# last Next returns to the menu.
+# analytics; the walkthroughs check the truck model each level activates. The player drives
+# the free truck until the cash buys the second (from the completion dialogue's Menu, the
+# truck panel) and drives that one after. The last Next returns to the menu.
 #
 # Levels played: ${built[*]}
 # Levels not built yet (skipped through the menu): ${missing[*]:-none}
@@ -220,7 +254,18 @@ EOF
         echo "store set int ControlSelect $scheme"
         controls=$scheme
       fi
-      if [ "$previous" -eq $((level - 1)) ]; then
+      if [ "$at_menu" -eq 1 ]; then
+        skip_levels $((previous + 1)) $((level - 1))
+        echo ""
+        echo "# ---- Level $level from its level button."
+        goto_mode "$level"
+        echo "click LevelBtn$level"
+        echo "expect active SelectFinalControls"
+        echo "click FinalSteeringBtn"
+        [ "$controls" -ne 0 ] && echo "store set int ControlSelect $controls"
+        echo "counts from-here"
+        echo "wait-until scene == $((level + 1)) timeout 6"
+      elif [ "$previous" -eq $((level - 1)) ]; then
         echo "counts from-here"
         echo "click NextBtn"
         echo "expect events NextClick_Level_$previous == 1"
@@ -271,6 +316,13 @@ EOF
     echo "expect events Clear_Level_$level == 1"
     echo "expect events Fail_Level_$level == 0"
     previous=$level
+    at_menu=0
+    if [ "$career_truck" -eq 0 ] && [ "$cash" -ge "$second_truck_price" ] && [ "$level" -lt "$last_built" ]; then
+      buy_second_truck "$level" "$cash"
+      cash=$((cash - second_truck_price))
+      career_truck=1
+      at_menu=1
+    fi
   done
 
   echo ""
