@@ -334,6 +334,56 @@ bool CastRay(const PhysicsWorld::Impl& impl, const btVector3& from, const btVect
     return found;
 }
 
+std::vector<const btCollisionObject*> ObjectsNear(const PhysicsWorld::Impl& impl,
+                                                  const btVector3& low, const btVector3& high) {
+    struct Collect final : btBroadphaseAabbCallback {
+        std::vector<const btCollisionObject*> objects;
+        bool process(const btBroadphaseProxy* proxy) override {
+            objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } collect;
+    impl.dynamics->getBroadphase()->aabbTest(low, high, collect);
+    return std::move(collect.objects);
+}
+
+bool CastRayAmong(const std::vector<const btCollisionObject*>& objects, const btVector3& from,
+                  const btVector3& to, const ResolvedFilter& filter, RayResult& out) {
+    RayResult best;
+    bool found = false;
+    auto keep = [&](const RayResult& r, btCollisionWorld::RayResultCallback& cb) {
+        if (!found || r.fraction < best.fraction ||
+            (r.fraction == best.fraction && r.collider->id < best.collider->id)) {
+            best = r;
+            found = true;
+        }
+        cb.m_collisionObject = nullptr;
+        cb.m_closestHitFraction = best.fraction;
+        return best.fraction;
+    };
+    RayCallback<decltype(keep)> cb(filter, keep, from, to);
+    btTransform fromPose = btTransform::getIdentity();
+    btTransform toPose = btTransform::getIdentity();
+    fromPose.setOrigin(from);
+    toPose.setOrigin(to);
+    // As the world's ray test does for each object whose bounds the ray enters.
+    for (const btCollisionObject* obj : objects) {
+        btBroadphaseProxy* proxy = const_cast<btCollisionObject*>(obj)->getBroadphaseHandle();
+        btScalar enter = 1;
+        btVector3 face;
+        if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, enter, face) &&
+            !TestPointAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, from))
+            continue;
+        if (!cb.needsCollision(proxy))
+            continue;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(obj),
+                                        obj->getCollisionShape(), obj->getWorldTransform(), cb);
+    }
+    if (found)
+        out = best;
+    return found;
+}
+
 std::vector<RayResult> CastRayAll(const PhysicsWorld::Impl& impl, const btVector3& from,
                                   const btVector3& to, const ResolvedFilter& filter) {
     std::vector<RayResult> hits;
