@@ -60,7 +60,7 @@ setup_int() {
 # and the cash checks moved by $4.
 playing_part() {
   awk -v file="$(basename "$1")" -v level="$2" -v from="$3" -v to="$career_truck" -v shift_by="$4" \
-      -v exceptions="$walkthroughs/career_exceptions.txt" '
+      -v exceptions="$walkthroughs/career_exceptions.txt" -v dir="$walkthroughs" '
     function trim(s) { sub(/^[ \t]+/, "", s); sub(/[ \t]+$/, "", s); return s }
     function swap_models(s,    out, rest, at, before, name, digit, after) {
       out = ""
@@ -86,12 +86,19 @@ playing_part() {
       while ((getline entry < exceptions) > 0) {
         if (entry ~ /^#/ || entry !~ /[|]/) continue
         n = split(entry, part, "|")
-        if (trim(part[1]) != file) continue
+        # "FILE while OTHER.scn is missing": only until that walkthrough lands.
+        target = trim(part[1])
+        if (split(target, cond, " ") == 5 && cond[2] == "while" && cond[5] == "missing") {
+          target = cond[1]
+          if ((getline probe < (dir "/" cond[3])) >= 0) { close(dir "/" cond[3]); continue }
+        }
+        if (target != file && target != "*") continue
         why[trim(part[2])] = trim(part[3])
+        if (target == "*") anywhere[trim(part[2])] = 1
       }
     }
     END {
-      for (l in why) if (!(l in used))
+      for (l in why) if (!(l in used) && !(l in anywhere))
         printf "career.sh: %s no longer has the line \"%s\" (career_exceptions.txt)\n", file, l > "/dev/stderr"
     }
     {
@@ -265,6 +272,7 @@ EOF
         [ "$controls" -ne 0 ] && echo "store set int ControlSelect $controls"
         echo "counts from-here"
         echo "wait-until scene == $((level + 1)) timeout 6"
+        wait_for_ad
       elif [ "$previous" -eq $((level - 1)) ]; then
         echo "counts from-here"
         echo "click NextBtn"
@@ -283,6 +291,7 @@ EOF
         [ "$controls" -ne 0 ] && echo "store set int ControlSelect $controls"
         echo "counts from-here"
         echo "wait-until scene == $((level + 1)) timeout 6"
+        wait_for_ad
       fi
     fi
     part="$(playing_part "$file" "$level" "$truck" $((cash - cash0)))"

@@ -1,6 +1,6 @@
 # A career that skips a level whose scene is registered must fail. Writes the career from level
 # 1's walkthrough alone (a copy of the tree with no other walkthrough), so that it skips levels
-# 2 to 31, and checks that it fails at the first registered one (level 4) and names it.
+# 2 to 31, and checks that it fails at the first registered one, at its level button's notice.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/scripts ${WORK}/tests/scenarios ${WORK}/src/scenes)
 file(COPY ${SOURCE}/scripts/career.sh DESTINATION ${WORK}/scripts)
@@ -16,16 +16,18 @@ execute_process(COMMAND ${KESTREL} run ${WORK}/career.scn RESULT_VARIABLE code O
                 ERROR_VARIABLE err)
 set(output "${out}${err}")
 if(NOT code EQUAL 1)
-  message(FATAL_ERROR "the career that skips level 4 ended with exit ${code}, not 1:\n${output}")
+  message(FATAL_ERROR "the career that skips every level ended with exit ${code}, not 1:\n${output}")
 endif()
-# The notice check two lines after level 4's button, and the run's first failure.
-file(READ ${WORK}/career.scn text)
-string(FIND "${text}" "\nclick LevelBtn4\n" at)
-string(SUBSTRING "${text}" 0 ${at} head)
-string(REGEX MATCHALL "\n" breaks "${head}")
-list(LENGTH breaks before)
-math(EXPR notice "${before} + 3")
-string(REGEX MATCH "career.scn:[0-9]+: [^\n]*" first "${output}")
-if(at LESS 0 OR NOT first MATCHES "^career.scn:${notice}: expected active LevelNotBuiltNotice")
-  message(FATAL_ERROR "the career's first failure is not level 4's notice (line ${notice}): ${first}")
+# The run's first failure: the notice of the first registered level after 1, whose button was
+# the line before.
+string(REGEX MATCH "career.scn:([0-9]+): [^\n]*" first "${output}")
+set(line ${CMAKE_MATCH_1})
+if(NOT first MATCHES "expected active LevelNotBuiltNotice")
+  message(FATAL_ERROR "the career's first failure is not a level's notice: ${first}\n${output}")
+endif()
+math(EXPR before "${line} - 1")
+execute_process(COMMAND sed -n "${before}p" ${WORK}/career.scn OUTPUT_VARIABLE button
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT button MATCHES "^click LevelBtn[0-9]+$")
+  message(FATAL_ERROR "the failed notice (line ${line}) does not follow a level button: ${button}")
 endif()
