@@ -7,8 +7,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -18,6 +29,7 @@
 #include "engine/platform/fake_platform.h"
 #include "engine/render/model_cache.h"
 #include "engine/store/player_prefs.h"
+#include "game/levels/AICarScript.h"
 #include "scenes/scenes.h"
 #include "services/ads/ad_service_pump.h"
 #include "services/ads/ads.h"
@@ -190,6 +202,132 @@ void Level5TurningFrame(benchmark::State& state) {
 }
 BENCHMARK(Level5TurningFrame)->Unit(benchmark::kMicrosecond);
 
+// ---- The table of every mission scene (--mission-table) ------------------------------------
+
+/// The heap in use and its peak, counted by the replaced global operator new and delete below.
+std::atomic<long long> g_heapLive{0};
+std::atomic<long long> g_heapPeak{0};
+
+void CountAllocation(void* p) {
+    if (!p)
+        return;
+    const long long live = g_heapLive.fetch_add(static_cast<long long>(malloc_usable_size(p))) +
+                           static_cast<long long>(malloc_usable_size(p));
+    long long peak = g_heapPeak.load();
+    while (live > peak && !g_heapPeak.compare_exchange_weak(peak, live)) {
+    }
+}
+
+/// The process's peak resident set size (VmHWM), kB.
+long ResidentPeakKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+double Millis(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+/// One row per registered mission scene: the first load in the process (its own terrain and
+/// meshes built; the truck and machine models the earlier scenes share are built once), the
+/// best of three later loads, the headless frame (mean over 600 frames after 150 to settle,
+/// the machine at rest), the traffic cars, the heap the load peaks at above what was in use
+/// before and the heap the running scene keeps; then the process's resident peak.
+int PrintMissionTable() {
+    std::printf(
+        "| level | build index | first load ms | load ms | frame µs | traffic cars | "
+        "heap peak over load MB | scene heap MB |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    Game game;
+    PlayerPrefs::SetInt("cc", 1);
+    game.Load(1);
+    for (int buildIndex = 2; buildIndex <= 32; ++buildIndex) {
+        if (!SceneManager::IsRegistered(buildIndex))
+            continue;
+        game.Load(1);
+        const long long before = g_heapLive.load();
+        g_heapPeak.store(before);
+        auto t0 = Clock::now();
+        game.Load(buildIndex);
+        const double first = Millis(Clock::now() - t0);
+        const double heapPeak = static_cast<double>(g_heapPeak.load() - before) / 1048576.0;
+        const double sceneHeap = static_cast<double>(g_heapLive.load() - before) / 1048576.0;
+        double best = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            game.Load(1);
+            t0 = Clock::now();
+            game.Load(buildIndex);
+            best = std::min(best, Millis(Clock::now() - t0));
+        }
+        for (int i = 0; i < 150; ++i)
+            game.world->Frame(1.0f / 60.0f);
+        constexpr int kFrames = 600;
+        t0 = Clock::now();
+        for (int i = 0; i < kFrames; ++i)
+            game.world->Frame(1.0f / 60.0f);
+        const double frame = Millis(Clock::now() - t0) * 1000.0 / kFrames;
+        const std::size_t traffic = FindObjectsOfType<AICarScript>().size();
+        std::printf("| %d | %d | %.1f | %.1f | %.0f | %zu | %.1f | %.1f |\n", buildIndex - 1,
+                    buildIndex, first, best, frame, traffic, heapPeak, sceneHeap);
+        std::fflush(stdout);
+    }
+    std::printf("\nResident peak of the whole run (every scene loaded in turn): %.1f MB.\n",
+                static_cast<double>(ResidentPeakKb()) / 1024.0);
+    return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// Kept out of line: inlined into its callers, GCC takes the free() of a pointer that came
+// from the replaced operator new for a mismatch.
+void* operator new(std::size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p)
+        throw std::bad_alloc();
+    CountAllocation(p);
+    return p;
+}
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    void* p = std::malloc(n ? n : 1);
+    CountAllocation(p);
+    return p;
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
+    return operator new(n, t);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    if (!p)
+        return;
+    g_heapLive.fetch_sub(static_cast<long long>(malloc_usable_size(p)));
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    operator delete(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--mission-table") == 0)
+            return PrintMissionTable();
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -264,7 +264,23 @@ T* ComponentOn(GameObject& o, const char* what, std::string& error) {
     return c;
 }
 
-std::optional<Value> ReadSubject(const Condition& cond, World& world, std::string& error) {
+/// Entries of `kept` equal to `name` (or containing it).
+double CountIn(const std::vector<std::string>& kept, const std::string& name, bool containing) {
+    return static_cast<double>(std::count_if(kept.begin(), kept.end(), [&](const std::string& e) {
+        return containing ? e.find(name) != std::string::npos : e == name;
+    }));
+}
+
+/// A count now, less the same count in the baseline.
+Value CountSince(double now, const std::vector<std::string>* before, const std::string& name,
+                 bool containing = false) {
+    if (before)
+        now = std::max(0.0, now - CountIn(*before, name, containing));
+    return Value(now);
+}
+
+std::optional<Value> ReadSubject(const Condition& cond, World& world, const CountBaseline* since,
+                                 std::string& error) {
     GameObject* o = nullptr;
     auto needObject = [&]() {
         o = FindObject(world, cond.object, error);
@@ -394,16 +410,21 @@ std::optional<Value> ReadSubject(const Condition& cond, World& world, std::strin
                                                                 : e.z));
         }
         case SubjectKind::Events:
-            return Value(static_cast<double>(CustomAnalytics::Count(cond.name)));
+            return CountSince(static_cast<double>(CustomAnalytics::Count(cond.name)),
+                              since ? &since->events : nullptr, cond.name);
         case SubjectKind::Log:
-            return Value(static_cast<double>(Debug::CountExact(cond.name)));
+            return CountSince(static_cast<double>(Debug::CountExact(cond.name)),
+                              since ? &since->log : nullptr, cond.name);
         case SubjectKind::LogContaining:
-            return Value(static_cast<double>(Debug::CountContaining(cond.name)));
+            return CountSince(static_cast<double>(Debug::CountContaining(cond.name)),
+                              since ? &since->log : nullptr, cond.name, true);
         case SubjectKind::Sounds:
-            return Value(static_cast<double>(AudioLog::Count(cond.name)));
+            return CountSince(static_cast<double>(AudioLog::Count(cond.name)),
+                              since ? &since->sounds : nullptr, cond.name);
         case SubjectKind::Opened: {
             const auto& opened = Platform::Get().openedUrls();
-            return Value(static_cast<double>(std::count(opened.begin(), opened.end(), cond.name)));
+            return CountSince(CountIn(opened, cond.name, false), since ? &since->opened : nullptr,
+                              cond.name);
         }
         default:
             break;
@@ -414,7 +435,19 @@ std::optional<Value> ReadSubject(const Condition& cond, World& world, std::strin
 
 }  // namespace
 
-Evaluation Evaluate(const Condition& cond, World& world) {
+CountBaseline CountBaseline::Now() {
+    CountBaseline b;
+    for (const CustomAnalytics::Entry& e : CustomAnalytics::Events())
+        b.events.push_back(e.event);
+    for (const LogLine& line : Debug::Captured())
+        b.log.push_back(line.text);
+    for (const AudioLog::Entry& e : AudioLog::Entries())
+        b.sounds.push_back(e.clip);
+    b.opened = Platform::Get().openedUrls();
+    return b;
+}
+
+Evaluation Evaluate(const Condition& cond, World& world, const CountBaseline* since) {
     Evaluation ev;
     switch (cond.kind) {
         case SubjectKind::Active:
@@ -487,7 +520,7 @@ Evaluation Evaluate(const Condition& cond, World& world) {
         default:
             break;
     }
-    std::optional<Value> v = ReadSubject(cond, world, ev.error);
+    std::optional<Value> v = ReadSubject(cond, world, since, ev.error);
     if (!v) {
         if (ev.error.empty()) {
             // A store key kept under another kind.

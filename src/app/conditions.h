@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/scenario_syntax.h"
 #include "app/world_query.h"
@@ -97,7 +98,21 @@ struct Evaluation {
     std::string error;
 };
 
-/// Evaluates against the running game. Reads only: the game's state is not touched.
-Evaluation Evaluate(const Condition& condition, World& world);
+/// What the counting conditions (events, log, log-containing, sounds, opened) leave out after
+/// `counts from-here`: the entries kept at that moment. A count is then the entries found now
+/// less those in the baseline (never below 0).
+struct CountBaseline {
+    std::vector<std::string> events;
+    std::vector<std::string> log;
+    std::vector<std::string> sounds;
+    std::vector<std::string> opened;
+
+    /// Everything the game has kept so far.
+    static CountBaseline Now();
+};
+
+/// Evaluates against the running game. Reads only: the game's state is not touched. With
+/// `since`, the counting conditions count only what came after it.
+Evaluation Evaluate(const Condition& condition, World& world, const CountBaseline* since = nullptr);
 
 }  // namespace kestrel::app

@@ -189,6 +189,19 @@ bool ParseSeed(TokenCursor& c, Step& step, std::string& error) {
     return true;
 }
 
+bool ParseCounts(TokenCursor& c, Step& step, std::string& error) {
+    std::string where;
+    if (!c.word(where, "from-here or from-start after counts", error) || !c.end(error))
+        return false;
+    if (where != "from-here" && where != "from-start") {
+        error = "counts is followed by from-here or from-start, not " + Quote(where);
+        return false;
+    }
+    const bool here = where == "from-here";
+    step.run = [here](ScenarioRunner& r) { return r.CountFrom(here); };
+    return true;
+}
+
 bool ParseStore(TokenCursor& c, Step& step, std::string& error) {
     std::string op;
     if (!c.word(op, "set, delete or clear after store", error))
@@ -726,6 +739,7 @@ const std::map<std::string, CommandParser>& Commands() {
     static const std::map<std::string, CommandParser> commands = {
         {"device", ParseDevice},
         {"seed", ParseSeed},
+        {"counts", ParseCounts},
         {"store", ParseStore},
         {"launch", ParseLaunch},
         {"load", ParseLoad},

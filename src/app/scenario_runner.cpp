@@ -7,6 +7,7 @@
 #include "app/session_record.h"
 #include "app/world_query.h"
 #include "engine/core/game_object.h"
+#include "engine/core/object_registry.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -94,7 +95,7 @@ void ScenarioRunner::Seconds(double seconds) {
 StepResult ScenarioRunner::WaitUntil(const Condition& condition, double timeout) {
     double waited = 0.0;
     while (!stopped()) {
-        const Evaluation ev = Evaluate(condition, world());
+        const Evaluation ev = Evaluate(condition, world(), since());
         if (!ev.error.empty())
             return StepResult::Bad(ev.error);
         if (ev.holds)
@@ -139,6 +140,14 @@ GameObject* ScenarioRunner::Find(const std::string& name, StepResult& result) {
 nlohmann::json ScenarioRunner::Address(GameObject& object) {
     const ObjectAddress a = AddressOf(world(), object);
     return nlohmann::json::array({a.path, a.rank});
+}
+
+StepResult ScenarioRunner::CountFrom(bool here) {
+    if (here)
+        counted_ = CountBaseline::Now();
+    else
+        counted_.reset();
+    return StepResult::Ok();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -331,7 +340,7 @@ StepResult ScenarioRunner::Slide(const std::string& name, double value, double s
         if (stopped())
             break;
         if (until) {
-            ev = Evaluate(*until, world());
+            ev = Evaluate(*until, world(), since());
             if (!ev.error.empty()) {
                 in.TouchUp(id, at);
                 Frame();
@@ -373,7 +382,7 @@ StepResult ScenarioRunner::Work(const std::string& name, const Condition& until,
     while (true) {
         Frame();
         held += frameTime_;
-        ev = Evaluate(until, world());
+        ev = Evaluate(until, world(), since());
         if (stopped() || !ev.error.empty() || ev.holds || held >= timeout - 1e-9)
             break;
     }
@@ -480,9 +489,17 @@ StepResult ScenarioRunner::Drive(const std::string& vehicle, const DriveGoal& go
         target = t;
     }
     const std::optional<DriveInput> saved = car->externalInput;
+    // The vehicle's address, found again only when objects came or went (it names the vehicle
+    // by path and rank among the objects of that path).
+    nlohmann::json address;
+    std::size_t objectsAtAddress = 0;
     auto send = [&](const std::optional<DriveInput>& in) {
+        if (address.is_null() || detail::LiveObjectCount() != objectsAtAddress) {
+            address = Address(*carObject);
+            objectsAtAddress = detail::LiveObjectCount();
+        }
         nlohmann::json ev = nlohmann::json::array({"drive"});
-        for (const auto& a : Address(*carObject))
+        for (const auto& a : address)
             ev.push_back(a);
         if (in) {
             for (float v : {in->throttle, in->brake, in->steer, in->handbrake})
@@ -549,7 +566,7 @@ StepResult ScenarioRunner::Drive(const std::string& vehicle, const DriveGoal& go
 }
 
 StepResult ScenarioRunner::Expect(const Condition& condition) {
-    const Evaluation ev = Evaluate(condition, world());
+    const Evaluation ev = Evaluate(condition, world(), since());
     if (!ev.error.empty())
         return StepResult::Bad(ev.error);
     if (!ev.holds)

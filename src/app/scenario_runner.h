@@ -140,6 +140,10 @@ public:
     /// An expectation.
     StepResult Expect(const Condition& condition);
 
+    /// `counts from-here` (true) / `counts from-start` (false): where the counting conditions
+    /// start counting.
+    StepResult CountFrom(bool here);
+
 private:
     struct Finger {
         int id = 0;
@@ -162,6 +166,9 @@ private:
     FrameVerdict verdict_ = FrameVerdict::Go;
     std::map<int, Finger> fingers_;
     RunTotals totals_;
+    /// Set by `counts from-here`.
+    std::optional<CountBaseline> counted_;
+    const CountBaseline* since() const { return counted_ ? &*counted_ : nullptr; }
 };
 
 }  // namespace kestrel::app

@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
+#include "engine/core/object_registry.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 
@@ -40,6 +41,13 @@ bool PathMatches(const std::string& full, std::string_view pattern) {
         return true;
     return full.size() > pattern.size() && full.ends_with(pattern) &&
            full[full.size() - pattern.size() - 1] == '/';
+}
+
+/// Whether an object of this name can have a path that ends in `suffix`: its path ends in its
+/// name, so one of the two ends the other. Tested before building a path (a walk up the
+/// hierarchy and a new string) for each object of the world.
+bool MayEndWith(const std::string& name, std::string_view suffix) {
+    return suffix.ends_with(name) || std::string_view(name).ends_with(suffix);
 }
 
 std::string ListPaths(const std::vector<GameObject*>& objects) {
@@ -179,7 +187,10 @@ GameObject* FindObject(World& world, std::string_view nameOrPath, std::string& e
     for (GameObject* o : all) {
         if (o->destroyPending())
             continue;
-        if (isPath ? PathMatches(PathOf(*o), nameOrPath) : o->name == nameOrPath)
+        if (isPath ? MayEndWith(o->name,
+                                nameOrPath.starts_with('/') ? nameOrPath.substr(1) : nameOrPath) &&
+                         PathMatches(PathOf(*o), nameOrPath)
+                   : o->name == nameOrPath)
             found.push_back(o);
     }
     if (found.size() == 1)
@@ -218,19 +229,35 @@ ObjectAddress AddressOf(World& world, const GameObject& object) {
     for (GameObject* o : world.AllObjects()) {
         if (o == &object)
             break;
-        if (!o->destroyPending() && PathOf(*o) == a.path)
+        if (!o->destroyPending() && MayEndWith(o->name, a.path) && PathOf(*o) == a.path)
             ++a.rank;
     }
     return a;
 }
 
 GameObject* Resolve(World& world, const ObjectAddress& address) {
+    // The last answer holds while no object has come or gone and it keeps its path (the
+    // autopilot's vehicle is resolved again at every frame of a drive).
+    struct Last {
+        const World* world = nullptr;
+        ObjectAddress address;
+        Ref<GameObject> object;
+        std::size_t objects = 0;
+    };
+    static Last last;
+    const std::size_t objects = detail::LiveObjectCount();
+    if (last.world == &world && last.objects == objects && last.address.rank == address.rank &&
+        last.address.path == address.path && last.object && !last.object->destroyPending() &&
+        PathOf(*last.object) == address.path)
+        return last.object.get();
     int rank = 0;
     for (GameObject* o : world.AllObjects()) {
-        if (o->destroyPending() || PathOf(*o) != address.path)
+        if (o->destroyPending() || !MayEndWith(o->name, address.path) || PathOf(*o) != address.path)
             continue;
-        if (rank++ == address.rank)
+        if (rank++ == address.rank) {
+            last = {&world, address, Ref<GameObject>(o), objects};
             return o;
+        }
     }
     return nullptr;
 }

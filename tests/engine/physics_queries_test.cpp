@@ -270,6 +270,52 @@ TEST_F(PhysicsQueries, TerrainIsHitAtItsHeightAndCarriesABody) {
     EXPECT_EQ(Debug::CountContaining("[physics] TerrainCollider 'Land'"), 1u);
 }
 
+// Short rays (a wheel's, a driver's) are answered on the height field's own triangles; a ray
+// over many cells goes Bullet's general way. Both must find the same ground: a long slanted
+// ray's hit, cast again as a short ray through it, is found at the same point with the same
+// normal, on a rough turned field, from above and from below.
+TEST_F(PhysicsQueries, ShortAndLongRaysFindTheSameTerrain) {
+    constexpr int kRes = 65;
+    std::vector<float> heights(kRes * kRes);
+    for (int z = 0; z < kRes; ++z) {
+        for (int x = 0; x < kRes; ++x) {
+            heights[z * kRes + x] = 0.5f + 0.25f * std::sin(0.37f * x) * std::cos(0.23f * z) +
+                                    0.2f * ((x * 7 + z * 13) % 5) / 5.0f;
+        }
+    }
+    GameObject* land = Create("Land");
+    land->transform()->SetPosition({-60.0f, -3.0f, -50.0f});
+    land->transform()->SetEulerAngles({0.0f, 25.0f, 0.0f});
+    land->AddComponent<TerrainCollider>()->SetHeights(kRes, heights, {128.0f, 6.0f, 128.0f});
+    Steps(1);
+    int compared = 0;
+    for (int i = 0; i < 40; ++i) {
+        const float t = static_cast<float>(i);
+        const bool below = i % 4 == 3;
+        // Across 60 m or more of the field at a shallow angle: well over the direct test's cells.
+        const Vector3 origin{-40.0f + 1.3f * t, below ? -10.0f : 12.0f, -30.0f + 0.9f * t};
+        const Vector3 direction = Vector3{0.8f, below ? 0.22f : -0.2f, 0.6f}.normalized();
+        RaycastHit far;
+        if (!Physics::Raycast(origin, direction, far, 200.0f))
+            continue;
+        ASSERT_GT(far.distance, 30.0f) << i;
+        RaycastHit near;
+        const Vector3 start = far.point - direction * 0.5f;
+        ASSERT_TRUE(Physics::Raycast(start, direction, near, 1.0f)) << i;
+        EXPECT_LT((near.point - far.point).magnitude(), 2e-3f) << i;
+        EXPECT_LT((near.normal - far.normal).magnitude(), 1e-3f) << i;
+        EXPECT_EQ(near.collider, far.collider);
+        // Straight down onto the same spot, as a wheel casts.
+        RaycastHit wheel;
+        ASSERT_TRUE(Physics::Raycast(far.point + Vector3::up() * 1.0f, Vector3::down(), wheel, 1.5f,
+                                     Physics::DefaultRaycastLayers))
+            << i;
+        EXPECT_NEAR(wheel.point.y, far.point.y, 2e-3f) << i;
+        ++compared;
+    }
+    EXPECT_GE(compared, 30);
+}
+
 TEST_F(PhysicsQueries, ChangedFieldsReachTheShapeBeforeTheNextStep) {
     GameObject* go = Create("Wall");
     go->transform()->SetPosition({0.0f, 0.0f, 10.0f});

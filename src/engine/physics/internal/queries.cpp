@@ -1,9 +1,12 @@
 #include "engine/physics/internal/queries.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -78,6 +81,134 @@ bool RayIntoBox(const btCollisionObject& obj, const btBoxShape& box, const btVec
     return true;
 }
 
+// Cells of a height field a direct ray test walks at most; a longer ray goes Bullet's way.
+constexpr int kMaxFieldCells = 64;
+
+// Where the segment from `from` to `to` (in the field's frame) crosses triangle `v`, as
+// Bullet's triangle ray test finds it (the same plane distances, edge tolerance and normal
+// facing the ray's start), if nearer than `fraction`.
+bool RayIntoTriangle(const btVector3 v[3], const btVector3& from, const btVector3& to,
+                     btScalar& fraction, btVector3& normal) {
+    btVector3 n = (v[1] - v[0]).cross(v[2] - v[0]);
+    const btScalar dist = v[0].dot(n);
+    const btScalar distA = n.dot(from) - dist;
+    const btScalar distB = n.dot(to) - dist;
+    if (distA * distB >= btScalar(0.0))
+        return false;
+    const btScalar at = distA / (distA - distB);
+    if (!(at < fraction))
+        return false;
+    const btScalar tolerance = n.length2() * btScalar(-0.0001);
+    btVector3 point;
+    point.setInterpolate3(from, to, at);
+    const btVector3 p0 = v[0] - point;
+    const btVector3 p1 = v[1] - point;
+    const btVector3 p2 = v[2] - point;
+    if (p0.cross(p1).dot(n) < tolerance || p1.cross(p2).dot(n) < tolerance ||
+        p2.cross(p0).dot(n) < tolerance)
+        return false;
+    n.normalize();
+    fraction = at;
+    normal = distA <= btScalar(0.0) ? -n : n;
+    return true;
+}
+
+// The two triangles of cell (x, z), split as Bullet splits them (from (x, z + 1) to (x + 1, z)),
+// unless the ray's part over the cell, between heights `low` and `high`, passes wholly above
+// or below the cell's four corners.
+bool RayIntoCell(const btHeightfieldTerrainShape& field, int x, int z, btScalar low, btScalar high,
+                 const btVector3& a, const btVector3& b, btScalar& fraction, btVector3& normal) {
+    btVector3 v00, v01, v10, v11;
+    field.getVertex(x, z, v00);
+    field.getVertex(x, z + 1, v01);
+    field.getVertex(x + 1, z, v10);
+    field.getVertex(x + 1, z + 1, v11);
+    const btScalar top = std::max({v00.y(), v01.y(), v10.y(), v11.y()});
+    const btScalar bottom = std::min({v00.y(), v01.y(), v10.y(), v11.y()});
+    if (low > top || high < bottom)
+        return false;
+    const btVector3 first[3] = {v00, v01, v10};
+    const btVector3 second[3] = {v10, v01, v11};
+    bool hit = RayIntoTriangle(first, a, b, fraction, normal);
+    hit |= RayIntoTriangle(second, a, b, fraction, normal);
+    return hit;
+}
+
+// The nearest crossing of a terrain's height field by a ray, tested on the field's own
+// triangles in the cells the ray passes over, walked from its start (a wheel's ray over one or
+// two cells, a camera's over a line of them): what Bullet's ray test of the field finds,
+// without its general machinery. A ray longer than kMaxFieldCells cells leaves `direct` false
+// (Bullet answers it).
+bool RayIntoField(const btCollisionObject& obj, const btHeightfieldTerrainShape& field, int res,
+                  const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal,
+                  bool& direct) {
+    direct = true;
+    const btTransform toField = obj.getWorldTransform().inverse();
+    const btVector3 a = toField * from;
+    const btVector3 b = toField * to;
+    const btVector3& scale = field.getLocalScaling();
+    const btScalar half = btScalar(res - 1) * btScalar(0.5);
+    // Grid coordinates: vertex (x, z) sits at ((x - half) * scale.x, ..., (z - half) * scale.z).
+    const double ax = a.x() / scale.x() + half, bx = b.x() / scale.x() + half;
+    const double az = a.z() / scale.z() + half, bz = b.z() / scale.z() + half;
+    const double dx = bx - ax, dz = bz - az;
+    if (std::fabs(dx) + std::fabs(dz) > kMaxFieldCells) {
+        direct = false;
+        return false;
+    }
+    // The cells within a hair of the ray's line: a ray along a cell edge takes both sides.
+    constexpr double kSlack = 1e-3;
+    const int last = res - 2;
+    bool hit = false;
+    btVector3 local(0, 1, 0);
+    // Heights of the ray's part over the cell being walked, with a centimetre to spare.
+    btScalar low = 0, high = 0;
+    auto visit = [&](int x, int z) {
+        if (x >= 0 && z >= 0 && x <= last && z <= last)
+            hit |= RayIntoCell(field, x, z, low, high, a, b, fraction, local);
+    };
+    // Walk the cells the segment crosses, in order; where its part in a cell runs within
+    // kSlack of an edge, the cell across that edge too.
+    int x = static_cast<int>(std::floor(ax));
+    int z = static_cast<int>(std::floor(az));
+    const int stepX = dx > 0 ? 1 : -1;
+    const int stepZ = dz > 0 ? 1 : -1;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tDeltaX = dx != 0 ? std::fabs(1.0 / dx) : inf;
+    const double tDeltaZ = dz != 0 ? std::fabs(1.0 / dz) : inf;
+    double tMaxX = dx != 0 ? (dx > 0 ? x + 1 - ax : ax - x) * tDeltaX : inf;
+    double tMaxZ = dz != 0 ? (dz > 0 ? z + 1 - az : az - z) * tDeltaZ : inf;
+    double tEnter = 0.0;
+    for (int cells = 0; cells <= 2 * kMaxFieldCells + 2; ++cells) {
+        const double tExit = std::min({tMaxX, tMaxZ, 1.0});
+        const double x0 = ax + dx * tEnter, x1 = ax + dx * tExit;
+        const double z0 = az + dz * tEnter, z1 = az + dz * tExit;
+        const bool lowX = std::min(x0, x1) - x < kSlack, highX = x + 1 - std::max(x0, x1) < kSlack;
+        const bool lowZ = std::min(z0, z1) - z < kSlack, highZ = z + 1 - std::max(z0, z1) < kSlack;
+        const btScalar y0 = a.y() + (b.y() - a.y()) * static_cast<btScalar>(tEnter);
+        const btScalar y1 = a.y() + (b.y() - a.y()) * static_cast<btScalar>(tExit);
+        low = std::min(y0, y1) - btScalar(0.01);
+        high = std::max(y0, y1) + btScalar(0.01);
+        for (int nz = lowZ ? -1 : 0; nz <= (highZ ? 1 : 0); ++nz) {
+            for (int nx = lowX ? -1 : 0; nx <= (highX ? 1 : 0); ++nx)
+                visit(x + nx, z + nz);
+        }
+        if (tExit >= 1.0)
+            break;
+        if (tMaxX < tMaxZ) {
+            tMaxX += tDeltaX;
+            x += stepX;
+        } else {
+            tMaxZ += tDeltaZ;
+            z += stepZ;
+        }
+        tEnter = tExit;
+    }
+    if (hit)
+        normal = obj.getWorldTransform().getBasis() * local;
+    return hit;
+}
+
 // Admitted hits only; a ray that starts inside a shape does not hit it.
 template <class Keep>
 struct RayCallback final : btCollisionWorld::RayResultCallback {
@@ -99,7 +230,9 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         // A lone box (a static box collider, the usual ground and road) is answered here, in
         // closed form, instead of by the iterative GJK cast: the same face hits at a fraction
         // of the cost. Bodies are compounds and go the general way.
-        if (obj->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
+        // A terrain is answered the same way, on its own triangles under the ray.
+        const int type = obj->getCollisionShape()->getShapeType();
+        if (type != BOX_SHAPE_PROXYTYPE && type != TERRAIN_SHAPE_PROXYTYPE)
             return true;
         const auto* tag = static_cast<const ObjectTag*>(obj->getUserPointer());
         if (!tag || tag->kind != ObjectTag::Kind::Collider)
@@ -108,9 +241,25 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         btScalar fraction = 1;
         btVector3 normal(0, 1, 0);
         auto& self = const_cast<RayCallback&>(*this);
-        if (RayIntoBox(*obj, *static_cast<const btBoxShape*>(obj->getCollisionShape()), from, to,
-                       fraction, normal) &&
-            fraction < m_closestHitFraction) {
+        bool hit = false;
+        if (type == BOX_SHAPE_PROXYTYPE) {
+            hit = RayIntoBox(*obj, *static_cast<const btBoxShape*>(obj->getCollisionShape()), from,
+                             to, fraction, normal) &&
+                  fraction < m_closestHitFraction;
+        } else {
+            const int res =
+                static_cast<int>(std::lround(std::sqrt(static_cast<double>(c->heightData.size()))));
+            if (res < 2 || static_cast<std::size_t>(res) * res != c->heightData.size())
+                return true;
+            fraction = m_closestHitFraction;
+            bool direct = true;
+            hit = RayIntoField(
+                *obj, *static_cast<const btHeightfieldTerrainShape*>(obj->getCollisionShape()), res,
+                from, to, fraction, normal, direct);
+            if (!direct)
+                return true;
+        }
+        if (hit) {
             normal.safeNormalize();
             self.keep(RayResult{c, fraction, normal}, self);
         }
@@ -180,6 +329,56 @@ bool CastRay(const PhysicsWorld::Impl& impl, const btVector3& from, const btVect
     };
     RayCallback<decltype(keep)> cb(filter, keep, from, to);
     impl.dynamics->rayTest(from, to, cb);
+    if (found)
+        out = best;
+    return found;
+}
+
+std::vector<const btCollisionObject*> ObjectsNear(const PhysicsWorld::Impl& impl,
+                                                  const btVector3& low, const btVector3& high) {
+    struct Collect final : btBroadphaseAabbCallback {
+        std::vector<const btCollisionObject*> objects;
+        bool process(const btBroadphaseProxy* proxy) override {
+            objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } collect;
+    impl.dynamics->getBroadphase()->aabbTest(low, high, collect);
+    return std::move(collect.objects);
+}
+
+bool CastRayAmong(const std::vector<const btCollisionObject*>& objects, const btVector3& from,
+                  const btVector3& to, const ResolvedFilter& filter, RayResult& out) {
+    RayResult best;
+    bool found = false;
+    auto keep = [&](const RayResult& r, btCollisionWorld::RayResultCallback& cb) {
+        if (!found || r.fraction < best.fraction ||
+            (r.fraction == best.fraction && r.collider->id < best.collider->id)) {
+            best = r;
+            found = true;
+        }
+        cb.m_collisionObject = nullptr;
+        cb.m_closestHitFraction = best.fraction;
+        return best.fraction;
+    };
+    RayCallback<decltype(keep)> cb(filter, keep, from, to);
+    btTransform fromPose = btTransform::getIdentity();
+    btTransform toPose = btTransform::getIdentity();
+    fromPose.setOrigin(from);
+    toPose.setOrigin(to);
+    // As the world's ray test does for each object whose bounds the ray enters.
+    for (const btCollisionObject* obj : objects) {
+        btBroadphaseProxy* proxy = const_cast<btCollisionObject*>(obj)->getBroadphaseHandle();
+        btScalar enter = 1;
+        btVector3 face;
+        if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, enter, face) &&
+            !TestPointAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, from))
+            continue;
+        if (!cb.needsCollision(proxy))
+            continue;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(obj),
+                                        obj->getCollisionShape(), obj->getWorldTransform(), cb);
+    }
     if (found)
         out = best;
     return found;

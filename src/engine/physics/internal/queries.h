@@ -30,6 +30,15 @@ struct RayResult {
 /// The nearest admitted hit between two points.
 bool CastRay(const PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to,
              const ResolvedFilter& filter, RayResult& out);
+/// The collision objects whose broadphase bounds meet the box from `low` to `high`: the only
+/// ones several short rays inside it can hit (a vehicle's wheels), found in one walk of the
+/// broadphase instead of one per ray.
+std::vector<const btCollisionObject*> ObjectsNear(const PhysicsWorld::Impl& impl,
+                                                  const btVector3& low, const btVector3& high);
+/// CastRay among those objects only: the same hit, for a ray inside their box.
+bool CastRayAmong(const std::vector<const btCollisionObject*>& objects, const btVector3& from,
+                  const btVector3& to, const ResolvedFilter& filter, RayResult& out);
+
 /// Every admitted hit, nearest first (ties by collider id).
 std::vector<RayResult> CastRayAll(const PhysicsWorld::Impl& impl, const btVector3& from,
                                   const btVector3& to, const ResolvedFilter& filter);

@@ -215,6 +215,24 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
     filter.hitTriggers = false;
     filter.ignoreBody = &b;
 
+    // What the wheels' rays can meet, found once for all of them.
+    std::vector<const btCollisionObject*> nearby;
+    if (!asleep && !b.wheels.empty()) {
+        btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        btVector3 high = -low;
+        for (ColliderRecord* c : b.wheels) {
+            const auto* w = static_cast<const WheelCollider*>(c->collider);
+            const btVector3 mount = (objectPose * c->localToBody).getOrigin();
+            const btVector3 end =
+                mount + down * (std::max(w->suspensionDistance, 0.0f) + std::max(w->radius, 1e-3f));
+            low.setMin(mount);
+            low.setMin(end);
+            high.setMax(mount);
+            high.setMax(end);
+        }
+        nearby = physics_detail::ObjectsNear(*this, low, high);
+    }
+
     std::vector<Contact> contacts;
     contacts.reserve(b.wheels.size());
     for (ColliderRecord* c : b.wheels) {
@@ -228,7 +246,8 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
 
         physics_detail::RayResult hit;
         const btVector3 rayEnd = mount + down * (travelMax + radius);
-        const bool grounded = !asleep && physics_detail::CastRay(*this, mount, rayEnd, filter, hit);
+        const bool grounded =
+            !asleep && physics_detail::CastRayAmong(nearby, mount, rayEnd, filter, hit);
         if (asleep) {
             // A sleeping body does not move; the wheel keeps its last contact.
             st.angularVelocity = 0.0f;
