@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/platform/platform.h"
+#include "engine/render/camera.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/event_system.h"
 #include "game/cameras/PlayerFollowCamN.h"
@@ -177,6 +178,64 @@ void FollowActiveVehicle::Reflect(Reflector& r) {
     KESTREL_FIELD(bodies);
     KESTREL_FIELD(drivers);
     KESTREL_FIELD(followed);
+}
+
+// ---- FreeFlyKey ------------------------------------------------------------------------------
+
+CarController* FreeFlyKey::DrivenVehicle() const {
+    Transform* body = nullptr;
+    if (const PlayerFollowCamN* f = follow.get())
+        body = f->target.get();
+    else if (const CameraManager* c = cameraManager.get())
+        body = c->target.get();
+    return body ? body->GetComponent<CarController>() : nullptr;
+}
+
+void FreeFlyKey::Toggle() {
+    GameObject* fly = freeFly.get();
+    if (!fly)
+        return;
+    if (!fly->activeSelf()) {
+        if (const Camera* from = vehicleCamera.get()) {
+            const Transform* eye = from->transform();
+            fly->transform()->SetPositionAndRotation(eye->position(), eye->rotation());
+            if (auto* camera = fly->GetComponent<Camera>())
+                camera->farClipPlane = from->farClipPlane;
+        }
+        fly->SetActive(true);
+        if (GameObject* h = hint.get())
+            h->SetActive(true);
+        CarController* car = DrivenVehicle();
+        if (car && car->canControl) {
+            car->canControl = false;  // parked: its keys now fly the camera
+            parked = car;
+        }
+        return;
+    }
+    fly->SetActive(false);
+    if (GameObject* h = hint.get())
+        h->SetActive(false);
+    // The parked vehicle drives again.
+    if (CarController* car = parked.get(); car && !car->canControl)
+        car->canControl = true;
+    parked = nullptr;
+}
+
+void FreeFlyKey::Update() {
+    if (Application::isDesktopPlatform() && Input::GetKeyDown(key))
+        Toggle();
+}
+
+void FreeFlyKey::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(freeFly);
+    KESTREL_FIELD(hint);
+    KESTREL_FIELD(vehicleCamera);
+    KESTREL_FIELD(follow);
+    KESTREL_FIELD(cameraManager);
+    KESTREL_FIELD(key);
+    KESTREL_FIELD(parked);
+    KESTREL_METHOD(Toggle);
 }
 
 // ---- CashLabel -------------------------------------------------------------------------------

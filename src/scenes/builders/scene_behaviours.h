@@ -15,6 +15,7 @@ class MyMenu;
 class PlayerFollowCamN;
 
 namespace kestrel {
+class Camera;
 class CameraManager;
 class CarController;
 class Rigidbody;
@@ -115,6 +116,38 @@ public:
 
     void Update() override;
     void Reflect(Reflector& r) override;
+};
+
+/// The desktop's free camera: its key (F2) shows the free-fly camera (`MouseFreeFly`, drawn
+/// over the vehicle camera) where the vehicle camera stands, and parks the vehicle the player
+/// drives, so the flying keys (W/A/S/D, the arrows) move only the camera; the key again hides
+/// it and hands the vehicle back. Not on phones.
+class FreeFlyKey : public Behaviour {
+    KESTREL_COMPONENT(FreeFlyKey)
+public:
+    FreeFlyKey() = default;
+    FreeFlyKey(const FreeFlyKey&) = default;
+
+    /// The free-fly camera's object and its hint (hidden until the key), and the vehicle camera.
+    Ref<GameObject> freeFly;
+    Ref<GameObject> hint;
+    Ref<Camera> vehicleCamera;
+    /// Whichever of the two follows the driven vehicle.
+    Ref<PlayerFollowCamN> follow;
+    Ref<CameraManager> cameraManager;
+    KeyCode key = KeyCode::F2;
+
+    /// Shows or hides the free-fly camera.
+    void Toggle();
+    bool flying() const { return freeFly && freeFly->activeSelf(); }
+
+    void Update() override;
+    void Reflect(Reflector& r) override;
+
+private:
+    CarController* DrivenVehicle() const;
+    /// The vehicle parked for the flight (its controls are handed back on landing).
+    Ref<CarController> parked;
 };
 
 /// Shows the balance ("Cash") as a plain number on the Text of its object, every frame.
