@@ -238,6 +238,73 @@ void FreeFlyKey::Reflect(Reflector& r) {
     KESTREL_METHOD(Toggle);
 }
 
+// ---- ShowcaseViews ---------------------------------------------------------------------------
+
+bool ShowcaseViews::inView() const {
+    const PlayerFollowCamN* f = follow.get();
+    return f && f->viewIndex() >= 0;
+}
+
+void ShowcaseViews::Next() {
+    PlayerFollowCamN* f = follow.get();
+    if (!f)
+        return;
+    if (!inView()) {
+        shown = -1;
+        for (std::size_t i = 0; i < models.size() && i < bodies.size(); ++i) {
+            if (models[i] && models[i]->activeInHierarchy() && bodies[i]) {
+                shown = static_cast<int>(i);
+                break;
+            }
+        }
+        if (shown < 0)
+            return;
+        f->setTarget(bodies[static_cast<std::size_t>(shown)].get());
+    }
+    f->SwitchCameras();
+    if (!inView()) {
+        Back();
+        return;
+    }
+    for (const auto& b : showcase) {
+        if (b)
+            b->SetEnabled(false);
+    }
+}
+
+void ShowcaseViews::Back() {
+    if (PlayerFollowCamN* f = follow.get())
+        f->setTarget(nullptr);  // back in the chase slot with nothing to chase: it rests
+    shown = -1;
+    for (const auto& b : showcase) {
+        if (b)
+            b->SetEnabled(true);
+    }
+}
+
+void ShowcaseViews::Update() {
+    if (!inView())
+        return;
+    const bool panelGone = panel && !panel->activeInHierarchy();
+    const bool truckGone = shown < 0 || static_cast<std::size_t>(shown) >= models.size() ||
+                           !models[static_cast<std::size_t>(shown)] ||
+                           !models[static_cast<std::size_t>(shown)]->activeInHierarchy();
+    if (panelGone || truckGone)
+        Back();
+}
+
+void ShowcaseViews::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(follow);
+    KESTREL_FIELD(showcase);
+    KESTREL_FIELD(models);
+    KESTREL_FIELD(bodies);
+    KESTREL_FIELD(panel);
+    KESTREL_FIELD(shown);
+    KESTREL_METHOD(Next);
+    KESTREL_METHOD(Back);
+}
+
 // ---- CashLabel -------------------------------------------------------------------------------
 
 void CashLabel::Update() {

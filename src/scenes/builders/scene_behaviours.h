@@ -150,6 +150,39 @@ private:
     Ref<CarController> parked;
 };
 
+/// The showroom's views of the truck on display: `Next()` (the truck panel's views button)
+/// steps the follow camera through the truck's view markers (hood, side, driver's seat with the
+/// rain on the windscreen), holding the showcase camera and the turntable meanwhile, and back
+/// to the circling showcase after the last. Leaving the truck panel or browsing to another
+/// truck returns to the showcase as well.
+class ShowcaseViews : public Behaviour {
+    KESTREL_COMPONENT(ShowcaseViews)
+public:
+    ShowcaseViews() = default;
+    ShowcaseViews(const ShowcaseViews&) = default;
+
+    Ref<PlayerFollowCamN> follow;
+    /// What circles the truck while no view is on: the follower and the pivot turner of the
+    /// showcase camera, and the turntable's turner.
+    std::vector<Ref<Behaviour>> showcase;
+    /// The display models (one shown at a time) and, per model, the body carrying its markers.
+    std::vector<Ref<GameObject>> models;
+    std::vector<Ref<Transform>> bodies;
+    /// The panel the views belong to.
+    Ref<GameObject> panel;
+
+    void Next();
+    /// Back to the circling showcase.
+    void Back();
+    bool inView() const;
+
+    void Update() override;
+    void Reflect(Reflector& r) override;
+
+private:
+    int shown = -1;
+};
+
 /// Shows the balance ("Cash") as a plain number on the Text of its object, every frame.
 class CashLabel : public Behaviour {
     KESTREL_COMPONENT(CashLabel)
