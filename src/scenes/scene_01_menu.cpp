@@ -27,7 +27,6 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/ui/button.h"
-#include "engine/ui/event_trigger.h"
 #include "game/cameras/CameraRot.h"
 #include "game/cameras/PlayerFollowCamN.h"
 #include "game/cameras/SmoothFollowMenu.h"
@@ -183,6 +182,8 @@ void BuildShowroom(World& world, Menu& m) {
     m.showcase = cam->AddComponent<CameraRot>();
     m.showcase->SmoothFollowCamera = follower;
     m.showcase->CarCamObj = pivot->transform();
+    // A drag on the showroom (on no control) turns the showcase by hand.
+    cam->AddComponent<ShowroomDrag>()->showcase = m.showcase;
 
     // The truck's own views (the truck panel's views button): the follow camera, resting until
     // a view is asked for; in the driver's seat the rain runs down the windscreen.
@@ -811,12 +812,6 @@ void BuildScene01(World& world) {
 
     m.canvas = MakeCanvas(world, "MenuCanvas");
     GameObject* screen = Stretched(world, "Screen", m.canvas);
-    // Behind every panel: a drag on the showroom turns the showcase by hand.
-    GameObject* drag = Stretched(world, "ShowcaseDragArea", screen);
-    AddImage(drag, Color::clear());
-    auto* dragTrigger = drag->AddComponent<EventTrigger>();
-    dragTrigger->Add(EventTriggerType::PointerDown, PersistentCall(m.showcase, "Click1"));
-    dragTrigger->Add(EventTriggerType::PointerUp, PersistentCall(m.showcase, "click2"));
     // Panels that other panels' buttons open are made first, so the buttons can point at them.
     BuildOptionsPanel(world, m, screen);
     BuildTruckPanel(world, m, screen);

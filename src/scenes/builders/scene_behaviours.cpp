@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/event_system.h"
+#include "game/cameras/CameraRot.h"
 #include "game/cameras/PlayerFollowCamN.h"
 #include "game/menu/MyMenu.h"
 #include "scenes/builders/truck.h"
@@ -303,6 +304,37 @@ void ShowcaseViews::Reflect(Reflector& r) {
     KESTREL_FIELD(shown);
     KESTREL_METHOD(Next);
     KESTREL_METHOD(Back);
+}
+
+// ---- ShowroomDrag ----------------------------------------------------------------------------
+
+void ShowroomDrag::Update() {
+    CameraRot* rot = showcase.get();
+    if (!rot)
+        return;
+    if (!dragging) {
+        const Vector3 mouse = Input::mousePosition();
+        bool down = Input::GetMouseButtonDown(0) && !UiInput::IsPointOverUi({mouse.x, mouse.y});
+        for (int i = 0; i < Input::touchCount() && !down; ++i) {
+            const Touch t = Input::GetTouch(i);
+            down = t.phase == TouchPhase::Began && !UiInput::IsPointOverUi(t.position);
+        }
+        if (down) {
+            dragging = true;
+            rot->Click1();
+        }
+        return;
+    }
+    if (!Input::GetMouseButton(0) && Input::touchCount() == 0) {
+        dragging = false;
+        rot->click2();
+    }
+}
+
+void ShowroomDrag::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(showcase);
+    KESTREL_FIELD(dragging);
 }
 
 // ---- CashLabel -------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
+class CameraRot;
 class MyMenu;
 class PlayerFollowCamN;
 
@@ -181,6 +182,25 @@ public:
 
 private:
     int shown = -1;
+};
+
+/// The showroom's drag: a mouse button or a finger going down on the 3D view (on no control
+/// of the UI) starts a drag of the showcase camera (`CameraRot.Click1`), letting go of every
+/// pointer ends it (`click2`). Read from the pointers themselves rather than from a screen-wide
+/// drag area, which would stand in the keyboard focus's way as a control of its own.
+class ShowroomDrag : public Behaviour {
+    KESTREL_COMPONENT(ShowroomDrag)
+public:
+    ShowroomDrag() = default;
+    ShowroomDrag(const ShowroomDrag&) = default;
+
+    Ref<CameraRot> showcase;
+
+    void Update() override;
+    void Reflect(Reflector& r) override;
+
+private:
+    bool dragging = false;
 };
 
 /// Shows the balance ("Cash") as a plain number on the Text of its object, every frame.
