@@ -310,7 +310,8 @@ TEST_F(MissionBaseTest, FreeCameraFliesOnF2WithTheVehicleParkedOnDesktopsOnly) {
         EXPECT_FALSE(car->canControl) << "parked: the flying keys move only the camera";
         const Vector3 start = m.freeFly->transform()->position();
         EXPECT_LT(Vector3::Distance(start, eye), 0.5f) << "from the vehicle camera";
-        EXPECT_GT(m.freeFly->GetComponent<Camera>()->depth, m.camera->depth) << "drawn on top";
+        EXPECT_EQ(Camera::main(), m.freeFly->GetComponent<Camera>()) << "in the view's place";
+        EXPECT_FALSE(m.camera->enabled());
         const Vector3 truckAt = m.trucks[0].truck->transform()->position();
         InputState::Get().KeyDown(KeyCode::W);
         Step(30);
@@ -324,6 +325,7 @@ TEST_F(MissionBaseTest, FreeCameraFliesOnF2WithTheVehicleParkedOnDesktopsOnly) {
         EXPECT_FALSE(m.freeFly->activeSelf());
         EXPECT_FALSE(m.freeFlyHint->activeSelf());
         EXPECT_TRUE(car->canControl) << "the truck drives again";
+        EXPECT_EQ(Camera::main(), m.camera);
     }
 
     static_cast<FakePlatform&>(Platform::Get()).setPlatform(RuntimePlatform::Android);
@@ -338,7 +340,7 @@ TEST_F(MissionBaseTest, CameraKeysAreListedAboveThePauseDialogue) {
     StartLevel();
     Tap("PauseBtn");
     ASSERT_TRUE(Active("CameraKeysHelp"));
-    const std::string line = Obj("CameraKeysHelp")->GetComponent<Text>()->text;
+    const std::string line = Obj("CameraKeysHelp/Text")->GetComponent<Text>()->text;
     for (const char* key : {"C ", "Q/E", "B ", "F2"})
         EXPECT_NE(line.find(key), std::string::npos) << key;
 }

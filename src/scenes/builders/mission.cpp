@@ -163,20 +163,21 @@ void BuildBaseUi(World& world, const MissionSpec& spec, MissionScene& m) {
         m.quitButton = quit->gameObject();
     }
 
-    // The camera keys, above the pause dialogue's box, on desktops.
-    Text* help = ui::Label(world, "CameraKeysHelp", m.dialogues.PauseDialogue_English,
-                           ui::anchor::kTop, {1000, 36}, {0, -42},
-                           SceneStrings::Get(m.follow ? "camera_keys_follow" : "camera_keys"), 22,
-                           ui::colors::kText);
-    help->raycastTarget = false;
-    m.cameraKeysHelp = help->gameObject();
+    // The camera keys, on a strip above the pause dialogue's box, on desktops.
+    m.cameraKeysHelp =
+        ui::Panel(world, "CameraKeysHelp", m.dialogues.PauseDialogue_English, ui::anchor::kTop,
+                  {900, 42}, {0, -42}, Color(0.05f, 0.07f, 0.11f, 0.95f));
+    m.cameraKeysHelp->GetComponent<Image>()->raycastTarget = false;
+    ui::Label(world, "Text", m.cameraKeysHelp, ui::anchor::kCenter, {880, 38}, {0, 0},
+              SceneStrings::Get(m.follow ? "camera_keys_follow" : "camera_keys"), 21);
     m.cameraKeysHelp->AddComponent<DesktopOnly>();
 }
 
 /// The desktop's free camera: drawn over the vehicle camera while it flies; its hint along the
-/// top of the screen says how to fly and how to get back.
+/// foot of the screen says how to fly and how to get back.
 void BuildFreeFly(World& world, MissionScene& m) {
     m.freeFly = world.CreateGameObject("FreeFlyCamera");
+    m.freeFly->tag = "MainCamera";
     auto* camera = m.freeFly->AddComponent<Camera>();
     camera->fieldOfView = m.camera->fieldOfView;
     camera->nearClipPlane = 0.3f;
@@ -186,11 +187,11 @@ void BuildFreeFly(World& world, MissionScene& m) {
     m.freeFly->AddComponent<MouseFreeFly>();
     m.freeFly->SetActive(false);
 
-    GameObject* hint = ui::Panel(world, "FreeFlyHint", m.baseCanvas, ui::anchor::kTop, {1000, 48},
-                                 {0, -30}, Color(0.05f, 0.07f, 0.11f, 0.82f));
+    GameObject* hint = ui::Panel(world, "FreeFlyHint", m.baseCanvas, ui::anchor::kBottom, {920, 44},
+                                 {0, 34}, Color(0.05f, 0.07f, 0.11f, 0.82f));
     hint->GetComponent<Image>()->raycastTarget = false;
-    ui::Label(world, "Text", hint, ui::anchor::kCenter, {980, 44}, {0, 0},
-              SceneStrings::Get("free_camera_hint"), 22);
+    ui::Label(world, "Text", hint, ui::anchor::kCenter, {900, 40}, {0, 0},
+              SceneStrings::Get("free_camera_hint"), 20);
     hint->SetActive(false);
     m.freeFlyHint = hint;
 

@@ -204,6 +204,9 @@ void FreeFlyKey::Toggle() {
                 camera->farClipPlane = from->farClipPlane;
         }
         fly->SetActive(true);
+        // The free camera is the main camera meanwhile (what the plates on screen follow).
+        if (Camera* from = vehicleCamera.get())
+            from->SetEnabled(false);
         if (GameObject* h = hint.get())
             h->SetActive(true);
         CarController* car = DrivenVehicle();
@@ -214,6 +217,8 @@ void FreeFlyKey::Toggle() {
         return;
     }
     fly->SetActive(false);
+    if (Camera* back = vehicleCamera.get())
+        back->SetEnabled(true);
     if (GameObject* h = hint.get())
         h->SetActive(false);
     // The parked vehicle drives again.

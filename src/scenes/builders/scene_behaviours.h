@@ -119,10 +119,10 @@ public:
     void Reflect(Reflector& r) override;
 };
 
-/// The desktop's free camera: its key (F2) shows the free-fly camera (`MouseFreeFly`, drawn
-/// over the vehicle camera) where the vehicle camera stands, and parks the vehicle the player
+/// The desktop's free camera: its key (F2) shows the free-fly camera (`MouseFreeFly`) where the
+/// vehicle camera stands, in its place as the main camera, and parks the vehicle the player
 /// drives, so the flying keys (W/A/S/D, the arrows) move only the camera; the key again hides
-/// it and hands the vehicle back. Not on phones.
+/// it and hands view and vehicle back. Not on phones.
 class FreeFlyKey : public Behaviour {
     KESTREL_COMPONENT(FreeFlyKey)
 public:
