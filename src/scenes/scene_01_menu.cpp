@@ -1,5 +1,7 @@
 // Build index 1, the menu: one screen of panels over a showroom where the selected truck turns
-// on a stage.
+// on a stage and the showcase camera circles it (a drag on the showroom turns it by hand); the
+// truck panel's views button looks at the truck from close by and from its driver's seat, where
+// the rain runs down the windscreen.
 //
 //   MainMenu                  Play, Options, Exit, links, the cross-promotion button
 //   SelectMode                Off-road Rescue, City Rescue (lock mark, info), Trucks, back
