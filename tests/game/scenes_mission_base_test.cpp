@@ -307,7 +307,7 @@ TEST_F(MissionBaseTest, FreeCameraFliesOnF2WithTheVehicleParkedOnDesktopsOnly) {
         TapKey(KeyCode::F2);
         ASSERT_TRUE(m.freeFly->activeSelf());
         EXPECT_TRUE(m.freeFlyHint->activeSelf());
-        EXPECT_FALSE(car->canControl) << "parked: the flying keys move only the camera";
+        EXPECT_TRUE(car->externalInput.has_value()) << "parked: the keys move only the camera";
         const Vector3 start = m.freeFly->transform()->position();
         EXPECT_LT(Vector3::Distance(start, eye), 0.5f) << "from the vehicle camera";
         EXPECT_EQ(Camera::main(), m.freeFly->GetComponent<Camera>()) << "in the view's place";
@@ -324,7 +324,7 @@ TEST_F(MissionBaseTest, FreeCameraFliesOnF2WithTheVehicleParkedOnDesktopsOnly) {
         TapKey(KeyCode::F2);
         EXPECT_FALSE(m.freeFly->activeSelf());
         EXPECT_FALSE(m.freeFlyHint->activeSelf());
-        EXPECT_TRUE(car->canControl) << "the truck drives again";
+        EXPECT_FALSE(car->externalInput.has_value()) << "the truck drives again";
         EXPECT_EQ(Camera::main(), m.camera);
     }
 

@@ -209,9 +209,10 @@ void FreeFlyKey::Toggle() {
             from->SetEnabled(false);
         if (GameObject* h = hint.get())
             h->SetActive(true);
+        // Parked through the controller's own input slot, whoever else sets its controls.
         CarController* car = DrivenVehicle();
-        if (car && car->canControl) {
-            car->canControl = false;  // parked: its keys now fly the camera
+        if (car && !car->externalInput) {
+            car->externalInput = DriveInput{0.0f, 0.0f, 0.0f, 1.0f};
             parked = car;
         }
         return;
@@ -222,13 +223,15 @@ void FreeFlyKey::Toggle() {
     if (GameObject* h = hint.get())
         h->SetActive(false);
     // The parked vehicle drives again.
-    if (CarController* car = parked.get(); car && !car->canControl)
-        car->canControl = true;
+    if (CarController* car = parked.get())
+        car->externalInput.reset();
     parked = nullptr;
 }
 
 void FreeFlyKey::Update() {
-    if (Application::isDesktopPlatform() && Input::GetKeyDown(key))
+    // Takes off only while the game runs (a stopped world could not fly it); lands any time.
+    if (Application::isDesktopPlatform() && Input::GetKeyDown(key) &&
+        (flying() || Time::timeScale() > 0.0f))
         Toggle();
 }
 

@@ -147,7 +147,7 @@ public:
 
 private:
     CarController* DrivenVehicle() const;
-    /// The vehicle parked for the flight (its controls are handed back on landing).
+    /// The vehicle parked for the flight (its input is handed back on landing).
     Ref<CarController> parked;
 };
 
