@@ -149,6 +149,57 @@ VehicleViews ShowroomViews(int truckIndex) {
     return v;
 }
 
+/// The trees round the yard that only the circling showcase sees (behind its start and on both
+/// sides), as one mesh: looks only, no colliders, one draw, since nothing drives in the showroom.
+const char* BackdropTreesMesh() {
+    constexpr const char* kName = "menu_backdrop_trees";
+    MeshLibrary::GetOrCreate(kName, [] {
+        Mesh all;
+        all.name = kName;
+        int variant = 12;
+        const auto add = [&](Vector3 at, float size) {
+            const Mesh* tree = MeshLibrary::Find(models::Conifer(++variant));
+            if (tree == nullptr)
+                return;
+            const float h = 5.4f * size;
+            const Vector3 scale{0.75f * h, h, 0.75f * h};
+            const Quaternion turn =
+                Quaternion::Euler(0.0f, static_cast<float>((variant * 47) % 360), 0.0f);
+            const int first = all.vertexCount();
+            for (std::size_t v = 0; v < tree->vertices.size(); ++v) {
+                const Vector3 p = tree->vertices[v];
+                all.vertices.push_back(at +
+                                       turn * Vector3(p.x * scale.x, p.y * scale.y, p.z * scale.z));
+                if (v < tree->normals.size()) {
+                    const Vector3 n = tree->normals[v];
+                    all.normals.push_back(
+                        (turn * Vector3(n.x / scale.x, n.y / scale.y, n.z / scale.z)).normalized());
+                }
+                if (v < tree->colors.size())
+                    all.colors.push_back(tree->colors[v]);
+                if (v < tree->uv.size())
+                    all.uv.push_back(tree->uv[v]);
+            }
+            for (int index : tree->triangles)
+                all.triangles.push_back(first + index);
+        };
+        for (int i = 0; i < 9; ++i) {
+            const float x = -60.0f + 15.0f * static_cast<float>(i);
+            add({x, 0.0f, -48.0f + 6.0f * terrain::Noise(x * 0.3f, 3.0f)},
+                1.7f + 0.4f * terrain::Noise(x, 4.0f));
+        }
+        for (int i = 0; i < 10; ++i) {
+            const float side = i < 5 ? -1.0f : 1.0f;
+            const float z = -30.0f + 15.0f * static_cast<float>(i % 5);
+            add({side * (54.0f + 5.0f * terrain::Noise(z * 0.3f, side)), 0.0f, z},
+                1.7f + 0.4f * terrain::Noise(z, 5.0f + side));
+        }
+        all.RecalculateBounds();
+        return all;
+    });
+    return kName;
+}
+
 void BuildShowroom(World& world, Menu& m) {
     RenderSettings::Reset();
     RenderSettings::skyColor = Color(0.60f, 0.74f, 0.88f, 1.0f);
@@ -268,20 +319,8 @@ void BuildShowroom(World& world, Menu& m) {
                       1.8f + 0.4f * terrain::Noise(x, 2.0f));
     }
     // More trees round the yard, for the showcase's circle: behind its start and on both sides.
-    int tree = 12;
-    for (int i = 0; i < 9; ++i) {
-        const float x = -60.0f + 15.0f * static_cast<float>(i);
-        terrain::Tree(world, "Tree" + std::to_string(++tree),
-                      {x, 0.0f, -48.0f + 6.0f * terrain::Noise(x * 0.3f, 3.0f)},
-                      1.7f + 0.4f * terrain::Noise(x, 4.0f));
-    }
-    for (int i = 0; i < 10; ++i) {
-        const float side = i < 5 ? -1.0f : 1.0f;
-        const float z = -30.0f + 15.0f * static_cast<float>(i % 5);
-        terrain::Tree(world, "Tree" + std::to_string(++tree),
-                      {side * (54.0f + 5.0f * terrain::Noise(z * 0.3f, side)), 0.0f, z},
-                      1.7f + 0.4f * terrain::Noise(z, 5.0f + side));
-    }
+    models::Part(world, "BackdropTrees", nullptr, BackdropTreesMesh(), Vector3::zero(),
+                 Vector3::one(), models::VertexColourMaterial());
 }
 
 // ---- Panels --------------------------------------------------------------------------------

@@ -83,12 +83,19 @@ void PlayerFollowCamN::Start() {
     index = -1;
     if (auto* camera = GetComponent<kestrel::Camera>())
         camera->depth = -1.0f;
-    if (!inputManager)
-        inputManager = kestrel::FindObjectOfType<RaceInputManager>();
-    if (!replayManager)
-        replayManager = kestrel::FindObjectOfType<RaceReplayManager>();
-    if (!kitCameraManager)
-        kitCameraManager = kestrel::FindObjectOfType<RaceCameraManager>();
+    // The racing kit's pieces not given, from the scene's active objects, in one pass.
+    if (inputManager && replayManager && kitCameraManager)
+        return;
+    for (kestrel::GameObject* o : kestrel::World::current().AllObjects()) {
+        if (!o->activeInHierarchy())
+            continue;
+        if (!inputManager)
+            inputManager = o->GetComponent<RaceInputManager>();
+        if (!replayManager)
+            replayManager = o->GetComponent<RaceReplayManager>();
+        if (!kitCameraManager)
+            kitCameraManager = o->GetComponent<RaceCameraManager>();
+    }
 }
 
 void PlayerFollowCamN::Update() {

@@ -7,6 +7,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/render/particle_emitter.h"
 #include "game/ads/AdsCallerManager.h"
 #include "game/ads/RectangleBannerAd_aa.h"
@@ -79,17 +81,47 @@ ArrowController* BuildPointer(World& world, Transform* camera) {
 
 }  // namespace
 
+namespace {
+
+/// The rain streaks before the windscreen as one mesh: 24 thin slanted drops spread over the
+/// view at 1.2 to 2.4 m.
+const char* RainStreaksMesh() {
+    constexpr const char* kName = "rain_streaks";
+    MeshLibrary::GetOrCreate(kName, [] {
+        Mesh streaks;
+        streaks.name = kName;
+        const Quaternion slant = Quaternion::Euler(0.0f, 0.0f, 8.0f);
+        const Mesh drop = MeshBuilder::Box({0.004f, 0.09f, 0.004f});
+        for (int i = 0; i < 24; ++i) {
+            const float fx = static_cast<float>((i * 37) % 23) / 22.0f - 0.5f;
+            const float fy = static_cast<float>((i * 53) % 19) / 18.0f - 0.5f;
+            const Vector3 at{fx * 2.4f, fy * 1.3f, 1.2f + 0.05f * static_cast<float>(i)};
+            const int first = streaks.vertexCount();
+            for (std::size_t v = 0; v < drop.vertices.size(); ++v) {
+                streaks.vertices.push_back(at + slant * drop.vertices[v]);
+                if (v < drop.normals.size())
+                    streaks.normals.push_back(slant * drop.normals[v]);
+                if (v < drop.uv.size())
+                    streaks.uv.push_back(drop.uv[v]);
+            }
+            for (int index : drop.triangles)
+                streaks.triangles.push_back(first + index);
+        }
+        streaks.RecalculateBounds();
+        return streaks;
+    });
+    return kName;
+}
+
+}  // namespace
+
 /// Rain streaks just in front of the camera (the driver's seat in the rainy scenes).
 GameObject* BuildRainCam(World& world, Transform* camera) {
     Material* m = models::SharedMaterial("rain_streak", {0.75f, 0.82f, 0.95f, 0.35f},
                                          ShaderKind::Transparent);
     GameObject* rain = models::Pivot(world, "RainCam", camera, {0.0f, 0.0f, 0.0f});
-    for (int i = 0; i < 24; ++i) {
-        const float fx = static_cast<float>((i * 37) % 23) / 22.0f - 0.5f;
-        const float fy = static_cast<float>((i * 53) % 19) / 18.0f - 0.5f;
-        models::Box(world, "Streak", rain->transform(), {fx * 2.4f, fy * 1.3f, 1.2f + 0.05f * i},
-                    {0.004f, 0.09f, 0.004f}, m, {0.0f, 0.0f, 8.0f});
-    }
+    models::Part(world, "Streaks", rain->transform(), RainStreaksMesh(), Vector3::zero(),
+                 Vector3::one(), m);
     // Rain falling all around the viewer, drawn by the front-end.
     ParticleEmitter::MakeRain(*rain->AddComponent<ParticleEmitter>());
     rain->SetActive(false);
