@@ -14,7 +14,9 @@
 /// The vehicle camera is the vehicle package's (chase camera and camera manager) or, with
 /// `MissionSpec::camera = MissionCamera::Follow`, the follow camera (`PlayerFollowCamN`): chase,
 /// the hood and side views and the driver's seat of each vehicle, stepped by the camera button
-/// (and C).
+/// (and C). Either way the cockpit and wheel views carry `CockpitCamera` and `WheelCamera`. On
+/// desktops F2 flies a free camera (`MouseFreeFly`) with the vehicle parked, and the pause
+/// dialogue lists the camera keys.
 ///
 ///     MissionSpec spec;
 ///     spec.description = SceneStrings::Get("description_level7");
