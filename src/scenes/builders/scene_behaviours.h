@@ -154,8 +154,8 @@ private:
 /// The showroom's views of the truck on display: `Next()` (the truck panel's views button)
 /// steps the follow camera through the truck's view markers (its front corner, along its flank,
 /// the driver's seat with the rain on the windscreen), holding the showcase camera and the
-/// turntable meanwhile, and back to the circling showcase after the last. Leaving the truck panel or browsing to another
-/// truck returns to the showcase as well.
+/// turntable meanwhile, and back to the circling showcase after the last. Leaving the truck panel
+/// or browsing to another truck returns to the showcase as well.
 class ShowcaseViews : public Behaviour {
     KESTREL_COMPONENT(ShowcaseViews)
 public:
