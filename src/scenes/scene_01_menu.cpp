@@ -1,5 +1,7 @@
 // Build index 1, the menu: one screen of panels over a showroom where the selected truck turns
-// on a stage.
+// on a stage and the showcase camera circles it (a drag on the showroom turns it by hand); the
+// truck panel's views button looks at the truck from close by and from its driver's seat, where
+// the rain runs down the windscreen.
 //
 //   MainMenu                  Play, Options, Exit, links, the cross-promotion button
 //   SelectMode                Off-road Rescue, City Rescue (lock mark, info), Trucks, back
@@ -27,6 +29,9 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/ui/button.h"
+#include "game/cameras/CameraRot.h"
+#include "game/cameras/PlayerFollowCamN.h"
+#include "game/cameras/SmoothFollowMenu.h"
 #include "game/localization/LanguageChanger.h"
 #include "game/localization/MenuStrings.h"
 #include "game/mechanics/NotEnoughMSgScript.h"
@@ -44,6 +49,7 @@
 #include "scenes/builders/icons.h"
 #include "scenes/builders/level_stars.h"
 #include "scenes/builders/link_failure_notice.h"
+#include "scenes/builders/mission.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/scene_behaviours.h"
 #include "scenes/builders/scene_strings.h"
@@ -72,6 +78,9 @@ struct Menu {
     GameObject* canvas = nullptr;
     GameObject* finalControls = nullptr;
     GameObject* cashText = nullptr;
+    /// The showcase camera: its pivot turner and the follow camera of the truck's views.
+    CameraRot* showcase = nullptr;
+    ShowcaseViews* views = nullptr;
 };
 
 /// A back button at the top left of a full-screen panel.
@@ -117,6 +126,80 @@ GameObject* Modal(World& world, GameObject* parent, const std::string& name, Vec
 
 // ---- 3D showroom -------------------------------------------------------------------------------
 
+// The showcase camera's start: its heading, the point it looks at in the pivot's frame, and its
+// distance behind and height above that point.
+constexpr float kShowcaseYaw = 22.0f;
+const Vector3 kShowcaseLook{-3.9f, 2.0f, -1.6f};
+constexpr float kShowcaseDistance = 16.7f;
+constexpr float kShowcaseHeight = 2.0f;
+
+/// The showroom's views of truck model `truckIndex`, in its body's frame: a close look at the
+/// front corner, one low beside the front wheel back along the flank to the trailer, and the
+/// driver's seat at the windscreen (where the rain runs).
+VehicleViews ShowroomViews(int truckIndex) {
+    const float s = TruckLookOf(truckIndex).scale;
+    VehicleViews v;
+    v.hood = Vector3(3.5f, 2.4f, 8.0f) * s;
+    v.hoodEuler = {6.0f, -153.0f, 0.0f};
+    v.side = Vector3(3.6f, 1.1f, 6.8f) * s;
+    v.sideEuler = {-1.0f, -167.0f, 0.0f};
+    const VehicleViews driving = TruckViews(truckIndex);
+    v.seat = driving.seat;
+    v.seatEuler = driving.seatEuler;
+    return v;
+}
+
+/// The trees round the yard that only the circling showcase sees (behind its start and on both
+/// sides), as one mesh: looks only, no colliders, one draw, since nothing drives in the showroom.
+const char* BackdropTreesMesh() {
+    constexpr const char* kName = "menu_backdrop_trees";
+    MeshLibrary::GetOrCreate(kName, [] {
+        Mesh all;
+        all.name = kName;
+        int variant = 12;
+        const auto add = [&](Vector3 at, float size) {
+            const Mesh* tree = MeshLibrary::Find(models::Conifer(++variant));
+            if (tree == nullptr)
+                return;
+            const float h = 5.4f * size;
+            const Vector3 scale{0.75f * h, h, 0.75f * h};
+            const Quaternion turn =
+                Quaternion::Euler(0.0f, static_cast<float>((variant * 47) % 360), 0.0f);
+            const int first = all.vertexCount();
+            for (std::size_t v = 0; v < tree->vertices.size(); ++v) {
+                const Vector3 p = tree->vertices[v];
+                all.vertices.push_back(at +
+                                       turn * Vector3(p.x * scale.x, p.y * scale.y, p.z * scale.z));
+                if (v < tree->normals.size()) {
+                    const Vector3 n = tree->normals[v];
+                    all.normals.push_back(
+                        (turn * Vector3(n.x / scale.x, n.y / scale.y, n.z / scale.z)).normalized());
+                }
+                if (v < tree->colors.size())
+                    all.colors.push_back(tree->colors[v]);
+                if (v < tree->uv.size())
+                    all.uv.push_back(tree->uv[v]);
+            }
+            for (int index : tree->triangles)
+                all.triangles.push_back(first + index);
+        };
+        for (int i = 0; i < 9; ++i) {
+            const float x = -60.0f + 15.0f * static_cast<float>(i);
+            add({x, 0.0f, -48.0f + 6.0f * terrain::Noise(x * 0.3f, 3.0f)},
+                1.7f + 0.4f * terrain::Noise(x, 4.0f));
+        }
+        for (int i = 0; i < 10; ++i) {
+            const float side = i < 5 ? -1.0f : 1.0f;
+            const float z = -30.0f + 15.0f * static_cast<float>(i % 5);
+            add({side * (54.0f + 5.0f * terrain::Noise(z * 0.3f, side)), 0.0f, z},
+                1.7f + 0.4f * terrain::Noise(z, 5.0f + side));
+        }
+        all.RecalculateBounds();
+        return all;
+    });
+    return kName;
+}
+
 void BuildShowroom(World& world, Menu& m) {
     RenderSettings::Reset();
     RenderSettings::skyColor = Color(0.60f, 0.74f, 0.88f, 1.0f);
@@ -126,14 +209,44 @@ void BuildShowroom(World& world, Menu& m) {
     RenderSettings::fogStartDistance = 40.0f;
     RenderSettings::fogEndDistance = 0.0f;
 
+    // The showcase camera circles the stage with the pivot "CarCamObj" (7.5° a second; a drag
+    // on the screen turns it by hand and raises or lowers the view). It looks at a point beside
+    // the stage, so the truck stands right of the main panel whichever way the view faces.
+    GameObject* pivot =
+        models::Pivot(world, "CarCamObj", nullptr, Vector3::zero(), {0.0f, kShowcaseYaw, 0.0f});
+    GameObject* lookAt = models::Pivot(world, "ShowcaseLookAt", pivot->transform(), kShowcaseLook);
     GameObject* cam = world.CreateGameObject("Main Camera");
     cam->tag = "MainCamera";
-    cam->transform()->SetPosition({-10.5f, 5.2f, -15.5f});
-    cam->transform()->LookAt(Vector3{-4.2f, 1.6f, 0.0f});
+    const Quaternion facing = Quaternion::Euler(0.0f, kShowcaseYaw, 0.0f);
+    const Vector3 look = lookAt->transform()->position();
+    cam->transform()->SetPosition(look - facing * Vector3::forward() * kShowcaseDistance +
+                                  Vector3::up() * kShowcaseHeight);
+    cam->transform()->LookAt(look);
     auto* camera = cam->AddComponent<Camera>();
     camera->fieldOfView = 50.0f;
     camera->farClipPlane = 200.0f;
     cam->AddComponent<AudioListener>();
+    auto* follower = cam->AddComponent<SmoothFollowMenu>();
+    follower->target = lookAt->transform();
+    follower->distance = kShowcaseDistance;
+    follower->height = kShowcaseHeight;
+    follower->rotationDamping = 2.0f;
+    follower->heightDamping = 2.0f;
+    m.showcase = cam->AddComponent<CameraRot>();
+    m.showcase->SmoothFollowCamera = follower;
+    m.showcase->CarCamObj = pivot->transform();
+    // A drag on the showroom (on no control) turns the showcase by hand.
+    cam->AddComponent<ShowroomDrag>()->showcase = m.showcase;
+
+    // The truck's own views (the truck panel's views button): the follow camera, resting until
+    // a view is asked for; in the driver's seat the rain runs down the windscreen.
+    auto* follow = cam->AddComponent<PlayerFollowCamN>();
+    follow->RainCam = BuildRainCam(world, cam->transform());
+    follow->PlayerHelmet = BuildHelmetVisor(world);
+    m.views = world.CreateGameObject("ShowcaseViews")->AddComponent<ShowcaseViews>();
+    m.views->follow = follow;
+    m.views->showcase.emplace_back(follower);
+    m.views->showcase.emplace_back(m.showcase);
 
     GameObject* sun = world.CreateGameObject("Sun");
     sun->transform()->SetEulerAngles({42.0f, 30.0f, 0.0f});
@@ -161,7 +274,7 @@ void BuildShowroom(World& world, Menu& m) {
     models::Part(world, "Stage", nullptr, models::UnitCylinder(), {0.0f, 0.2f, 0.0f},
                  {17.6f, 0.4f, 17.6f}, stage);
     GameObject* turntable = models::Pivot(world, "Turntable", nullptr, {0.0f, 0.4f, 0.0f});
-    turntable->AddComponent<TruckRotation>();
+    m.views->showcase.emplace_back(turntable->AddComponent<TruckRotation>());
     Ref<GameObject>* slots[kTruckCount] = {&m.browser->truck1, &m.browser->truck2,
                                            &m.browser->truck3, &m.browser->truck4,
                                            &m.browser->truck5};
@@ -172,6 +285,10 @@ void BuildShowroom(World& world, Menu& m) {
         model->transform()->SetLocalPosition({0.0f, 0.0f, 1.3f * TruckLookOf(t).scale});
         model->SetActive(false);
         *slots[t] = model;
+        Transform* body = model->transform()->Find("Truck");
+        AddVehicleViews(world, body, ShowroomViews(t));
+        m.views->models.emplace_back(model);
+        m.views->bodies.emplace_back(body);
     }
 
     // A yard around it: a hall, containers, cones and trees.
@@ -201,6 +318,9 @@ void BuildShowroom(World& world, Menu& m) {
                       {x, 0.0f, 45.0f + 6.0f * terrain::Noise(x * 0.3f, 1.0f)},
                       1.8f + 0.4f * terrain::Noise(x, 2.0f));
     }
+    // More trees round the yard, for the showcase's circle: behind its start and on both sides.
+    models::Part(world, "BackdropTrees", nullptr, BackdropTreesMesh(), Vector3::zero(),
+                 Vector3::one(), models::VertexColourMaterial());
 }
 
 // ---- Panels --------------------------------------------------------------------------------
@@ -736,6 +856,12 @@ void BuildScene01(World& world) {
     // Panels that other panels' buttons open are made first, so the buttons can point at them.
     BuildOptionsPanel(world, m, screen);
     BuildTruckPanel(world, m, screen);
+    // The truck's views, stepped from the truck panel.
+    m.views->panel = m.menu->SelectTruck;
+    OnClick(
+        MakeButton(world, "TruckViewsBtn", m.menu->SelectTruck.get(), anchor::kBottomLeft,
+                   {190, 72}, {165, 80}, SceneStrings::Get("truck_views"), colors::kNeutral, 28),
+        m.views, "Next");
     BuildMainPanel(world, m, screen);
     BuildModePanel(world, m, screen);
     BuildLevelPanel(world, m, screen, "OffRoadRescueSelectLevel", "offroad_rescue", 1, 16,

@@ -227,6 +227,10 @@ void BuildScene05(World& world) {
     hitch.script->LevelClearCollider = yard;
 
     // The vehicle camera's next view (from above) as the trailer rolls into the pit, for parking.
+    // The mission keeps the vehicle package's camera for it: `camerachange` steps that camera's
+    // view cycle, and the follow camera's next view would be the hood, no help in backing a
+    // trailer into a bay. The package camera follows the rig from the hitch on (the trailer
+    // rigs come first in its list of trucks).
     GameObject* cam =
         terrain::TriggerVolume(world, "CameraChange", {150.0f, 2.0f, 238.0f}, {14.0f, 4.0f, 6.0f});
     cam->AddComponent<camerachange>()->mobilbtnScript = m.cameraManager;

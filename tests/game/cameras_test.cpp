@@ -280,6 +280,55 @@ TEST_F(CamerasTest, KitSwitchKeyAndControllerButtonStepTheViews) {
     EXPECT_EQ(follow->viewIndex(), 1);
 }
 
+TEST_F(CamerasTest, KeysOfShownWorkControlsAreNotCameraKeys) {
+    FollowCamera(Vehicle(3));
+    RaceInputManager* kit = Kit();
+    kit->switchCameraKey = KeyCode::V;
+    GameObject* work = Create("WorkCopy");
+    work->SetActive(false);
+    follow->workControls.emplace_back(work);
+    // The arm's bucket keys and controller buttons, as in the sand runs.
+    follow->workKeys = {KeyCode::Q, KeyCode::E, KeyCode::JoystickButton2, KeyCode::JoystickButton3};
+    struct Case {
+        bool workShown;
+        int device;
+        KeyCode key;
+        bool lookLeft, lookRight, lookBack;
+    };
+    const std::vector<Case> cases{
+        {false, 0, KeyCode::Q, true, false, false},
+        {true, 0, KeyCode::Q, false, false, false},
+        {true, 0, KeyCode::E, false, false, false},
+        {true, 0, KeyCode::B, false, false, true},  // not a work key: still looks back
+        {false, 1, KeyCode::JoystickButton2, false, false, true},
+        {true, 1, KeyCode::JoystickButton2, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        work->SetActive(c.workShown);
+        kit->inputDevice = c.device;
+        Key(c.key, true);
+        Frames(1);
+        EXPECT_EQ(follow->lookLeft, c.lookLeft);
+        EXPECT_EQ(follow->lookRight, c.lookRight);
+        EXPECT_EQ(follow->lookBack, c.lookBack);
+        Key(c.key, false);
+        Frames(1);
+    }
+    // The controller's switch button steps the views only while no work control shows.
+    kit->inputDevice = 1;
+    work->SetActive(true);
+    Key(KeyCode::JoystickButton3, true);
+    Frames(1);
+    Key(KeyCode::JoystickButton3, false);
+    Frames(1);
+    EXPECT_EQ(follow->viewIndex(), -1);
+    work->SetActive(false);
+    Key(KeyCode::JoystickButton3, true);
+    Frames(1);
+    EXPECT_EQ(follow->viewIndex(), 0);
+}
+
 // ---- Follow camera: seat view -----------------------------------------------------------------
 
 TEST_F(CamerasTest, SeatViewTurnsWithinItsLimitsAndGlidesBackAfterASecond) {

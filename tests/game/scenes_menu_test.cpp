@@ -4,10 +4,14 @@
 // the seven languages.
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <set>
 #include <string>
 
+#include "engine/render/camera.h"
+#include "game/cameras/CameraRot.h"
+#include "game/cameras/PlayerFollowCamN.h"
 #include "game/config/OutboundLinks.h"
 #include "game/localization/LanguageChanger.h"
 #include "game/localization/LanguageLabel.h"
@@ -307,6 +311,82 @@ TEST_F(MenuSceneTest, ATruckIsBoughtSelectedAndDrivenInLevelOne) {
     Step();
     EXPECT_TRUE(Active("Truck1"));
     EXPECT_FALSE(Active("Truck0"));
+}
+
+TEST_F(MenuSceneTest, TheShowcaseCirclesTheTruckAndADragOnTheShowroomTurnsIt) {
+    LoadReturningMenu();
+    auto* rot = Obj("Main Camera")->GetComponent<CameraRot>();
+    Transform* pivot = rot->CarCamObj.get();
+    Transform* cam = rot->transform();
+    const auto yaw = [](const Transform* t) { return t->eulerAngles().y; };
+    // Where the camera stands seen from the stage: it circles with the pivot.
+    const auto bearing = [&] {
+        const Vector3 p = cam->position();
+        return std::atan2(p.x, p.z) * Mathf::Rad2Deg;
+    };
+    const float pivotAt = yaw(pivot), cameraAt = bearing();
+    StepSeconds(4.0f);
+    EXPECT_NEAR(Mathf::DeltaAngle(pivotAt, yaw(pivot)), 30.0f, 1.0f) << "7.5 degrees a second";
+    EXPECT_GT(Mathf::DeltaAngle(cameraAt, bearing()), 20.0f) << "the camera goes round too";
+    EXPECT_TRUE(Active("truck1"));
+
+    const auto dragging = [&] { return FieldOf<bool>(*rot, "clicked") ? 1 : 0; };
+    // A press on the 3D view drags; a press on a button does not.
+    InputState::Get().MouseMove({1000.0f, 300.0f});
+    InputState::Get().MouseButtonDown(0);
+    Step();
+    EXPECT_EQ(dragging(), 1);
+    InputState::Get().MouseButtonUp(0);
+    Step();
+    EXPECT_EQ(dragging(), 0);
+    const Vector2 play = ScreenCentre("PlayBtn");
+    InputState::Get().MouseMove(play);
+    InputState::Get().MouseButtonDown(0);
+    Step();
+    EXPECT_EQ(dragging(), 0) << "the Play button's press";
+    InputState::Get().MouseButtonUp(0);
+    Step();
+}
+
+TEST_F(MenuSceneTest, TheTruckPanelsViewsButtonStepsToTheRainyDriversSeatAndBack) {
+    LoadReturningMenu();
+    Tap("PlayBtn");
+    Tap("TrucksBtn");
+    auto* follow = Obj("Main Camera")->GetComponent<PlayerFollowCamN>();
+    const Camera* camera = follow->GetComponent<Camera>();
+    struct View {
+        int index;
+        bool rain;
+        float nearPlane;
+    };
+    for (const View& v : {View{0, false, 0.3f}, View{1, false, 0.3f}, View{2, true, 0.01f},
+                          View{-1, false, 0.3f}}) {
+        SCOPED_TRACE(v.index);
+        Tap("TruckViewsBtn");
+        StepSeconds(0.5f);
+        EXPECT_EQ(follow->viewIndex(), v.index);
+        EXPECT_EQ(Active("RainCam"), v.rain);
+        EXPECT_EQ(Active("PlayerHelmet"), v.rain);
+        EXPECT_FLOAT_EQ(camera->nearClipPlane, v.nearPlane);
+        if (v.index >= 0) {
+            EXPECT_EQ(follow->target.get(), Obj("truck1/Truck")->transform());
+        }
+    }
+    // Browsing to the next truck or leaving the panel ends a view.
+    Tap("TruckViewsBtn");
+    Tap("TruckViewsBtn");
+    Tap("TruckViewsBtn");
+    ASSERT_EQ(follow->viewIndex(), 2);
+    Tap("SelectTruck/nextBtn");
+    Step(2);
+    EXPECT_EQ(follow->viewIndex(), -1);
+    EXPECT_FALSE(Active("RainCam"));
+    Tap("TruckViewsBtn");
+    ASSERT_EQ(follow->target.get(), Obj("truck2/Truck")->transform());
+    Tap("SelectTruck/BackBtn");
+    Step(2);
+    EXPECT_EQ(follow->viewIndex(), -1);
+    EXPECT_EQ(follow->target.get(), nullptr) << "back to the circling showcase";
 }
 
 TEST_F(MenuSceneTest, TheOptionsStoreTheSchemeAndQualityAndSwitchSound) {

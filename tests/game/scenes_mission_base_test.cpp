@@ -1,7 +1,8 @@
 // The mission base on level 1: the follow camera's views (each shows the road, none is more
 // than a quarter covered by the player's own vehicle), the view distance by device, the
 // guidance pointer, the intro card, the frame-rate display, the toasts, the desktop quit
-// button and the ambience that carries on across loads.
+// button, the ambience that carries on across loads, the desktop free camera and the camera
+// keys, and the sand runs' camera leaving the bucket keys to the excavator's work copy.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
+#include "game/cameras/CockpitCamera.h"
 #include "game/cameras/PlayerFollowCamN.h"
+#include "game/cameras/RaceInputManager.h"
+#include "game/cameras/WheelCamera.h"
 #include "game/levels/ArrowController.h"
 #include "game/mechanics/BuyerController.h"
 #include "game/mechanics/GmeObjNotDesScriptt.h"
@@ -25,6 +29,7 @@
 #include "game/mission/GameManagerzz.h"
 #include "scenes/builders/mission.h"
 #include "scenes/builders/scene_behaviours.h"
+#include "scenes/builders/terrain.h"
 #include "scenes_fixture.h"
 #include "vehicle/camera_manager.h"
 
@@ -241,6 +246,10 @@ TEST_F(MissionBaseTest, VehiclePackageViewsShowTheRoadToo) {
             EXPECT_LE(VehicleShare(truck, cam), 0.25f);
             m.cameraManager->ChangeCamera();
         }
+        // The manager's cockpit and wheel views are the rig's marked camera objects.
+        ASSERT_TRUE(m.cameraManager->cockpitView && m.cameraManager->wheelView);
+        EXPECT_NE(m.cameraManager->cockpitView->GetComponent<CockpitCamera>(), nullptr);
+        EXPECT_NE(m.cameraManager->wheelView->GetComponent<WheelCamera>(), nullptr);
     }
 }
 
@@ -273,6 +282,93 @@ TEST_F(MissionBaseTest, EitherCameraFollowsAnyVehicleAMissionAddsWhileItIsActive
         EXPECT_EQ(followed(), body->transform());
         if (m.follow) {
             EXPECT_EQ(m.follow->markerCount(), 3) << "the bulldozer's views, not the truck's";
+        }
+    }
+}
+
+TEST_F(MissionBaseTest, FreeCameraFliesOnF2WithTheVehicleParkedOnDesktopsOnly) {
+    PlayerPrefs::SetInt("ControlSelect", 4);  // the keyboard drives: W would be the throttle
+    PlayerPrefs::SetInt("cc", 1);
+    for (const scenes::MissionCamera kind :
+         {scenes::MissionCamera::Follow, scenes::MissionCamera::VehiclePackage}) {
+        SCOPED_TRACE(kind == scenes::MissionCamera::Follow ? "follow" : "vehicle package");
+        world.Clear();
+        world.BeginBuild();
+        scenes::MissionSpec spec;
+        spec.camera = kind;
+        scenes::MissionScene m = scenes::BuildMission(world, spec);
+        scenes::terrain::SolidBox(world, "Ground", {0, -0.5f, 0}, {200, 1, 200}, Color::white());
+        m.trucks[0].root->SetActive(true);
+        world.EndBuild();
+        Step(150);  // the truck settles, the camera takes its place behind it
+        CarController* car = m.trucks[0].car;
+        const Vector3 eye = m.camera->transform()->position();
+
+        TapKey(KeyCode::F2);
+        ASSERT_TRUE(m.freeFly->activeSelf());
+        EXPECT_TRUE(m.freeFlyHint->activeSelf());
+        EXPECT_TRUE(car->externalInput.has_value()) << "parked: the keys move only the camera";
+        const Vector3 start = m.freeFly->transform()->position();
+        EXPECT_LT(Vector3::Distance(start, eye), 0.5f) << "from the vehicle camera";
+        EXPECT_EQ(Camera::main(), m.freeFly->GetComponent<Camera>()) << "in the view's place";
+        EXPECT_FALSE(m.camera->enabled());
+        const Vector3 truckAt = m.trucks[0].truck->transform()->position();
+        InputState::Get().KeyDown(KeyCode::W);
+        Step(30);
+        InputState::Get().KeyUp(KeyCode::W);
+        Step();
+        const Vector3 flown = m.freeFly->transform()->position() - start;
+        EXPECT_GT(Vector3::Dot(flown, m.freeFly->transform()->forward()), 1.0f);
+        EXPECT_LT(Vector3::Distance(m.trucks[0].truck->transform()->position(), truckAt), 0.2f);
+
+        TapKey(KeyCode::F2);
+        EXPECT_FALSE(m.freeFly->activeSelf());
+        EXPECT_FALSE(m.freeFlyHint->activeSelf());
+        EXPECT_FALSE(car->externalInput.has_value()) << "the truck drives again";
+        EXPECT_EQ(Camera::main(), m.camera);
+    }
+
+    static_cast<FakePlatform&>(Platform::Get()).setPlatform(RuntimePlatform::Android);
+    StartLevel();
+    TapKey(KeyCode::F2);
+    EXPECT_FALSE(Active("FreeFlyCamera")) << "no free camera on phones";
+    Tap("PauseBtn");
+    EXPECT_FALSE(Active("CameraKeysHelp")) << "nor its keys";
+}
+
+TEST_F(MissionBaseTest, CameraKeysAreListedAboveThePauseDialogue) {
+    StartLevel();
+    Tap("PauseBtn");
+    ASSERT_TRUE(Active("CameraKeysHelp"));
+    const std::string line = Obj("CameraKeysHelp/Text")->GetComponent<Text>()->text;
+    for (const char* key : {"C ", "Q/E", "B ", "F2"})
+        EXPECT_NE(line.find(key), std::string::npos) << key;
+}
+
+TEST_F(MissionBaseTest, SandRunCameraLeavesTheBucketKeysToTheShownWorkCopy) {
+    for (const int buildIndex : {8, 17}) {
+        SCOPED_TRACE(buildIndex);
+        PlayerPrefs::SetInt("ControlSelect", 4);
+        PlayerPrefs::SetInt("cc", 1);
+        Load(buildIndex);
+        Step(3);
+        camera = FindObjectOfType<PlayerFollowCamN>();
+        ASSERT_NE(camera, nullptr);
+        ASSERT_NE(camera->inputManager.get(), nullptr);
+        GameObject* work = Obj("ExcavatorWork");
+        ASSERT_NE(work, nullptr);
+        InputState::Get().KeyDown(KeyCode::Q);
+        Step(2);
+        EXPECT_TRUE(camera->lookLeft) << "driving: Q looks left";
+        InputState::Get().KeyUp(KeyCode::Q);
+        Step(2);
+        work->SetActive(true);
+        for (const KeyCode key : {KeyCode::Q, KeyCode::E}) {
+            InputState::Get().KeyDown(key);
+            Step(2);
+            EXPECT_FALSE(camera->lookLeft || camera->lookRight) << "the bucket's key";
+            InputState::Get().KeyUp(key);
+            Step(2);
         }
     }
 }

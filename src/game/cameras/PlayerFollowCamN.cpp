@@ -36,14 +36,23 @@ void CollectMarkers(Transform* t, std::vector<kestrel::Ref<Transform>>& out) {
 float ReadAxis(const std::string& name) {
     return name.empty() ? 0.0f : kestrel::Input::GetAxis(name);
 }
-bool Held(kestrel::KeyCode key) {
-    return key != kestrel::KeyCode::None && kestrel::Input::GetKey(key);
-}
-bool WentDown(kestrel::KeyCode key) {
-    return key != kestrel::KeyCode::None && kestrel::Input::GetKeyDown(key);
-}
 
 }  // namespace
+
+bool PlayerFollowCamN::KeyTakenByWork(kestrel::KeyCode key) const {
+    bool shown = false;
+    for (const auto& controls : workControls) {
+        if (const kestrel::GameObject* go = controls.get(); go && go->activeInHierarchy())
+            shown = true;
+    }
+    if (!shown)
+        return false;
+    for (kestrel::KeyCode work : workKeys) {
+        if (work == key)
+            return true;
+    }
+    return false;
+}
 
 float PlayerFollowCamN::ClampAngle(float angle, float min, float max) {
     if (angle < -360.0f)
@@ -74,12 +83,19 @@ void PlayerFollowCamN::Start() {
     index = -1;
     if (auto* camera = GetComponent<kestrel::Camera>())
         camera->depth = -1.0f;
-    if (!inputManager)
-        inputManager = kestrel::FindObjectOfType<RaceInputManager>();
-    if (!replayManager)
-        replayManager = kestrel::FindObjectOfType<RaceReplayManager>();
-    if (!kitCameraManager)
-        kitCameraManager = kestrel::FindObjectOfType<RaceCameraManager>();
+    // The racing kit's pieces not given, from the scene's active objects, in one pass.
+    if (inputManager && replayManager && kitCameraManager)
+        return;
+    for (kestrel::GameObject* o : kestrel::World::current().AllObjects()) {
+        if (!o->activeInHierarchy())
+            continue;
+        if (!inputManager)
+            inputManager = o->GetComponent<RaceInputManager>();
+        if (!replayManager)
+            replayManager = o->GetComponent<RaceReplayManager>();
+        if (!kitCameraManager)
+            kitCameraManager = o->GetComponent<RaceCameraManager>();
+    }
 }
 
 void PlayerFollowCamN::Update() {
@@ -91,21 +107,31 @@ void PlayerFollowCamN::ReadInput() {
     const RaceInputManager* kit = inputManager.get();
     if (!kit)
         return;
+    // A key the shown work controls use is theirs, not the camera's.
+    const auto usable = [this](kestrel::KeyCode key) {
+        return key != kestrel::KeyCode::None && !KeyTakenByWork(key);
+    };
+    const auto held = [&](kestrel::KeyCode key) {
+        return usable(key) && kestrel::Input::GetKey(key);
+    };
+    const auto wentDown = [&](kestrel::KeyCode key) {
+        return usable(key) && kestrel::Input::GetKeyDown(key);
+    };
     bool back = false;
     if (kit->inputDevice == 0) {
-        if (WentDown(kit->switchCameraKey))
+        if (wentDown(kit->switchCameraKey))
             SwitchCameras();
-        lookLeft = Held(kit->lookLeftKey);
-        lookRight = Held(kit->lookRightKey);
-        back = Held(kit->lookBackKey);
+        lookLeft = held(kit->lookLeftKey);
+        lookRight = held(kit->lookRightKey);
+        back = held(kit->lookBackKey);
         orbitX = ReadAxis(kit->orbitHorizontalAxis);
         orbitY = ReadAxis(kit->orbitVerticalAxis);
     } else if (kit->inputDevice == 1) {
-        if (WentDown(kit->switchCameraButton))
+        if (wentDown(kit->switchCameraButton))
             SwitchCameras();
-        lookLeft = Held(kit->lookLeftButton);
-        lookRight = Held(kit->lookRightButton);
-        back = Held(kit->lookBackButton);
+        lookLeft = held(kit->lookLeftButton);
+        lookRight = held(kit->lookRightButton);
+        back = held(kit->lookBackButton);
         orbitX = ReadAxis(kit->controllerOrbitHorizontalAxis);
         orbitY = ReadAxis(kit->controllerOrbitVerticalAxis);
     } else {
@@ -275,5 +301,6 @@ void PlayerFollowCamN::Reflect(kestrel::Reflector& r) {
     KESTREL_FIELD(inputManager);
     KESTREL_FIELD(replayManager);
     KESTREL_FIELD(kitCameraManager);
+    KESTREL_FIELD(workControls);  // workKeys: a key list has no reflected form
     KESTREL_METHOD(SwitchCameras);
 }

@@ -62,6 +62,12 @@ public:
     kestrel::Ref<RaceReplayManager> replayManager;
     kestrel::Ref<RaceCameraManager> kitCameraManager;
 
+    /// The followed vehicle's work controls (an excavator's work copy with its arm keys) and
+    /// the keys they work with: while one of `workControls` is shown, none of `workKeys` is read
+    /// as a camera key, so working the arm never swings the view.
+    std::vector<kestrel::Ref<kestrel::GameObject>> workControls;
+    std::vector<kestrel::KeyCode> workKeys;
+
     /// Follows `vehicle` and takes the view markers on it and its active children, in
     /// hierarchy order. A new vehicle's markers replace the last one's (a view of a vehicle no
     /// longer followed is no view), and a camera on a marker goes back to the chase view.
@@ -76,6 +82,8 @@ public:
 
     int viewIndex() const { return index; }
     int markerCount() const { return static_cast<int>(fixedCamPosition.size()); }
+    /// Whether `key` belongs to work controls shown now (the camera leaves it to them).
+    bool KeyTakenByWork(kestrel::KeyCode key) const;
 
     void Start() override;
     void Update() override;

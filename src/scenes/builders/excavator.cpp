@@ -486,6 +486,11 @@ void AddExcavatorToCamera(World& world, MissionScene& m, const ExcavatorRig& rig
     if (m.vehicleFollower) {
         AddVehicleViews(world, rig.drive->transform(), ExcavatorViews());
         AddPlayerVehicle(m, rig.drive, rig.drive->transform());
+        // The arm keys' bucket keys and buttons are the camera's look keys too: the work copy
+        // takes them while it is shown.
+        GiveKeysToWorkControls(
+            m, rig.work,
+            {KeyCode::Q, KeyCode::E, KeyCode::JoystickButton2, KeyCode::JoystickButton3});
     } else {
         FollowExcavator(m.camera->gameObject(), rig);
     }

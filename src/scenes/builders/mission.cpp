@@ -1,18 +1,24 @@
 #include "scenes/builders/mission.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/render/particle_emitter.h"
 #include "game/ads/AdsCallerManager.h"
 #include "game/ads/RectangleBannerAd_aa.h"
 #include "game/cameras/CameraFarScript.h"
 #include "game/cameras/ChildCameraPosition2N.h"
+#include "game/cameras/CockpitCamera.h"
+#include "game/cameras/MouseFreeFly.h"
 #include "game/cameras/PlayerFollowCamN.h"
 #include "game/cameras/RaceInputManager.h"
+#include "game/cameras/WheelCamera.h"
 #include "game/levels/ArrowAnim.h"
 #include "game/levels/ArrowController.h"
 #include "game/mechanics/BuyerController.h"
@@ -73,17 +79,49 @@ ArrowController* BuildPointer(World& world, Transform* camera) {
     return arrow;
 }
 
+}  // namespace
+
+namespace {
+
+/// The rain streaks before the windscreen as one mesh: 24 thin slanted drops spread over the
+/// view at 1.2 to 2.4 m.
+const char* RainStreaksMesh() {
+    constexpr const char* kName = "rain_streaks";
+    MeshLibrary::GetOrCreate(kName, [] {
+        Mesh streaks;
+        streaks.name = kName;
+        const Quaternion slant = Quaternion::Euler(0.0f, 0.0f, 8.0f);
+        const Mesh drop = MeshBuilder::Box({0.004f, 0.09f, 0.004f});
+        for (int i = 0; i < 24; ++i) {
+            const float fx = static_cast<float>((i * 37) % 23) / 22.0f - 0.5f;
+            const float fy = static_cast<float>((i * 53) % 19) / 18.0f - 0.5f;
+            const Vector3 at{fx * 2.4f, fy * 1.3f, 1.2f + 0.05f * static_cast<float>(i)};
+            const int first = streaks.vertexCount();
+            for (std::size_t v = 0; v < drop.vertices.size(); ++v) {
+                streaks.vertices.push_back(at + slant * drop.vertices[v]);
+                if (v < drop.normals.size())
+                    streaks.normals.push_back(slant * drop.normals[v]);
+                if (v < drop.uv.size())
+                    streaks.uv.push_back(drop.uv[v]);
+            }
+            for (int index : drop.triangles)
+                streaks.triangles.push_back(first + index);
+        }
+        streaks.RecalculateBounds();
+        return streaks;
+    });
+    return kName;
+}
+
+}  // namespace
+
 /// Rain streaks just in front of the camera (the driver's seat in the rainy scenes).
-GameObject* BuildRain(World& world, Transform* camera) {
+GameObject* BuildRainCam(World& world, Transform* camera) {
     Material* m = models::SharedMaterial("rain_streak", {0.75f, 0.82f, 0.95f, 0.35f},
                                          ShaderKind::Transparent);
     GameObject* rain = models::Pivot(world, "RainCam", camera, {0.0f, 0.0f, 0.0f});
-    for (int i = 0; i < 24; ++i) {
-        const float fx = static_cast<float>((i * 37) % 23) / 22.0f - 0.5f;
-        const float fy = static_cast<float>((i * 53) % 19) / 18.0f - 0.5f;
-        models::Box(world, "Streak", rain->transform(), {fx * 2.4f, fy * 1.3f, 1.2f + 0.05f * i},
-                    {0.004f, 0.09f, 0.004f}, m, {0.0f, 0.0f, 8.0f});
-    }
+    models::Part(world, "Streaks", rain->transform(), RainStreaksMesh(), Vector3::zero(),
+                 Vector3::one(), m);
     // Rain falling all around the viewer, drawn by the front-end.
     ParticleEmitter::MakeRain(*rain->AddComponent<ParticleEmitter>());
     rain->SetActive(false);
@@ -92,7 +130,7 @@ GameObject* BuildRain(World& world, Transform* camera) {
 
 /// The helmet's visor rim over the driver's-seat view: a dark band along the top and a thin
 /// one along the bottom of the screen, under the HUD.
-GameObject* BuildHelmet(World& world) {
+GameObject* BuildHelmetVisor(World& world) {
     GameObject* canvas = ui::MakeCanvas(world, "HelmetCanvas", -1);
     GameObject* helmet = ui::Stretched(world, "PlayerHelmet", canvas);
     const Color rim(0.03f, 0.03f, 0.04f, 0.8f);
@@ -105,6 +143,8 @@ GameObject* BuildHelmet(World& world) {
     helmet->SetActive(false);
     return helmet;
 }
+
+namespace {
 
 /// A half-second message in the middle of the screen, hidden until shown.
 template <class Hider>
@@ -154,6 +194,46 @@ void BuildBaseUi(World& world, const MissionSpec& spec, MissionScene& m) {
         quit->gameObject()->AddComponent<DesktopOnly>();
         m.quitButton = quit->gameObject();
     }
+
+    // The camera keys, on a strip above the pause dialogue's box, on desktops.
+    m.cameraKeysHelp =
+        ui::Panel(world, "CameraKeysHelp", m.dialogues.PauseDialogue_English, ui::anchor::kTop,
+                  {900, 42}, {0, -42}, Color(0.05f, 0.07f, 0.11f, 0.95f));
+    m.cameraKeysHelp->GetComponent<Image>()->raycastTarget = false;
+    ui::Label(world, "Text", m.cameraKeysHelp, ui::anchor::kCenter, {880, 38}, {0, 0},
+              SceneStrings::Get(m.follow ? "camera_keys_follow" : "camera_keys"), 21);
+    m.cameraKeysHelp->AddComponent<DesktopOnly>();
+}
+
+/// The desktop's free camera: drawn over the vehicle camera while it flies; its hint along the
+/// foot of the screen says how to fly and how to get back.
+void BuildFreeFly(World& world, MissionScene& m) {
+    m.freeFly = world.CreateGameObject("FreeFlyCamera");
+    m.freeFly->tag = "MainCamera";
+    auto* camera = m.freeFly->AddComponent<Camera>();
+    camera->fieldOfView = m.camera->fieldOfView;
+    camera->nearClipPlane = 0.3f;
+    camera->farClipPlane = m.camera->farClipPlane;
+    camera->clearFlags = CameraClearFlags::Skybox;
+    camera->depth = 20.0f;
+    m.freeFly->AddComponent<MouseFreeFly>();
+    m.freeFly->SetActive(false);
+
+    GameObject* hint = ui::Panel(world, "FreeFlyHint", m.baseCanvas, ui::anchor::kBottom, {920, 44},
+                                 {0, 34}, Color(0.05f, 0.07f, 0.11f, 0.82f));
+    hint->GetComponent<Image>()->raycastTarget = false;
+    ui::Label(world, "Text", hint, ui::anchor::kCenter, {900, 40}, {0, 0},
+              SceneStrings::Get("free_camera_hint"), 20);
+    hint->SetActive(false);
+    m.freeFlyHint = hint;
+
+    GameObject* keys = world.CreateGameObject("FreeFlyKey");
+    m.freeFlyKey = keys->AddComponent<FreeFlyKey>();
+    m.freeFlyKey->freeFly = m.freeFly;
+    m.freeFlyKey->hint = hint;
+    m.freeFlyKey->vehicleCamera = m.camera;
+    m.freeFlyKey->follow = m.follow;
+    m.freeFlyKey->cameraManager = m.cameraManager;
 }
 
 }  // namespace
@@ -183,9 +263,26 @@ void AddVehicleViews(World& world, Transform* body, const VehicleViews& views) {
                    {"SideView", views.side, views.sideEuler, CameraMode2::Fixed},
                    {"SeatView", views.seat, views.seatEuler, CameraMode2::FirstPerson}};
     for (const auto& marker : markers) {
-        models::Pivot(world, marker.name, body, marker.at, marker.euler)
-            ->AddComponent<ChildCameraPosition2N>()
-            ->mode = marker.mode;
+        GameObject* view = models::Pivot(world, marker.name, body, marker.at, marker.euler);
+        view->AddComponent<ChildCameraPosition2N>()->mode = marker.mode;
+        // The seat is the cockpit view, the view beside the front wheel the wheel view.
+        if (marker.mode == CameraMode2::FirstPerson)
+            view->AddComponent<CockpitCamera>();
+        else if (std::string(marker.name) == "SideView")
+            view->AddComponent<WheelCamera>();
+    }
+}
+
+void GiveKeysToWorkControls(MissionScene& m, GameObject* workControls,
+                            std::initializer_list<KeyCode> keys) {
+    PlayerFollowCamN* follow = m.follow;
+    if (!follow || !workControls)
+        return;
+    follow->workControls.emplace_back(workControls);
+    for (KeyCode key : keys) {
+        if (std::find(follow->workKeys.begin(), follow->workKeys.end(), key) ==
+            follow->workKeys.end())
+            follow->workKeys.push_back(key);
     }
 }
 
@@ -263,9 +360,9 @@ MissionScene BuildMission(World& world, const MissionSpec& spec) {
         GameObject* kit = world.CreateGameObject("RaceInputManager");
         m.raceInput = kit->AddComponent<RaceInputManager>();
         m.follow->inputManager = m.raceInput;
-        m.helmet = BuildHelmet(world);
+        m.helmet = BuildHelmetVisor(world);
         m.follow->PlayerHelmet = m.helmet;
-        m.rainCam = BuildRain(world, cam->transform());
+        m.rainCam = BuildRainCam(world, cam->transform());
         m.follow->RainCam = m.rainCam;
     } else {
         m.chase = cam->AddComponent<ChaseCamera>();
@@ -347,6 +444,7 @@ MissionScene BuildMission(World& world, const MissionSpec& spec) {
     m.bannerHolder->ios_BannerAdId = "kestrel-ios-banner";
 
     BuildBaseUi(world, spec, m);
+    BuildFreeFly(world, m);
     gmObject->AddComponent<NewBehaviourScript>();
     gmObject->AddComponent<BuyerController>();
 

@@ -14,7 +14,9 @@
 /// The vehicle camera is the vehicle package's (chase camera and camera manager) or, with
 /// `MissionSpec::camera = MissionCamera::Follow`, the follow camera (`PlayerFollowCamN`): chase,
 /// the hood and side views and the driver's seat of each vehicle, stepped by the camera button
-/// (and C).
+/// (and C). Either way the cockpit and wheel views carry `CockpitCamera` and `WheelCamera`. On
+/// desktops F2 flies a free camera (`MouseFreeFly`) with the vehicle parked, and the pause
+/// dialogue lists the camera keys.
 ///
 ///     MissionSpec spec;
 ///     spec.description = SceneStrings::Get("description_level7");
@@ -25,6 +27,7 @@
 ///     AddPlayerVehicle(m, excavatorRoot, excavatorBody);  // any other vehicle the player drives
 
 #include <array>
+#include <initializer_list>
 #include <string>
 
 #include "engine/engine.h"
@@ -52,6 +55,7 @@ namespace kestrel::scenes {
 
 class ActiveTruckCamera;
 class FollowActiveVehicle;
+class FreeFlyKey;
 
 /// Which camera the player drives with.
 enum class MissionCamera {
@@ -120,6 +124,12 @@ struct MissionScene {
     /// rain in front of the camera (shown in build indices 1, 8 and 17 only).
     GameObject* helmet = nullptr;
     GameObject* rainCam = nullptr;
+    /// The desktop's free camera (F2; `MouseFreeFly`, hidden until the key), its key and its
+    /// hint, and the camera keys' line at the top of the pause dialogue (desktops only).
+    GameObject* freeFly = nullptr;
+    FreeFlyKey* freeFlyKey = nullptr;
+    GameObject* freeFlyHint = nullptr;
+    GameObject* cameraKeysHelp = nullptr;
 };
 
 /// Builds the mission's common part. The five rigs stand inactive at the given truck start.
@@ -142,6 +152,18 @@ struct VehicleViews {
 void AddVehicleViews(World& world, Transform* body, const VehicleViews& views);
 /// The views of truck model `truckIndex`, outside its cab mesh (the seat at the windscreen).
 VehicleViews TruckViews(int truckIndex);
+
+/// Hands `keys` to a vehicle's work controls (`workControls`, e.g. an excavator's work copy):
+/// while that object is shown, the follow camera reads none of them (no effect with the vehicle
+/// package's camera, which reads no keys of its own).
+void GiveKeysToWorkControls(MissionScene& m, GameObject* workControls,
+                            std::initializer_list<KeyCode> keys);
+
+/// The follow camera's driver's-seat extras, for a scene that places the camera itself (the
+/// menu's showroom): rain streaks and falling rain in front of `camera` ("RainCam"), and the
+/// helmet's visor rim over the screen on its own canvas ("PlayerHelmet"). Both start hidden.
+GameObject* BuildRainCam(World& world, Transform* camera);
+GameObject* BuildHelmetVisor(World& world);
 
 /// A guidance arrow bobbing over a place (`ArrowAnim` between `over` and 1.5 m below it), with
 /// an "ArrowTarget" marker at `parent` for the pointer. Both go with `parent`.

@@ -9,8 +9,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/platform/platform.h"
+#include "engine/render/camera.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/event_system.h"
+#include "game/cameras/CameraRot.h"
 #include "game/cameras/PlayerFollowCamN.h"
 #include "game/menu/MyMenu.h"
 #include "scenes/builders/truck.h"
@@ -177,6 +179,170 @@ void FollowActiveVehicle::Reflect(Reflector& r) {
     KESTREL_FIELD(bodies);
     KESTREL_FIELD(drivers);
     KESTREL_FIELD(followed);
+}
+
+// ---- FreeFlyKey ------------------------------------------------------------------------------
+
+CarController* FreeFlyKey::DrivenVehicle() const {
+    Transform* body = nullptr;
+    if (const PlayerFollowCamN* f = follow.get())
+        body = f->target.get();
+    else if (const CameraManager* c = cameraManager.get())
+        body = c->target.get();
+    return body ? body->GetComponent<CarController>() : nullptr;
+}
+
+void FreeFlyKey::Toggle() {
+    GameObject* fly = freeFly.get();
+    if (!fly)
+        return;
+    if (!fly->activeSelf()) {
+        if (const Camera* from = vehicleCamera.get()) {
+            const Transform* eye = from->transform();
+            fly->transform()->SetPositionAndRotation(eye->position(), eye->rotation());
+            if (auto* camera = fly->GetComponent<Camera>())
+                camera->farClipPlane = from->farClipPlane;
+        }
+        fly->SetActive(true);
+        // The free camera is the main camera meanwhile (what the plates on screen follow).
+        if (Camera* from = vehicleCamera.get())
+            from->SetEnabled(false);
+        if (GameObject* h = hint.get())
+            h->SetActive(true);
+        // Parked through the controller's own input slot, whoever else sets its controls.
+        CarController* car = DrivenVehicle();
+        if (car && !car->externalInput) {
+            car->externalInput = DriveInput{0.0f, 0.0f, 0.0f, 1.0f};
+            parked = car;
+        }
+        return;
+    }
+    fly->SetActive(false);
+    if (Camera* back = vehicleCamera.get())
+        back->SetEnabled(true);
+    if (GameObject* h = hint.get())
+        h->SetActive(false);
+    // The parked vehicle drives again.
+    if (CarController* car = parked.get())
+        car->externalInput.reset();
+    parked = nullptr;
+}
+
+void FreeFlyKey::Update() {
+    // Takes off only while the game runs (a stopped world could not fly it); lands any time.
+    if (Application::isDesktopPlatform() && Input::GetKeyDown(key) &&
+        (flying() || Time::timeScale() > 0.0f))
+        Toggle();
+}
+
+void FreeFlyKey::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(freeFly);
+    KESTREL_FIELD(hint);
+    KESTREL_FIELD(vehicleCamera);
+    KESTREL_FIELD(follow);
+    KESTREL_FIELD(cameraManager);
+    KESTREL_FIELD(key);
+    KESTREL_FIELD(parked);
+    KESTREL_METHOD(Toggle);
+}
+
+// ---- ShowcaseViews ---------------------------------------------------------------------------
+
+bool ShowcaseViews::inView() const {
+    const PlayerFollowCamN* f = follow.get();
+    return f && f->viewIndex() >= 0;
+}
+
+void ShowcaseViews::Next() {
+    PlayerFollowCamN* f = follow.get();
+    if (!f)
+        return;
+    if (!inView()) {
+        shown = -1;
+        for (std::size_t i = 0; i < models.size() && i < bodies.size(); ++i) {
+            if (models[i] && models[i]->activeInHierarchy() && bodies[i]) {
+                shown = static_cast<int>(i);
+                break;
+            }
+        }
+        if (shown < 0)
+            return;
+        f->setTarget(bodies[static_cast<std::size_t>(shown)].get());
+    }
+    f->SwitchCameras();
+    if (!inView()) {
+        Back();
+        return;
+    }
+    for (const auto& b : showcase) {
+        if (b)
+            b->SetEnabled(false);
+    }
+}
+
+void ShowcaseViews::Back() {
+    if (PlayerFollowCamN* f = follow.get())
+        f->setTarget(nullptr);  // back in the chase slot with nothing to chase: it rests
+    shown = -1;
+    for (const auto& b : showcase) {
+        if (b)
+            b->SetEnabled(true);
+    }
+}
+
+void ShowcaseViews::Update() {
+    if (!inView())
+        return;
+    const bool panelGone = panel && !panel->activeInHierarchy();
+    const bool truckGone = shown < 0 || static_cast<std::size_t>(shown) >= models.size() ||
+                           !models[static_cast<std::size_t>(shown)] ||
+                           !models[static_cast<std::size_t>(shown)]->activeInHierarchy();
+    if (panelGone || truckGone)
+        Back();
+}
+
+void ShowcaseViews::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(follow);
+    KESTREL_FIELD(showcase);
+    KESTREL_FIELD(models);
+    KESTREL_FIELD(bodies);
+    KESTREL_FIELD(panel);
+    KESTREL_FIELD(shown);
+    KESTREL_METHOD(Next);
+    KESTREL_METHOD(Back);
+}
+
+// ---- ShowroomDrag ----------------------------------------------------------------------------
+
+void ShowroomDrag::Update() {
+    CameraRot* rot = showcase.get();
+    if (!rot)
+        return;
+    if (!dragging) {
+        const Vector3 mouse = Input::mousePosition();
+        bool down = Input::GetMouseButtonDown(0) && !UiInput::IsPointOverUi({mouse.x, mouse.y});
+        for (int i = 0; i < Input::touchCount() && !down; ++i) {
+            const Touch t = Input::GetTouch(i);
+            down = t.phase == TouchPhase::Began && !UiInput::IsPointOverUi(t.position);
+        }
+        if (down) {
+            dragging = true;
+            rot->Click1();
+        }
+        return;
+    }
+    if (!Input::GetMouseButton(0) && Input::touchCount() == 0) {
+        dragging = false;
+        rot->click2();
+    }
+}
+
+void ShowroomDrag::Reflect(Reflector& r) {
+    Behaviour::Reflect(r);
+    KESTREL_FIELD(showcase);
+    KESTREL_FIELD(dragging);
 }
 
 // ---- CashLabel -------------------------------------------------------------------------------

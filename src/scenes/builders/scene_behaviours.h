@@ -11,10 +11,12 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
+class CameraRot;
 class MyMenu;
 class PlayerFollowCamN;
 
 namespace kestrel {
+class Camera;
 class CameraManager;
 class CarController;
 class Rigidbody;
@@ -115,6 +117,90 @@ public:
 
     void Update() override;
     void Reflect(Reflector& r) override;
+};
+
+/// The desktop's free camera: its key (F2) shows the free-fly camera (`MouseFreeFly`) where the
+/// vehicle camera stands, in its place as the main camera, and parks the vehicle the player
+/// drives, so the flying keys (W/A/S/D, the arrows) move only the camera; the key again hides
+/// it and hands view and vehicle back. Not on phones.
+class FreeFlyKey : public Behaviour {
+    KESTREL_COMPONENT(FreeFlyKey)
+public:
+    FreeFlyKey() = default;
+    FreeFlyKey(const FreeFlyKey&) = default;
+
+    /// The free-fly camera's object and its hint (hidden until the key), and the vehicle camera.
+    Ref<GameObject> freeFly;
+    Ref<GameObject> hint;
+    Ref<Camera> vehicleCamera;
+    /// Whichever of the two follows the driven vehicle.
+    Ref<PlayerFollowCamN> follow;
+    Ref<CameraManager> cameraManager;
+    KeyCode key = KeyCode::F2;
+
+    /// Shows or hides the free-fly camera.
+    void Toggle();
+    bool flying() const { return freeFly && freeFly->activeSelf(); }
+
+    void Update() override;
+    void Reflect(Reflector& r) override;
+
+private:
+    CarController* DrivenVehicle() const;
+    /// The vehicle parked for the flight (its input is handed back on landing).
+    Ref<CarController> parked;
+};
+
+/// The showroom's views of the truck on display: `Next()` (the truck panel's views button)
+/// steps the follow camera through the truck's view markers (its front corner, along its flank,
+/// the driver's seat with the rain on the windscreen), holding the showcase camera and the
+/// turntable meanwhile, and back to the circling showcase after the last. Leaving the truck panel
+/// or browsing to another truck returns to the showcase as well.
+class ShowcaseViews : public Behaviour {
+    KESTREL_COMPONENT(ShowcaseViews)
+public:
+    ShowcaseViews() = default;
+    ShowcaseViews(const ShowcaseViews&) = default;
+
+    Ref<PlayerFollowCamN> follow;
+    /// What circles the truck while no view is on: the follower and the pivot turner of the
+    /// showcase camera, and the turntable's turner.
+    std::vector<Ref<Behaviour>> showcase;
+    /// The display models (one shown at a time) and, per model, the body carrying its markers.
+    std::vector<Ref<GameObject>> models;
+    std::vector<Ref<Transform>> bodies;
+    /// The panel the views belong to.
+    Ref<GameObject> panel;
+
+    void Next();
+    /// Back to the circling showcase.
+    void Back();
+    bool inView() const;
+
+    void Update() override;
+    void Reflect(Reflector& r) override;
+
+private:
+    int shown = -1;
+};
+
+/// The showroom's drag: a mouse button or a finger going down on the 3D view (on no control
+/// of the UI) starts a drag of the showcase camera (`CameraRot.Click1`), letting go of every
+/// pointer ends it (`click2`). Read from the pointers themselves rather than from a screen-wide
+/// drag area, which would stand in the keyboard focus's way as a control of its own.
+class ShowroomDrag : public Behaviour {
+    KESTREL_COMPONENT(ShowroomDrag)
+public:
+    ShowroomDrag() = default;
+    ShowroomDrag(const ShowroomDrag&) = default;
+
+    Ref<CameraRot> showcase;
+
+    void Update() override;
+    void Reflect(Reflector& r) override;
+
+private:
+    bool dragging = false;
 };
 
 /// Shows the balance ("Cash") as a plain number on the Text of its object, every frame.

@@ -112,6 +112,30 @@ constexpr MenuLabel kLabels[] = {
     {"top_speed", {"Top speed", "最高速度", "Höchstgeschw.", "Velocidad máx.", "Vitesse max.",
                    "टॉप स्पीड", "最高速度"}},
     {"owned", {"Owned", "已拥有", "Gekauft", "Comprado", "Acheté", "आपका", "所有済み"}},
+    // Camera keys: the pause dialogue's help line and the free camera's hint.
+    {"camera_keys_follow",
+     {"Camera: C next view, Q/E look left/right, B look back, F2 free camera",
+      "镜头：C 切换视角，Q/E 向左/右看，B 向后看，F2 自由镜头",
+      "Kamera: C nächste Ansicht, Q/E nach links/rechts, B nach hinten, F2 freie Kamera",
+      "Cámara: C vista siguiente, Q/E mirar a izq./der., B mirar atrás, F2 cámara libre",
+      "Caméra : C vue suivante, Q/E regarder à gauche/droite, B derrière, F2 caméra libre",
+      "कैमरा: C अगला दृश्य, Q/E बाएँ/दाएँ देखें, B पीछे देखें, F2 मुक्त कैमरा",
+      "カメラ：C 視点切替、Q/E 左右を見る、B 後ろを見る、F2 フリーカメラ"}},
+    {"camera_keys",
+     {"Camera: C next view, F2 free camera", "镜头：C 切换视角，F2 自由镜头",
+      "Kamera: C nächste Ansicht, F2 freie Kamera", "Cámara: C vista siguiente, F2 cámara libre",
+      "Caméra : C vue suivante, F2 caméra libre", "कैमरा: C अगला दृश्य, F2 मुक्त कैमरा",
+      "カメラ：C 視点切替、F2 フリーカメラ"}},
+    {"free_camera_hint",
+     {"Free camera: mouse to look, W/A/S/D to fly, Shift faster, F2 back to the vehicle",
+      "自由镜头：鼠标转向，W/A/S/D 移动，Shift 加速，F2 返回车辆",
+      "Freie Kamera: Maus zum Umsehen, W/A/S/D zum Fliegen, Shift schneller, F2 zurück zum Fahrzeug",
+      "Cámara libre: ratón para mirar, W/A/S/D para volar, Shift más rápido, F2 vuelve al vehículo",
+      "Caméra libre : souris pour regarder, W/A/S/D pour voler, Maj plus vite, F2 retour au véhicule",
+      "मुक्त कैमरा: देखने के लिए माउस, उड़ने के लिए W/A/S/D, तेज़ी के लिए Shift, वाहन पर लौटने के लिए F2",
+      "フリーカメラ：マウスで視点、W/A/S/D で移動、Shift で高速、F2 で車両に戻る"}},
+    // The menu's showroom: the button that steps through the truck's views.
+    {"truck_views", {"Views", "视角", "Ansichten", "Vistas", "Vues", "दृश्य", "視点"}},
 };
 // clang-format on
 

@@ -9,6 +9,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/renderer.h"
+#include "game/cameras/CockpitCamera.h"
+#include "game/cameras/WheelCamera.h"
 #include "scenes/builders/fall_history_stop.h"
 #include "scenes/builders/garage.h"
 #include "scenes/builders/models.h"
@@ -349,6 +351,9 @@ TruckRig BuildRig(World& world, int truckIndex, const std::string& rootName, Vec
     rig.wheelView =
         models::Pivot(world, "WheelView", tt, Scaled({1.75f, 1.0f, 3.4f}, s), {4.0f, -4.0f, 0.0f})
             ->transform();
+    // The markers the vehicle package's camera manager knows its cockpit and wheel views by.
+    rig.cockpitView->gameObject()->AddComponent<CockpitCamera>();
+    rig.wheelView->gameObject()->AddComponent<WheelCamera>();
 
     if (!withTrailer) {
         // The solo truck: tail lights on the chassis' end, where the saved look puts the plate.
