@@ -149,7 +149,6 @@ void BuildScene08(World& world) {
     AddExcavatorToCamera(world, m, rig);
     ArmButtons buttons = BuildArmButtons(world, m.hud, rig, true);
     AddArmButtonGroups(world, buttons);
-    KeepCameraOffArmKeys(world, m, buttons);
 
     // The tutorial's hint pointers: each joint's first pointer over its first handler's button.
     auto* boom = static_cast<ExcuvatorSandPart1Move*>(rig.boomJoint);

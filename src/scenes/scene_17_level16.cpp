@@ -137,7 +137,6 @@ void BuildScene17(World& world) {
     ArmButtons buttons = BuildArmButtons(world, m.hud, rig, false);
     AddArmKeysHelp(world, m.dialogues.PauseDialogue_English);
     AddArmButtonGroups(world, buttons);
-    KeepCameraOffArmKeys(world, m, buttons);
 
     SandPitSpec pitSpec;
     pitSpec.pile = kPile;

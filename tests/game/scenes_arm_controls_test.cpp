@@ -11,8 +11,6 @@
 #include "engine/core/time.h"
 #include "engine/input/input_state.h"
 #include "engine/ui/slider.h"
-#include "game/cameras/PlayerFollowCamN.h"
-#include "game/cameras/RaceInputManager.h"
 #include "game/mechanics/HoldJoint.h"
 #include "game/mechanics/LeverJoint.h"
 #include "game/mission/GameManagerzz.h"
@@ -302,42 +300,6 @@ TEST_F(ArmControlsTest, TheCarLiftsControlsListenOnlyInWorkMode) {
     InputState::Get().SetControllerAxis(0, ControllerAxis::RightY, 0.0f);
     Step(60, kFrame);
     EXPECT_NEAR(sliders.boomLever->value(), 0.5f, 1e-3f);
-}
-
-// The sand runs drive with the follow camera, whose racing kit looks left and right with Q and
-// E, the bucket's keys: while the arm's buttons are on screen the camera does not take them,
-// and once the arm is put away it looks with them again.
-TEST_F(ArmControlsTest, TheFollowCameraLeavesQAndEToTheBucketWhileTheArmIsWorked) {
-    for (int buildIndex : {8, 17}) {
-        SCOPED_TRACE(buildIndex);
-        InputState::Get().Reset();
-        Load(buildIndex);
-        StepSeconds(2.5f);  // the manager has handed the driving controls out
-        auto* camera = FindObjectOfType<PlayerFollowCamN>();
-        auto* kit = FindObjectOfType<RaceInputManager>();
-        ASSERT_NE(camera, nullptr);
-        ASSERT_NE(kit, nullptr);
-        InputState& in = InputState::Get();
-        const auto heldQ = [&] {
-            in.KeyDown(KeyCode::Q);
-            Step(2, kFrame);
-            const bool looked = camera->lookLeft;
-            in.KeyUp(KeyCode::Q);
-            Step(2, kFrame);
-            return looked;
-        };
-        EXPECT_TRUE(heldQ()) << "driving, Q looks left";
-        GameManagerzz::MobileControlCounter = 0;
-        Step(2, kFrame);
-        ASSERT_TRUE(Obj("GearButton3")->activeInHierarchy());
-        EXPECT_FALSE(heldQ()) << "working, Q is the bucket's";
-        EXPECT_EQ(kit->lookRightKey, KeyCode::None);
-        GameManagerzz::MobileControlCounter = 1;
-        Step(2, kFrame);
-        EXPECT_EQ(kit->lookLeftKey, KeyCode::Q);
-        EXPECT_EQ(kit->lookRightKey, KeyCode::E);
-        EXPECT_TRUE(heldQ()) << "driving again, Q looks left";
-    }
 }
 
 }  // namespace

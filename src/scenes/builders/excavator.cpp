@@ -451,14 +451,6 @@ void AddArmKeysHelp(World& world, GameObject* pauseDialogue) {
               ExcavatorStrings::Get("arm_keys"), 22, ui::colors::kTextDim);
 }
 
-void KeepCameraOffArmKeys(World& world, const MissionScene& m, const ArmButtons& buttons) {
-    if (m.raceInput == nullptr)
-        return;
-    auto* keys = world.CreateGameObject("ArmCameraKeys")->AddComponent<ArmCameraKeys>();
-    keys->inputManager = m.raceInput;
-    keys->armControls = buttons.GearButton3;
-}
-
 void FollowExcavator(GameObject* missionCamera, const ExcavatorRig& rig) {
     auto* follow = missionCamera->GetComponent<ActiveTruckCamera>();
     if (follow == nullptr)
@@ -790,41 +782,6 @@ void ArmSliderKeys::Reflect(Reflector& r) {
     KESTREL_FIELD(stickJoints);
     KESTREL_FIELD(grabJoints);
     KESTREL_FIELD(held);
-}
-
-// ---- ArmCameraKeys ---------------------------------------------------------------------------
-
-void ArmCameraKeys::Take(bool take) {
-    RaceInputManager* kit = inputManager.get();
-    if (kit == nullptr || taken == take)
-        return;
-    if (take) {
-        lookLeftKey = kit->lookLeftKey;
-        lookRightKey = kit->lookRightKey;
-        kit->lookLeftKey = KeyCode::None;
-        kit->lookRightKey = KeyCode::None;
-    } else {
-        kit->lookLeftKey = lookLeftKey;
-        kit->lookRightKey = lookRightKey;
-    }
-    taken = take;
-}
-
-void ArmCameraKeys::Update() {
-    Take(armControls && armControls->activeInHierarchy());
-}
-
-void ArmCameraKeys::OnDisable() {
-    Take(false);
-}
-
-void ArmCameraKeys::Reflect(Reflector& r) {
-    Behaviour::Reflect(r);
-    KESTREL_FIELD(inputManager);
-    KESTREL_FIELD(armControls);
-    KESTREL_FIELD(lookLeftKey);
-    KESTREL_FIELD(lookRightKey);
-    KESTREL_FIELD(taken);
 }
 
 }  // namespace kestrel::scenes

@@ -178,11 +178,6 @@ ExcavatorRig AddWorkCopy(World& world, const ExcavatorRig& rig, const std::strin
 /// The keys of the arm, as a line at the foot of the pause dialogue.
 void AddArmKeysHelp(World& world, GameObject* pauseDialogue);
 
-/// With the follow camera (MissionCamera::Follow), whose racing kit looks left and right with Q
-/// and E, the bucket's keys: keeps the camera off them while the arm's buttons are on screen
-/// (ArmCameraKeys). Does nothing for a mission on the vehicle package's camera.
-void KeepCameraOffArmKeys(World& world, const MissionScene& m, const ArmButtons& buttons);
-
 /// Has the vehicle camera follow the drive-mode excavator while it is active (the mission's
 /// truck camera follows only trucks); it comes before the trucks, so a parked truck of the
 /// scene does not take the camera from it.
@@ -254,30 +249,6 @@ public:
 
 private:
     void Set(std::size_t i, int direction);
-};
-
-/// While `armControls` (the bucket's button group) is on screen, the racing kit's look-left and
-/// look-right keys read nothing, so Q and E work the bucket only; when the group goes, the keys
-/// the kit had come back.
-class ArmCameraKeys : public Behaviour {
-    KESTREL_COMPONENT(ArmCameraKeys)
-public:
-    ArmCameraKeys() = default;
-    ArmCameraKeys(const ArmCameraKeys&) = default;
-
-    Ref<RaceInputManager> inputManager;
-    Ref<GameObject> armControls;
-    /// The kit's keys while they are taken.
-    KeyCode lookLeftKey = KeyCode::None;
-    KeyCode lookRightKey = KeyCode::None;
-    bool taken = false;
-
-    void Update() override;
-    void OnDisable() override;
-    void Reflect(Reflector& r) override;
-
-private:
-    void Take(bool take);
 };
 
 /// Works the car lift's lever and sliders from the keyboard and a game controller while the
