@@ -299,10 +299,10 @@ BulldozerRig BuildBulldozerRig(World& world, const std::string& name, Vector3 po
 namespace {
 
 constexpr float kStripDrop = 36.0f;
-// The tilt strip stands in from the right edge, left of the clock, speed and minimap column and
-// clear of the pedals, and lower than the lift strip, so its panel clears a mission's message
-// under the objective; at the drop point, 328 lower, the panel still ends on the screen.
-constexpr float kRightStripInset = 337.0f;
+// The tilt strip stands in from the right edge, left of the minimap and below the speed readout,
+// above the pedals, and lower than the lift strip, so its panel clears a mission's message under
+// the objective; at the drop point, 328 lower, the panel still ends on the screen.
+constexpr float kRightStripInset = 270.0f;
 constexpr float kRightStripDrop = 73.0f;
 
 // A lamp of the direction indicator: lit in its colour while it is shown.
