@@ -295,7 +295,14 @@ bool GameHost::TakePointersForAd() {
     const PlatformServices& platform = Platform::Get();
     const frontend::AdOverlayLayout layout =
         frontend::LayoutAdOverlay(overlay, platform.screenWidth(), platform.screenHeight());
-    for (const InputState::PointerEvent& event : InputState::Get().framePointerEvents()) {
+    // Escape, or a controller's B, is the close button for a player without a mouse.
+    const InputState& in = InputState::Get();
+    if (in.keyDown(KeyCode::Escape) || in.keyDown(KeyCode::JoystickButton1)) {
+        ads_->CloseOverlay();
+        adClose_->Reset();
+        return true;
+    }
+    for (const InputState::PointerEvent& event : in.framePointerEvents()) {
         if (adClose_->Feed(event, layout.closeButton)) {
             // The rest of this frame's pointer events were meant for the ad too.
             ads_->CloseOverlay();

@@ -160,7 +160,8 @@ private:
     class StoreCommit;
 
     /// With interactive ads and a full-screen ad up: the frame's pointer events press its close
-    /// button and reach nothing else. False when the UI should have them.
+    /// button and reach nothing else; Escape or a controller's B presses it too. False when the
+    /// UI should have them.
     bool TakePointersForAd();
 
     HostOptions options_;

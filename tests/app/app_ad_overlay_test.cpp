@@ -1,7 +1,7 @@
-// Full-screen ads in a window: a click on the drawn close button closes the video early (not
-// earned) and nothing under the ad gets the click; presses elsewhere on the ad reach neither
-// the ad nor the UI; the desktop host makes the ads interactive and tells the window to draw
-// them, the headless host leaves both alone.
+// Full-screen ads in a window: a click on the drawn close button, Escape or a controller's B
+// closes the video early (not earned) and nothing under the ad gets the click; presses elsewhere on
+// the ad reach neither the ad nor the UI; the desktop host makes the ads interactive and tells the
+// window to draw them, the headless host leaves both alone.
 
 #include <gtest/gtest.h>
 
@@ -112,6 +112,31 @@ TEST_F(AdOverlayHostTest, AClickOnCloseEndsTheVideoEarlyAndTheUiUnderItGetsNothi
     Click(close);
     EXPECT_EQ(uiClicks_, 1);
     EXPECT_EQ(closedEarly_, 1);
+}
+
+TEST_F(AdOverlayHostTest, EscapeOrTheControllersBCloseTheAdAsTheCloseButtonDoes) {
+    // A desktop player without a mouse: the key closes the video early, as a click on close.
+    for (const KeyCode key : {KeyCode::Escape, KeyCode::JoystickButton1}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        earned_ = closedEarly_ = 0;
+        ShowRewardedVideo();
+        InputState::Get().KeyDown(key);
+        Frames(1);
+        InputState::Get().KeyUp(key);
+        Frames(1);
+        EXPECT_FALSE(host_->ads().overlay().visible);
+        EXPECT_FALSE(host_->ads().IsShowingFullScreenAd());
+        EXPECT_EQ(closedEarly_, 1);
+        EXPECT_EQ(earned_, 0);
+    }
+    // Another key leaves the ad up.
+    ShowRewardedVideo();
+    InputState::Get().KeyDown(KeyCode::Return);
+    Frames(1);
+    InputState::Get().KeyUp(KeyCode::Return);
+    Frames(1);
+    EXPECT_TRUE(host_->ads().overlay().visible);
+    EXPECT_EQ(uiClicks_, 0);
 }
 
 TEST_F(AdOverlayHostTest, PressesElsewhereReachNeitherTheAdNorTheUi) {

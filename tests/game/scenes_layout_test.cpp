@@ -1,12 +1,15 @@
 // The UI fits every screen the game is played on: at 800 x 600, 1280 x 720, 1920 x 1080 and a
 // phone's 2400 x 1080, nothing of the mission HUD, its dialogues or the menu's panels lies off
-// the screen, and the HUD's parts do not cover one another.
+// the screen, the HUD's parts do not cover one another, and a bulldozer's blade panels cover
+// none of them.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "game/mechanics/BladeStonePick.h"
 #include "game/menu/MenuZZ.h"
 #include "game/mission/GameManagerzz.h"
 #include "scenes_fixture.h"
@@ -83,6 +86,72 @@ TEST_F(LayoutTest, TheMissionHudAndItsDialoguesFitEveryScreen) {
                 Step();
                 ExpectOnScreen(d, s);
                 d->SetActive(false);
+            }
+        }
+    }
+}
+
+TEST_F(LayoutTest, TheBladePanelsCoverNothingOfTheHudInEveryBulldozerMission) {
+    // What a blade panel must leave in view: the HUD's buttons and readouts, the driving
+    // controls, and the missions' messages at the top.
+    const std::vector<std::string> hudParts = {
+        "PauseBtn",    "CameraChangeBtn", "Objective",      "MissionClock",
+        "Speedometer", "Minimap",         "RewindClickBtn", "ToHouseMsg",
+        "SlideMsg",    "loadImage",       "unloadImage",    "LoadGaugePanel"};
+    const std::vector<std::string> drivingControls = {"Gas",   "Brake",    "Handbrake", "Left",
+                                                      "Right", "steering", "joyStick"};
+    const auto named = [&](const std::vector<std::string>& names) {
+        std::vector<GameObject*> found;
+        for (GameObject* o : world.AllObjects()) {
+            if (o->GetComponent<RectTransform>() &&
+                std::find(names.begin(), names.end(), o->name) != names.end())
+                found.push_back(o);
+        }
+        return found;
+    };
+    // The panels' places as the stone load sets them: their own, and at the drop point (where
+    // a stone gathering hides the driving controls).
+    const struct {
+        const char* name;
+        float y;
+        bool drivingShown;
+    } places[] = {{"in their own place", 158.0f, true}, {"at the drop point", -170.0f, false}};
+    for (const int buildIndex : {4, 6, 9, 15, 16, 20, 32}) {
+        for (const ScreenSize& s : kSizes) {
+            SCOPED_TRACE("build index " + std::to_string(buildIndex) + " at " +
+                         std::to_string(s.width) + "x" + std::to_string(s.height));
+            world.Clear();
+            platform.setScreenSize(s.width, s.height);
+            PlayerPrefs::SetInt("cc", 1);
+            Load(buildIndex);
+            Step();
+            const bool hasDropPoint = FindObjectOfType<BladeStonePick>() != nullptr;
+            std::vector<GameObject*> keepClear = named(hudParts);
+            ASSERT_GE(keepClear.size(), 6u);
+            const std::vector<GameObject*> driving = named(drivingControls);
+            ASSERT_GE(driving.size(), 7u);
+            for (const auto& place : places) {
+                if (!place.drivingShown && !hasDropPoint)
+                    continue;
+                SCOPED_TRACE(place.name);
+                std::vector<GameObject*> parts = keepClear;
+                if (place.drivingShown)
+                    parts.insert(parts.end(), driving.begin(), driving.end());
+                for (const char* panelName : {"LiftButtons", "TiltButtons"}) {
+                    GameObject* panel = Obj(panelName);
+                    ASSERT_NE(panel, nullptr);
+                    auto* rect = panel->GetComponent<RectTransform>();
+                    rect->anchoredPosition = {rect->anchoredPosition.x, place.y};
+                    const Rect r = rect->ScreenRect();
+                    EXPECT_TRUE(r.xMin() >= 0.0f && r.yMin() >= 0.0f &&
+                                r.xMax() <= static_cast<float>(s.width) &&
+                                r.yMax() <= static_cast<float>(s.height))
+                        << panelName << " leaves the screen";
+                    for (GameObject* part : parts) {
+                        EXPECT_FALSE(r.Overlaps(part->GetComponent<RectTransform>()->ScreenRect()))
+                            << panelName << " covers " << part->transform()->path();
+                    }
+                }
             }
         }
     }

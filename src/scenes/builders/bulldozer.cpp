@@ -299,6 +299,11 @@ BulldozerRig BuildBulldozerRig(World& world, const std::string& name, Vector3 po
 namespace {
 
 constexpr float kStripDrop = 36.0f;
+// The tilt strip stands in from the right edge, left of the minimap and below the speed readout,
+// above the pedals, and lower than the lift strip, so its panel clears a mission's message under
+// the objective; at the drop point, 328 lower, the panel still ends on the screen.
+constexpr float kRightStripInset = 270.0f;
+constexpr float kRightStripDrop = 73.0f;
 
 // A lamp of the direction indicator: lit in its colour while it is shown.
 GameObject* Indicator(World& world, const std::string& name, GameObject* parent, Vector2 position,
@@ -341,7 +346,7 @@ BladeControls BuildBladeControls(World& world, GameObject* canvas, const Bulldoz
     GameObject* left = ui::Element(world, "BladeStripLeft", c.root, ui::anchor::kLeft, {252, 720},
                                    {126, -kStripDrop});
     GameObject* right = ui::Element(world, "BladeStripRight", c.root, ui::anchor::kRight,
-                                    {252, 720}, {-126, -kStripDrop});
+                                    {252, 720}, {-kRightStripInset, -kRightStripDrop});
 
     c.liftPanel = ButtonPanel(world, "LiftButtons", left, 126, BladeStrings::Get("blade_lift"));
     c.LiftUpBtn =

@@ -7,7 +7,8 @@
 /// failure can also be forced for tests (`ForceLoadFailure`).
 ///
 /// Full-screen ads are placeholder overlays with a countdown and a close button. The overlay
-/// is plain data (`overlay()`) that the front-end draws; the close button calls `CloseOverlay()`.
+/// is plain data (`overlay()`) that the front-end draws; the close button (and Escape or a
+/// controller's B, for a player without a mouse) calls `CloseOverlay()`.
 /// - Interactive (a window draws the overlay, `SetInteractive(true)`): the overlay stays until
 ///   its countdown ends or the close button is pressed. A rewarded video is earned when the
 ///   countdown ends, and not earned when it is closed before.
