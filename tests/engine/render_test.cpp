@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/transform.h"
 #include "engine/platform/fake_platform.h"
@@ -204,6 +206,32 @@ TEST_F(RenderTest, MainCameraIsTheFirstEnabledTaggedOneAndAllAreSortedByDepth) {
     world.Destroy(uiGo);
     Step();
     EXPECT_EQ(Camera::allCamerasCount(), 0);
+}
+
+TEST_F(RenderTest, RenderersShownAndHiddenInAnyOrderAreListedInCreationOrder) {
+    std::vector<GameObject*> gos;
+    std::vector<Renderer*> rs;
+    for (int i = 0; i < 6; ++i) {
+        gos.push_back(Create("Part" + std::to_string(i)));
+        rs.push_back(gos.back()->AddComponent<MeshRenderer>());
+    }
+    // Hiding the first moves the last into its place in the list; the listing is still in
+    // creation order, and each entry is listed once however often it is shown.
+    gos[0]->SetActive(false);
+    gos[3]->SetActive(false);
+    EXPECT_EQ(Renderer::allRenderers(), (std::vector<Renderer*>{rs[1], rs[2], rs[4], rs[5]}));
+    gos[0]->SetActive(true);
+    rs[0]->SetEnabled(false);
+    rs[0]->SetEnabled(true);
+    gos[5]->SetActive(false);
+    gos[5]->SetActive(true);
+    gos[3]->SetActive(true);
+    EXPECT_EQ(Renderer::allRenderers(), rs);
+    // A destroyed renderer drops out; one hidden after it is still found and removed.
+    world.Destroy(gos[2]);
+    Step();
+    gos[4]->SetActive(false);
+    EXPECT_EQ(Renderer::allRenderers(), (std::vector<Renderer*>{rs[0], rs[1], rs[3], rs[5]}));
 }
 
 TEST_F(RenderTest, ScreenPointsAndRaysAgree) {
