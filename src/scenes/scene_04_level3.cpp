@@ -309,10 +309,7 @@ void BuildScene04(World& world) {
     // The rescue team's truck, which brought the excavator, and its parked look.
     const TruckRig& team = m.trucks[kTeamTruck];
     team.root->SetActive(true);
-    GameObject* truckTemp = BuildTruckDisplayModel(world, kTeamTruck, "TruckTemp", nullptr);
-    if (Transform* trailer = truckTemp->transform()->Find("Trailer"))
-        trailer->gameObject()->SetActive(false);  // the real trailer stays where it stands
-    truckTemp->SetActive(false);
+    GameObject* truckTemp = BuildParkedTruckLook(world, kTeamTruck);
 
     // The excavator: parked beside the truck; the drivable one appears there at the switch.
     ExcavatorSpec xs;
@@ -322,7 +319,7 @@ void BuildScene04(World& world) {
     FollowExcavator(m.camera->gameObject(), excavator);
     xs.name = "ExcavatorTemp";
     ExcavatorRig excavatorTemp = BuildExcavatorRig(world, xs);
-    MakeParkedCopy(excavatorTemp.body, excavatorTemp.tracks);
+    ParkExcavator(excavatorTemp);
 
     // The arm is worked while driving: the boom's lever does nothing here and is not shown;
     // the stick and bucket sliders turn the drive copy's own joints.
@@ -372,17 +369,8 @@ void BuildScene04(World& world) {
     excavatorHud->SetActive(false);
 
     // The bulldozer, parked on the bank behind the tree, and its parked look.
-    BulldozerRig dozer = BuildBulldozerRig(world, "Bulldozer", kBulldozerParked, 0.0f);
-    dozer.body->SetActive(false);
-    AddPlayerVehicle(m, dozer.body, dozer.body->transform());
-    if (m.truckCamera) {
-        m.truckCamera->cockpitViews.back() = dozer.cockpitView;
-        m.truckCamera->wheelViews.back() = dozer.wheelView;
-    }
-    BulldozerRig dozerTemp = BuildBulldozerRig(world, "BulldozerTemp", kBulldozerParked, 0.0f);
-    MakeParkedCopy(dozerTemp.rigidbody, dozerTemp.controller);
-    dozerTemp.lift->SetEnabled(false);
-    dozerTemp.tilt->SetEnabled(false);
+    BulldozerRig dozer = BuildStationBulldozer(world, m, kBulldozerParked, 0.0f);
+    BulldozerRig dozerTemp = BuildParkedBulldozer(world, kBulldozerParked, 0.0f);
 
     // The start: the truck's station, which switches to the excavator by itself.
     GameObject* start =

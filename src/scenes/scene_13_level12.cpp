@@ -308,7 +308,7 @@ void BuildScene13(World& world) {
     FollowExcavator(m.camera->gameObject(), excavator);
     xs.name = "ExcavatorTemp";
     ExcavatorRig excavatorTemp = BuildExcavatorRig(world, xs);
-    MakeParkedCopy(excavatorTemp.body, excavatorTemp.tracks);
+    ParkExcavator(excavatorTemp);
 
     // The summit: the camera draws farther; the message before the descent.
     terrain::TriggerVolume(world, "SummitView", {kLaneX, kSummitHeight + 2.0f, -12.0f},

@@ -251,20 +251,11 @@ void BuildScene16(World& world) {
     FollowExcavator(m.camera->gameObject(), excavator);
     xs.name = "ExcavatorTemp";
     ExcavatorRig excavatorTemp = BuildExcavatorRig(world, xs);
-    MakeParkedCopy(excavatorTemp.body, excavatorTemp.tracks);
+    ParkExcavator(excavatorTemp);
 
     // The bulldozer: parked on the far bank.
-    BulldozerRig dozer = BuildBulldozerRig(world, "Bulldozer", kBulldozerParked, 0.0f);
-    dozer.body->SetActive(false);
-    AddPlayerVehicle(m, dozer.body, dozer.body->transform());
-    if (m.truckCamera) {
-        m.truckCamera->cockpitViews.back() = dozer.cockpitView;
-        m.truckCamera->wheelViews.back() = dozer.wheelView;
-    }
-    BulldozerRig dozerTemp = BuildBulldozerRig(world, "BulldozerTemp", kBulldozerParked, 0.0f);
-    MakeParkedCopy(dozerTemp.rigidbody, dozerTemp.controller);
-    dozerTemp.lift->SetEnabled(false);
-    dozerTemp.tilt->SetEnabled(false);
+    BulldozerRig dozer = BuildStationBulldozer(world, m, kBulldozerParked, 0.0f);
+    BulldozerRig dozerTemp = BuildParkedBulldozer(world, kBulldozerParked, 0.0f);
 
     // "Trucks can't cross", on the way to the ford.
     GameObject* noTrucks = MessagePanel(world, "TrucksCantCrossMsg", m.hud.root, ui::anchor::kTop,

@@ -53,6 +53,7 @@
 #include "scenes/builders/mission.h"
 #include "scenes/builders/mission_traffic.h"
 #include "scenes/builders/models.h"
+#include "scenes/builders/rescue.h"
 #include "scenes/builders/terrain.h"
 #include "scenes/builders/truck.h"
 #include "scenes/builders/ui_kit.h"
@@ -317,13 +318,7 @@ void BuildScene25(World& world) {
     // range, as the mission activates none) and its parked look for the station.
     const int chosen = PlayerPrefs::GetInt("Truck");
     const bool haveTruck = chosen >= 0 && chosen < kTruckCount;
-    GameObject* truckTemp = nullptr;
-    if (haveTruck) {
-        truckTemp = BuildTruckDisplayModel(world, chosen, "TruckTemp", nullptr);
-        if (Transform* trailer = truckTemp->transform()->Find("Trailer"))
-            trailer->gameObject()->SetActive(false);  // the real trailer stays where it stands
-        truckTemp->SetActive(false);
-    }
+    GameObject* truckTemp = BuildParkedTruckLook(world, chosen);
 
     // The excavator: parked by the truck station; the drivable one appears there at the switch.
     ExcavatorSpec x;

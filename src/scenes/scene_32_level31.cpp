@@ -395,13 +395,7 @@ void BuildScene32(World& world) {
     // range, as the mission activates none) and its parked look.
     const int chosen = PlayerPrefs::GetInt("Truck");
     const bool haveTruck = chosen >= 0 && chosen < kTruckCount;
-    GameObject* truckTemp = nullptr;
-    if (haveTruck) {
-        truckTemp = BuildTruckDisplayModel(world, chosen, "TruckTemp", nullptr);
-        if (Transform* trailer = truckTemp->transform()->Find("Trailer"))
-            trailer->gameObject()->SetActive(false);  // the real trailer stays where it stands
-        truckTemp->SetActive(false);
-    }
+    GameObject* truckTemp = BuildParkedTruckLook(world, chosen);
 
     // The excavator at the park's edge, and its parked look.
     ExcavatorSpec xs;
@@ -411,20 +405,11 @@ void BuildScene32(World& world) {
     FollowExcavator(m.camera->gameObject(), excavator);
     xs.name = "ExcavatorTemp";
     ExcavatorRig excavatorTemp = BuildExcavatorRig(world, xs);
-    MakeParkedCopy(excavatorTemp.body, excavatorTemp.tracks);
+    ParkExcavator(excavatorTemp);
 
     // The bulldozer on Hill Street, and its parked look.
-    BulldozerRig dozer = BuildBulldozerRig(world, "Bulldozer", kBulldozerParked, -90.0f);
-    dozer.body->SetActive(false);
-    AddPlayerVehicle(m, dozer.body, dozer.body->transform());
-    if (m.truckCamera) {
-        m.truckCamera->cockpitViews.back() = dozer.cockpitView;
-        m.truckCamera->wheelViews.back() = dozer.wheelView;
-    }
-    BulldozerRig dozerTemp = BuildBulldozerRig(world, "BulldozerTemp", kBulldozerParked, -90.0f);
-    MakeParkedCopy(dozerTemp.rigidbody, dozerTemp.controller);
-    dozerTemp.lift->SetEnabled(false);
-    dozerTemp.tilt->SetEnabled(false);
+    BulldozerRig dozer = BuildStationBulldozer(world, m, kBulldozerParked, -90.0f);
+    BulldozerRig dozerTemp = BuildParkedBulldozer(world, kBulldozerParked, -90.0f);
 
     // The machines marked for the traffic sensors like the trucks, their parked copies as
     // obstacles to queue behind.

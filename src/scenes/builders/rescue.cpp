@@ -4,7 +4,11 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/mechanics/CatterpillarBladeMove.h"
+#include "game/mechanics/CatterpillarBladeRotation.h"
+#include "scenes/builders/mission.h"
 #include "scenes/builders/models.h"
+#include "scenes/builders/scene_behaviours.h"
 #include "scenes/builders/terrain.h"
 #include "scenes/builders/truck.h"
 #include "vehicle/tracked_controller.h"
@@ -17,6 +21,25 @@ void MakeParkedCopy(Rigidbody* body, TrackedController* tracks) {
     for (Collider* c : body->gameObject()->GetComponentsInChildren<Collider>(true)) {
         c->gameObject()->tag = "Untagged";
     }
+}
+
+BulldozerRig BuildStationBulldozer(World& world, MissionScene& m, Vector3 ground, float yaw) {
+    BulldozerRig dozer = BuildBulldozerRig(world, "Bulldozer", ground, yaw);
+    dozer.body->SetActive(false);
+    AddPlayerVehicle(m, dozer.body, dozer.body->transform());
+    if (m.truckCamera) {
+        m.truckCamera->cockpitViews.back() = dozer.cockpitView;
+        m.truckCamera->wheelViews.back() = dozer.wheelView;
+    }
+    return dozer;
+}
+
+BulldozerRig BuildParkedBulldozer(World& world, Vector3 ground, float yaw) {
+    BulldozerRig dozer = BuildBulldozerRig(world, "BulldozerTemp", ground, yaw);
+    MakeParkedCopy(dozer.rigidbody, dozer.controller);
+    dozer.lift->SetEnabled(false);
+    dozer.tilt->SetEnabled(false);
+    return dozer;
 }
 
 GameObject* BuildParkedTruckLook(World& world, int truckIndex) {

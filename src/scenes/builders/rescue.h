@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "scenes/builders/bulldozer.h"
 
 namespace kestrel {
 class Rigidbody;
@@ -14,11 +15,19 @@ class TrackedController;
 
 namespace kestrel::scenes {
 
+struct MissionScene;
 struct TruckRig;
 
 /// Makes a drivable machine a parked copy: no engine, a body moved only by code, no tag any
 /// station or goal reads.
 void MakeParkedCopy(Rigidbody* body, TrackedController* tracks);
+
+/// The drivable bulldozer ("Bulldozer") a station hands over to: inactive at `ground` facing `yaw`
+/// degrees, one of the player's vehicles, its cockpit and wheel views the truck camera's last.
+BulldozerRig BuildStationBulldozer(World& world, MissionScene& m, Vector3 ground, float yaw);
+
+/// The parked copy ("BulldozerTemp") of a station's bulldozer, its blade's lift and tilt off.
+BulldozerRig BuildParkedBulldozer(World& world, Vector3 ground, float yaw);
 
 /// The parked look of truck model `truckIndex` for a station's `TruckTemp` (inactive, named
 /// "TruckTemp"; its trailer hidden, as the real trailer stays where it stands); null for a
