@@ -475,24 +475,22 @@ void BuildScene04(World& world) {
     dozerHud->SetActive(false);
 
     // The stations' wiring.
-    toExcavator->CarMainCamera = m.camera->gameObject();
-    toExcavator->cARcAMsCRIPT = m.chase;
-    toExcavator->ExcavatorChangeBtn = excavatorBtn->gameObject();
-    toExcavator->TruckControl = team.truck;
-    toExcavator->TruckTemp = truckTemp;
-    toExcavator->ExacuvatorControl = excavator.drive;
-    toExcavator->ExacuvatorTemp = excavatorTemp.drive;
-    toExcavator->ExcuvatorDestinationCollider = treeZone;
-    toExcavator->DisplayMsg = excavatorHud;
-
-    toDozer->CarMainCamera = m.camera->gameObject();
-    toDozer->cARcAMsCRIPT = m.chase;
-    toDozer->CatterpillarChangeBtn = dozerBtn->gameObject();
-    toDozer->ExacuvatorTemp = excavatorTemp.drive;  // the excavator is adopted as it drives in
-    toDozer->CatterpillarControl = dozer.body;
-    toDozer->CatterpillarTemp = dozerTemp.body;
-    toDozer->DestinationPoint = rescueWay;
-    toDozer->DisplayMsg = dozerHud;
+    WireExcavatorStation(*toExcavator, m,
+                         {.ExcavatorChangeBtn = excavatorBtn->gameObject(),
+                          .TruckControl = team.truck,
+                          .TruckTemp = truckTemp,
+                          .ExacuvatorControl = excavator.drive,
+                          .ExacuvatorTemp = excavatorTemp.drive,
+                          .ExcuvatorDestinationCollider = treeZone,
+                          .DisplayMsg = excavatorHud});
+    // No excavator control: the excavator is adopted as it drives in.
+    WireBulldozerStation(*toDozer, m,
+                         {.CatterpillarChangeBtn = dozerBtn->gameObject(),
+                          .ExacuvatorTemp = excavatorTemp.drive,
+                          .CatterpillarControl = dozer.body,
+                          .CatterpillarTemp = dozerTemp.body,
+                          .DestinationPoint = rescueWay,
+                          .DisplayMsg = dozerHud});
 }
 
 }  // namespace kestrel::scenes

@@ -371,17 +371,15 @@ void BuildScene13(World& world) {
     // The station's wiring.
     GameObject* clear = MessagePanel(world, "ClearRubbleMsg", m.hud.root, ui::anchor::kTop,
                                      {860, 50}, {0, -128}, kClearRubble);
-    toExcavator->CarMainCamera = m.camera->gameObject();
-    toExcavator->cARcAMsCRIPT = m.chase;
-    toExcavator->ExcavatorChangeBtn = excavatorBtn->gameObject();
-    if (haveTruck) {
-        toExcavator->TruckControl = m.trucks[static_cast<std::size_t>(chosen)].truck;
-        toExcavator->TruckTemp = truckTemp;
-    }
-    toExcavator->ExacuvatorControl = excavator.drive;
-    toExcavator->ExacuvatorTemp = excavatorTemp.drive;
-    toExcavator->ExcuvatorDestinationCollider = yard;
-    toExcavator->DisplayMsg = clear;
+    WireExcavatorStation(
+        *toExcavator, m,
+        {.ExcavatorChangeBtn = excavatorBtn->gameObject(),
+         .TruckControl = haveTruck ? m.trucks[static_cast<std::size_t>(chosen)].truck : nullptr,
+         .TruckTemp = truckTemp,
+         .ExacuvatorControl = excavator.drive,
+         .ExacuvatorTemp = excavatorTemp.drive,
+         .ExcuvatorDestinationCollider = yard,
+         .DisplayMsg = clear});
     // Each message goes a while after it shows.
     for (GameObject* msg : {descent, clear})
         msg->AddComponent<DestroyObject>();

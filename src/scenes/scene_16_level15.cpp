@@ -322,27 +322,24 @@ void BuildScene16(World& world) {
                                      {0, -128}, kUpTheSlide);
     climb->SetActive(true);
     dozerHud->SetActive(false);
-    toExcavator->CarMainCamera = m.camera->gameObject();
-    toExcavator->cARcAMsCRIPT = m.chase;
-    toExcavator->ExcavatorChangeBtn = excavatorBtn->gameObject();
-    if (haveTruck) {
-        toExcavator->TruckControl = m.trucks[static_cast<std::size_t>(chosen)].truck;
-        toExcavator->TruckTemp = truckTemp;
-    }
-    toExcavator->ExacuvatorControl = excavator.drive;
-    toExcavator->ExacuvatorTemp = excavatorTemp.drive;
-    toExcavator->ExcuvatorDestinationCollider = bank;
-    toExcavator->DisplayMsg = wade;
+    WireExcavatorStation(
+        *toExcavator, m,
+        {.ExcavatorChangeBtn = excavatorBtn->gameObject(),
+         .TruckControl = haveTruck ? m.trucks[static_cast<std::size_t>(chosen)].truck : nullptr,
+         .TruckTemp = truckTemp,
+         .ExacuvatorControl = excavator.drive,
+         .ExacuvatorTemp = excavatorTemp.drive,
+         .ExcuvatorDestinationCollider = bank,
+         .DisplayMsg = wade});
 
-    toDozer->CarMainCamera = m.camera->gameObject();
-    toDozer->cARcAMsCRIPT = m.chase;
-    toDozer->CatterpillarChangeBtn = dozerBtn->gameObject();
-    toDozer->ExacuvatorControl = excavator.drive;
-    toDozer->ExacuvatorTemp = excavatorTemp.drive;
-    toDozer->CatterpillarControl = dozer.body;
-    toDozer->CatterpillarTemp = dozerTemp.body;
-    toDozer->DestinationPoint = yard;
-    toDozer->DisplayMsg = dozerHud;
+    WireBulldozerStation(*toDozer, m,
+                         {.CatterpillarChangeBtn = dozerBtn->gameObject(),
+                          .ExacuvatorControl = excavator.drive,
+                          .ExacuvatorTemp = excavatorTemp.drive,
+                          .CatterpillarControl = dozer.body,
+                          .CatterpillarTemp = dozerTemp.body,
+                          .DestinationPoint = yard,
+                          .DisplayMsg = dozerHud});
     // Each message goes a while after it shows.
     for (GameObject* msg : {noTrucks, wade, climb})
         msg->AddComponent<DestroyObject>();

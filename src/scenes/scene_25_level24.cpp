@@ -443,18 +443,15 @@ void BuildScene25(World& world) {
     d.CarDropCollider = droperObject;
     d.CarDropAreaCollider = dropZone;
 
-    RescueLevel2Destination& t = *toExcavator;
-    t.CarMainCamera = m.camera->gameObject();
-    t.cARcAMsCRIPT = m.chase;
-    t.ExcavatorChangeBtn = excavatorBtn->gameObject();
-    if (haveTruck) {
-        t.TruckControl = m.trucks[static_cast<std::size_t>(chosen)].truck;
-        t.TruckTemp = truckTemp;
-    }
-    t.ExacuvatorControl = rig.drive;
-    t.ExacuvatorTemp = parked.drive;
-    t.ExcuvatorDestinationCollider = pickerObject;
-    t.DisplayMsg = liftMsg;
+    WireExcavatorStation(
+        *toExcavator, m,
+        {.ExcavatorChangeBtn = excavatorBtn->gameObject(),
+         .TruckControl = haveTruck ? m.trucks[static_cast<std::size_t>(chosen)].truck : nullptr,
+         .TruckTemp = truckTemp,
+         .ExacuvatorControl = rig.drive,
+         .ExacuvatorTemp = parked.drive,
+         .ExcuvatorDestinationCollider = pickerObject,
+         .DisplayMsg = liftMsg});
     city::AddMissionTraffic(world, m, city::MissionTrafficPlan(25));
 }
 

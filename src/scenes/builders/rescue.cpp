@@ -4,6 +4,9 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "game/levels/RescueLevel2ChangetoCatterpillar.h"
+#include "game/levels/RescueLevel2Destination.h"
 #include "game/mechanics/CatterpillarBladeMove.h"
 #include "game/mechanics/CatterpillarBladeRotation.h"
 #include "scenes/builders/mission.h"
@@ -11,6 +14,7 @@
 #include "scenes/builders/scene_behaviours.h"
 #include "scenes/builders/terrain.h"
 #include "scenes/builders/truck.h"
+#include "vehicle/chase_camera.h"
 #include "vehicle/tracked_controller.h"
 
 namespace kestrel::scenes {
@@ -100,6 +104,32 @@ GameObject* BuildYardBay(World& world, GameObject* yard, const std::string& name
     models::Box(world, name + "Mark", bay->transform(), {0, -1.45f, 0}, {size.x, 0.05f, size.z},
                 mark);
     return bay;
+}
+
+void WireExcavatorStation(RescueLevel2Destination& station, const MissionScene& m,
+                          const ExcavatorStationFields& fields) {
+    station.CarMainCamera = m.camera->gameObject();
+    station.cARcAMsCRIPT = m.chase;
+    station.ExcavatorChangeBtn = fields.ExcavatorChangeBtn;
+    station.TruckControl = fields.TruckControl;
+    station.TruckTemp = fields.TruckTemp;
+    station.ExacuvatorControl = fields.ExacuvatorControl;
+    station.ExacuvatorTemp = fields.ExacuvatorTemp;
+    station.ExcuvatorDestinationCollider = fields.ExcuvatorDestinationCollider;
+    station.DisplayMsg = fields.DisplayMsg;
+}
+
+void WireBulldozerStation(RescueLevel2ChangetoCatterpillar& station, const MissionScene& m,
+                          const BulldozerStationFields& fields) {
+    station.CarMainCamera = m.camera->gameObject();
+    station.cARcAMsCRIPT = m.chase;
+    station.CatterpillarChangeBtn = fields.CatterpillarChangeBtn;
+    station.ExacuvatorControl = fields.ExacuvatorControl;
+    station.ExacuvatorTemp = fields.ExacuvatorTemp;
+    station.CatterpillarControl = fields.CatterpillarControl;
+    station.CatterpillarTemp = fields.CatterpillarTemp;
+    station.DestinationPoint = fields.DestinationPoint;
+    station.DisplayMsg = fields.DisplayMsg;
 }
 
 }  // namespace kestrel::scenes

@@ -8,6 +8,9 @@
 #include "engine/engine.h"
 #include "scenes/builders/bulldozer.h"
 
+class RescueLevel2ChangetoCatterpillar;
+class RescueLevel2Destination;
+
 namespace kestrel {
 class Rigidbody;
 class TrackedController;
@@ -46,6 +49,36 @@ GameObject* BuildTrailerStand(World& world, const TruckRig& rig, Vector3 parkedB
 /// physics test them against the ground's triangles every step: raises their lower side to
 /// `bottom` over the body's origin, still below the cars' sensor rays.
 void KeepTrafficMarksOffTheGround(const TruckRig& rig, float bottom);
+
+/// What a truck-to-excavator station switches between, by the station's own field names.
+struct ExcavatorStationFields {
+    GameObject* ExcavatorChangeBtn = nullptr;
+    GameObject* TruckControl = nullptr;
+    GameObject* TruckTemp = nullptr;
+    GameObject* ExacuvatorControl = nullptr;
+    GameObject* ExacuvatorTemp = nullptr;
+    GameObject* ExcuvatorDestinationCollider = nullptr;
+    GameObject* DisplayMsg = nullptr;
+};
+
+/// Fills a truck-to-excavator station's fields: the mission's vehicle camera and `fields`.
+void WireExcavatorStation(RescueLevel2Destination& station, const MissionScene& m,
+                          const ExcavatorStationFields& fields);
+
+/// What an excavator-to-bulldozer station switches between, by the station's own field names.
+struct BulldozerStationFields {
+    GameObject* CatterpillarChangeBtn = nullptr;
+    GameObject* ExacuvatorControl = nullptr;
+    GameObject* ExacuvatorTemp = nullptr;
+    GameObject* CatterpillarControl = nullptr;
+    GameObject* CatterpillarTemp = nullptr;
+    GameObject* DestinationPoint = nullptr;
+    GameObject* DisplayMsg = nullptr;
+};
+
+/// Fills an excavator-to-bulldozer station's fields: the mission's vehicle camera and `fields`.
+void WireBulldozerStation(RescueLevel2ChangetoCatterpillar& station, const MissionScene& m,
+                          const BulldozerStationFields& fields);
 
 /// One bay of a goal yard: a trigger of `size` (x, z; 3 m high) at the ground point `centre`
 /// under `yard`, with a see-through mark of `color` on the ground.
