@@ -106,6 +106,14 @@ GameObject* BuildYardBay(World& world, GameObject* yard, const std::string& name
     return bay;
 }
 
+GameObject* BuildPostedYardBay(World& world, GameObject* yard, const std::string& name,
+                               Vector3 centre, Vector3 size, Color color) {
+    GameObject* bay = BuildYardBay(world, yard, name, centre, size, color);
+    bay->transform()->SetPosition(centre + Vector3(0, 1.5f, 0));
+    terrain::CornerPosts(world, bay->transform(), size);
+    return bay;
+}
+
 void WireExcavatorStation(RescueLevel2Destination& station, const MissionScene& m,
                           const ExcavatorStationFields& fields) {
     station.CarMainCamera = m.camera->gameObject();

@@ -85,4 +85,8 @@ void WireBulldozerStation(RescueLevel2ChangetoCatterpillar& station, const Missi
 GameObject* BuildYardBay(World& world, GameObject* yard, const std::string& name, Vector3 centre,
                          Vector3 size, Color color);
 
+/// A yard bay as BuildYardBay's, but at the world point `centre` and with a post at each corner.
+GameObject* BuildPostedYardBay(World& world, GameObject* yard, const std::string& name,
+                               Vector3 centre, Vector3 size, Color color);
+
 }  // namespace kestrel::scenes
