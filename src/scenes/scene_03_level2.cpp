@@ -238,12 +238,7 @@ void BuildScene03(World& world) {
     GameObject* truckTemp = BuildParkedTruckLook(world, chosen);
 
     // The container excavator, parked at the flood's edge, and its parked copy.
-    ExcavatorSpec xs;
-    xs.name = "Excavator";
-    xs.ground = kExcavatorParked;
-    xs.tool = ExcavatorTool::ContainerGrab;
-    xs.arm = ArmSet::ContainerArm;
-    ApplyContainerArmPose(xs);
+    ExcavatorSpec xs = ContainerExcavatorSpec("Excavator", kExcavatorParked, 0.0f);
     ExcavatorRig xa = BuildExcavatorRig(world, xs);
     AddExcavatorToCamera(world, m, xa);
     xs.name = "ExcavatorTemp";

@@ -178,12 +178,8 @@ void BuildScene12(World& world) {
     MissionScene m = BuildMission(world, spec);
 
     // The container excavator on the north dyke.
-    ExcavatorSpec xs;
-    xs.name = "Excavator";
-    xs.ground = kStart;
-    xs.tool = ExcavatorTool::ContainerGrab;
+    ExcavatorSpec xs = ContainerExcavatorSpec("Excavator", kStart, 0.0f);
     xs.arm = ArmSet::SandArm;
-    ApplyContainerArmPose(xs);
     ExcavatorRig xa = BuildExcavatorRig(world, xs);
     AddExcavatorToCamera(world, m, xa);
 

@@ -244,13 +244,7 @@ void BuildScene21(World& world) {
 
     // The container excavator Xa, starting in the flooded park, and its parked copy, waiting at
     // the wall for the hand-over to show it.
-    ExcavatorSpec xs;
-    xs.name = "Excavator";
-    xs.ground = kExcavatorStart;
-    xs.yaw = -90.0f;
-    xs.tool = ExcavatorTool::ContainerGrab;
-    xs.arm = ArmSet::ContainerArm;
-    ApplyContainerArmPose(xs);
+    ExcavatorSpec xs = ContainerExcavatorSpec("Excavator", kExcavatorStart, -90.0f);
     ExcavatorRig xa = BuildExcavatorRig(world, xs);
     AddExcavatorToCamera(world, m, xa);
     xs.name = "ExcavatorTemp";

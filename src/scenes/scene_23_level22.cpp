@@ -202,13 +202,7 @@ void BuildScene23(World& world) {
                                                         tempTrailer, model, ContainerKind::Site);
 
     // The container excavator, parked on the terrace (its height is set below).
-    ExcavatorSpec xs;
-    xs.name = "Excavator";
-    xs.ground = kExcavatorParked;
-    xs.yaw = 60.0f;
-    xs.tool = ExcavatorTool::ContainerGrab;
-    xs.arm = ArmSet::ContainerArm;
-    ApplyContainerArmPose(xs);
+    ExcavatorSpec xs = ContainerExcavatorSpec("Excavator", kExcavatorParked, 60.0f);
     ExcavatorRig xa = BuildExcavatorRig(world, xs);
 
     // The parked truck's pose: heading east along the wall, its trailer's middle under the

@@ -216,13 +216,7 @@ void BuildScene30(World& world) {
     MissionScene m = BuildMission(world, spec);
 
     // The container excavator, down the street west of the trench.
-    ExcavatorSpec xs;
-    xs.name = "Excavator";
-    xs.ground = kStart;
-    xs.yaw = 90.0f;
-    xs.tool = ExcavatorTool::ContainerGrab;
-    xs.arm = ArmSet::ContainerArm;
-    ApplyContainerArmPose(xs);
+    ExcavatorSpec xs = ContainerExcavatorSpec("Excavator", kStart, 90.0f);
     ExcavatorRig xa = BuildExcavatorRig(world, xs);
     AddExcavatorToCamera(world, m, xa);
 
