@@ -326,16 +326,15 @@ void BuildScene21(World& world) {
     ui::OnClick(excavatorBtn, picker, "SwitchtoExcavatorBtnClick");
     GameObject* liftOff = MessagePanel(world, "LiftOffMsg", m.hud.root, ui::anchor::kTop, {980, 50},
                                        {0, -128}, kLiftOff);
-    picker->CarMainCamera = m.camera->gameObject();
-    picker->cARcAMsCRIPT = m.chase;
-    picker->ExcavatorChangeBtn = excavatorBtn->gameObject();
-    picker->TruckControl = truck.truck;
-    picker->TruckTemp = truckTemp;
-    picker->TruckTempPos = truckTempPos;
-    picker->ExacuvatorControl = xa.drive;
-    picker->ExacuvatorTemp = xTemp.drive;
-    picker->ExcuvatorConatinerPickDestination = pick.station;
-    picker->MsgDisplay = liftOff;
+    WireContainerPickerStation(*picker, m,
+                               {.ExcavatorChangeBtn = excavatorBtn->gameObject(),
+                                .TruckControl = truck.truck,
+                                .TruckTemp = truckTemp,
+                                .TruckTempPos = truckTempPos,
+                                .ExacuvatorControl = xa.drive,
+                                .ExacuvatorTemp = xTemp.drive,
+                                .ExcuvatorConatinerPickDestination = pick.station,
+                                .MsgDisplay = liftOff});
     // Shown with the excavator: the arrow at the bank's ramp and the stand under the parked
     // trailer's front.
     GameObject* parked = world.CreateGameObject("ParkedTruckExtras");

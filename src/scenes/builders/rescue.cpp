@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "game/levels/RescueLevel2ChangetoCatterpillar.h"
 #include "game/levels/RescueLevel2Destination.h"
+#include "game/levels/RescueLevel2DestinationConatinerPicker.h"
 #include "game/mechanics/CatterpillarBladeMove.h"
 #include "game/mechanics/CatterpillarBladeRotation.h"
 #include "scenes/builders/mission.h"
@@ -125,6 +126,21 @@ void WireExcavatorStation(RescueLevel2Destination& station, const MissionScene& 
     station.ExacuvatorTemp = fields.ExacuvatorTemp;
     station.ExcuvatorDestinationCollider = fields.ExcuvatorDestinationCollider;
     station.DisplayMsg = fields.DisplayMsg;
+}
+
+void WireContainerPickerStation(RescueLevel2DestinationConatinerPicker& station,
+                                const MissionScene& m, const ContainerPickerStationFields& fields) {
+    station.CarMainCamera = m.camera->gameObject();
+    station.cARcAMsCRIPT = m.chase;
+    station.ExcavatorChangeBtn = fields.ExcavatorChangeBtn;
+    station.TruckControl = fields.TruckControl;
+    station.TruckTemp = fields.TruckTemp;
+    station.TruckTempPos = fields.TruckTempPos;
+    station.ExacuvatorControl = fields.ExacuvatorControl;
+    station.ExacuvatorTemp = fields.ExacuvatorTemp;
+    station.ExcuvatorConatinerPickDestination = fields.ExcuvatorConatinerPickDestination;
+    station.MsgDisplay = fields.MsgDisplay;
+    station.excavator = fields.excavator;
 }
 
 void WireBulldozerStation(RescueLevel2ChangetoCatterpillar& station, const MissionScene& m,

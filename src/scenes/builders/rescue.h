@@ -10,6 +10,7 @@
 
 class RescueLevel2ChangetoCatterpillar;
 class RescueLevel2Destination;
+class RescueLevel2DestinationConatinerPicker;
 
 namespace kestrel {
 class Rigidbody;
@@ -64,6 +65,25 @@ struct ExcavatorStationFields {
 /// Fills a truck-to-excavator station's fields: the mission's vehicle camera and `fields`.
 void WireExcavatorStation(RescueLevel2Destination& station, const MissionScene& m,
                           const ExcavatorStationFields& fields);
+
+/// What a truck-to-container-excavator station switches between, by the station's own field
+/// names.
+struct ContainerPickerStationFields {
+    GameObject* ExcavatorChangeBtn = nullptr;
+    GameObject* TruckControl = nullptr;
+    GameObject* TruckTemp = nullptr;
+    GameObject* TruckTempPos = nullptr;
+    GameObject* ExacuvatorControl = nullptr;
+    GameObject* ExacuvatorTemp = nullptr;
+    GameObject* ExcuvatorConatinerPickDestination = nullptr;
+    GameObject* MsgDisplay = nullptr;
+    GameObject* excavator = nullptr;
+};
+
+/// Fills a truck-to-container-excavator station's fields: the mission's vehicle camera and
+/// `fields`.
+void WireContainerPickerStation(RescueLevel2DestinationConatinerPicker& station,
+                                const MissionScene& m, const ContainerPickerStationFields& fields);
 
 /// What an excavator-to-bulldozer station switches between, by the station's own field names.
 struct BulldozerStationFields {
