@@ -241,9 +241,7 @@ void BuildScene03(World& world) {
     ExcavatorSpec xs = ContainerExcavatorSpec("Excavator", kExcavatorParked, 0.0f);
     ExcavatorRig xa = BuildExcavatorRig(world, xs);
     AddExcavatorToCamera(world, m, xa);
-    xs.name = "ExcavatorTemp";
-    ExcavatorRig xTemp = BuildExcavatorRig(world, xs);
-    ParkExcavator(xTemp);
+    ExcavatorRig xTemp = BuildParkedExcavator(world, xs);
 
     // What the pick shows: the trailer's station and the camp (the excavator may carry the
     // container there itself).

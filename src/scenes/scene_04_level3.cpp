@@ -314,12 +314,8 @@ void BuildScene04(World& world) {
     // The excavator: parked beside the truck; the drivable one appears there at the switch.
     ExcavatorSpec xs;
     xs.ground = kExcavatorParked;
-    ExcavatorRig excavator = BuildExcavatorRig(world, xs);
-    excavator.drive->SetActive(false);
-    FollowExcavator(m.camera->gameObject(), excavator);
-    xs.name = "ExcavatorTemp";
-    ExcavatorRig excavatorTemp = BuildExcavatorRig(world, xs);
-    ParkExcavator(excavatorTemp);
+    ExcavatorRig excavator = BuildStationExcavator(world, m, xs);
+    ExcavatorRig excavatorTemp = BuildParkedExcavator(world, xs);
 
     // The arm is worked while driving: the boom's lever does nothing here and is not shown;
     // the stick and bucket sliders turn the drive copy's own joints.

@@ -306,9 +306,7 @@ void BuildScene13(World& world) {
     removerBox->size = {1.4f, 1.0f, 1.2f};
     excavator.drive->SetActive(false);
     FollowExcavator(m.camera->gameObject(), excavator);
-    xs.name = "ExcavatorTemp";
-    ExcavatorRig excavatorTemp = BuildExcavatorRig(world, xs);
-    ParkExcavator(excavatorTemp);
+    ExcavatorRig excavatorTemp = BuildParkedExcavator(world, xs);
 
     // The summit: the camera draws farther; the message before the descent.
     terrain::TriggerVolume(world, "SummitView", {kLaneX, kSummitHeight + 2.0f, -12.0f},

@@ -246,12 +246,8 @@ void BuildScene16(World& world) {
     // The excavator: parked on the near bank, the drivable one appears there at the switch.
     ExcavatorSpec xs;
     xs.ground = kExcavatorParked;
-    ExcavatorRig excavator = BuildExcavatorRig(world, xs);
-    excavator.drive->SetActive(false);
-    FollowExcavator(m.camera->gameObject(), excavator);
-    xs.name = "ExcavatorTemp";
-    ExcavatorRig excavatorTemp = BuildExcavatorRig(world, xs);
-    ParkExcavator(excavatorTemp);
+    ExcavatorRig excavator = BuildStationExcavator(world, m, xs);
+    ExcavatorRig excavatorTemp = BuildParkedExcavator(world, xs);
 
     // The bulldozer: parked on the far bank.
     BulldozerRig dozer = BuildStationBulldozer(world, m, kBulldozerParked, 0.0f);

@@ -247,11 +247,9 @@ void BuildScene21(World& world) {
     ExcavatorSpec xs = ContainerExcavatorSpec("Excavator", kExcavatorStart, -90.0f);
     ExcavatorRig xa = BuildExcavatorRig(world, xs);
     AddExcavatorToCamera(world, m, xa);
-    xs.name = "ExcavatorTemp";
     xs.ground = kExcavatorAtWall;
     xs.yaw = -150.0f;
-    ExcavatorRig xTemp = BuildExcavatorRig(world, xs);
-    ParkExcavator(xTemp);
+    ExcavatorRig xTemp = BuildParkedExcavator(world, xs);
     xTemp.drive->SetActive(false);
 
     // The flood truck Tf, parked on the river road with the barrier container: its static look

@@ -225,10 +225,8 @@ void BuildScene23(World& world) {
     xa.drive->transform()->SetPosition(xa.drive->transform()->position() + up);
     xa.drive->SetActive(false);
     AddExcavatorToCamera(world, m, xa);
-    xs.name = "ExcavatorTemp";
     xs.ground = kExcavatorParked + up;
-    ExcavatorRig xaTemp = BuildExcavatorRig(world, xs);
-    ParkExcavator(xaTemp);
+    ExcavatorRig xaTemp = BuildParkedExcavator(world, xs);
     BuildUpperTown(world, terrace);
 
     // The courtyard's goal, shown by the pick: back in through the gate.

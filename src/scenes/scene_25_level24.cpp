@@ -336,10 +336,8 @@ void BuildScene25(World& world) {
     FollowExcavator(m.camera->gameObject(), rig);
     ArmSliders arm = BuildArmSliders(world, m.hud, {&rig, &drop});
     AddArmKeysHelp(world, m.dialogues.PauseDialogue_English);
-    x.name = "ExcavatorTemp";
     x.arm = ArmSet::SandArm;
-    ExcavatorRig parked = BuildExcavatorRig(world, x);
-    ParkExcavator(parked);
+    ExcavatorRig parked = BuildParkedExcavator(world, x);
 
     // The truck station on the quay road: truck to excavator.
     GameObject* quay = terrain::TriggerVolume(

@@ -400,12 +400,8 @@ void BuildScene32(World& world) {
     // The excavator at the park's edge, and its parked look.
     ExcavatorSpec xs;
     xs.ground = kExcavatorParked;
-    ExcavatorRig excavator = BuildExcavatorRig(world, xs);
-    excavator.drive->SetActive(false);
-    FollowExcavator(m.camera->gameObject(), excavator);
-    xs.name = "ExcavatorTemp";
-    ExcavatorRig excavatorTemp = BuildExcavatorRig(world, xs);
-    ParkExcavator(excavatorTemp);
+    ExcavatorRig excavator = BuildStationExcavator(world, m, xs);
+    ExcavatorRig excavatorTemp = BuildParkedExcavator(world, xs);
 
     // The bulldozer on Hill Street, and its parked look.
     BulldozerRig dozer = BuildStationBulldozer(world, m, kBulldozerParked, -90.0f);

@@ -28,6 +28,20 @@ void MakeParkedCopy(Rigidbody* body, TrackedController* tracks) {
     }
 }
 
+ExcavatorRig BuildStationExcavator(World& world, const MissionScene& m, const ExcavatorSpec& spec) {
+    ExcavatorRig excavator = BuildExcavatorRig(world, spec);
+    excavator.drive->SetActive(false);
+    FollowExcavator(m.camera->gameObject(), excavator);
+    return excavator;
+}
+
+ExcavatorRig BuildParkedExcavator(World& world, ExcavatorSpec spec) {
+    spec.name = "ExcavatorTemp";
+    ExcavatorRig excavator = BuildExcavatorRig(world, spec);
+    ParkExcavator(excavator);
+    return excavator;
+}
+
 BulldozerRig BuildStationBulldozer(World& world, MissionScene& m, Vector3 ground, float yaw) {
     BulldozerRig dozer = BuildBulldozerRig(world, "Bulldozer", ground, yaw);
     dozer.body->SetActive(false);

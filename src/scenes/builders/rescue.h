@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "scenes/builders/bulldozer.h"
+#include "scenes/builders/excavator.h"
 
 class RescueLevel2ChangetoCatterpillar;
 class RescueLevel2Destination;
@@ -25,6 +26,13 @@ struct TruckRig;
 /// Makes a drivable machine a parked copy: no engine, a body moved only by code, no tag any
 /// station or goal reads.
 void MakeParkedCopy(Rigidbody* body, TrackedController* tracks);
+
+/// The drivable excavator a station hands over to, built from `spec`: inactive, the mission's
+/// vehicle camera following it.
+ExcavatorRig BuildStationExcavator(World& world, const MissionScene& m, const ExcavatorSpec& spec);
+
+/// The parked copy ("ExcavatorTemp") of a station's excavator, built from `spec` otherwise.
+ExcavatorRig BuildParkedExcavator(World& world, ExcavatorSpec spec);
 
 /// The drivable bulldozer ("Bulldozer") a station hands over to: inactive at `ground` facing `yaw`
 /// degrees, one of the player's vehicles, its cockpit and wheel views the truck camera's last.
