@@ -34,8 +34,6 @@
 #include "game/levels/VehicleDrop.h"
 #include "game/levels/tutr.h"
 #include "game/localization/LanguageLabel.h"
-#include "game/mechanics/CatterpillarBladeMove.h"
-#include "game/mechanics/CatterpillarBladeRotation.h"
 #include "game/mechanics/DestroyObject.h"
 #include "game/mechanics/ExcuvatorHand1.h"
 #include "game/mechanics/ExcuvatorHand2.h"
@@ -55,7 +53,6 @@
 #include "scenes/scene_list.h"
 #include "vehicle/camera_manager.h"
 #include "vehicle/chase_camera.h"
-#include "vehicle/tracked_controller.h"
 
 namespace kestrel::scenes {
 

@@ -53,7 +53,6 @@
 #include "scenes/builders/ui_kit.h"
 #include "scenes/scene_list.h"
 #include "vehicle/camera_manager.h"
-#include "vehicle/tracked_controller.h"
 
 namespace kestrel::scenes {
 

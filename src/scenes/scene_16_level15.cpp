@@ -36,8 +36,6 @@
 #include "game/levels/RescueLevel2ChangetoCatterpillar.h"
 #include "game/levels/RescueLevel2Destination.h"
 #include "game/levels/VehicleDrop.h"
-#include "game/mechanics/CatterpillarBladeMove.h"
-#include "game/mechanics/CatterpillarBladeRotation.h"
 #include "game/mechanics/DestroyObject.h"
 #include "scenes/builders/bulldozer.h"
 #include "scenes/builders/excavator.h"
@@ -51,7 +49,6 @@
 #include "scenes/builders/ui_kit.h"
 #include "scenes/scene_list.h"
 #include "vehicle/camera_manager.h"
-#include "vehicle/tracked_controller.h"
 
 namespace kestrel::scenes {
 

@@ -33,8 +33,6 @@
 #include "game/levels/RescueLevel2ChangetoCatterpillar.h"
 #include "game/levels/RescueLevel2Destination.h"
 #include "game/levels/VehicleDrop.h"
-#include "game/mechanics/CatterpillarBladeMove.h"
-#include "game/mechanics/CatterpillarBladeRotation.h"
 #include "game/mechanics/ColorChanger.h"
 #include "game/mechanics/DestroyObject.h"
 #include "scenes/builders/bulldozer.h"
@@ -53,7 +51,6 @@
 #include "scenes/scene_list.h"
 #include "vehicle/camera_manager.h"
 #include "vehicle/chase_camera.h"
-#include "vehicle/tracked_controller.h"
 
 namespace kestrel::scenes {
 
