@@ -1,6 +1,7 @@
 #pragma once
 /// Pieces the flood-rescue and hand-over missions share: the parked copy of a drivable machine
-/// (what a station shows where the machine waits), the parked look of the player's truck, and a
+/// (what a station shows where the machine waits), the station's excavator and bulldozer with
+/// their parked copies, the parked look of the player's truck, the stations' wiring, and a
 /// marked bay of a goal yard.
 
 #include <string>
