@@ -238,17 +238,10 @@ void BuildScene03(World& world) {
     GameObject* truckTemp = BuildParkedTruckLook(world, chosen);
 
     // The container excavator, parked at the flood's edge, and its parked copy.
-    ExcavatorSpec xs;
-    xs.name = "Excavator";
-    xs.ground = kExcavatorParked;
-    xs.tool = ExcavatorTool::ContainerGrab;
-    xs.arm = ArmSet::ContainerArm;
-    ApplyContainerArmPose(xs);
+    ExcavatorSpec xs = ContainerExcavatorSpec("Excavator", kExcavatorParked, 0.0f);
     ExcavatorRig xa = BuildExcavatorRig(world, xs);
     AddExcavatorToCamera(world, m, xa);
-    xs.name = "ExcavatorTemp";
-    ExcavatorRig xTemp = BuildExcavatorRig(world, xs);
-    ParkExcavator(xTemp);
+    ExcavatorRig xTemp = BuildParkedExcavator(world, xs);
 
     // What the pick shows: the trailer's station and the camp (the excavator may carry the
     // container there itself).
@@ -346,19 +339,17 @@ void BuildScene03(World& world) {
                                     {0, -128}, kWadeToFarm);
     GameObject* toCamp = MessagePanel(world, "ToCampMsg", m.hud.root, ui::anchor::kTop, {820, 50},
                                       {0, -128}, kToCamp);
-    picker->CarMainCamera = m.camera->gameObject();
-    picker->cARcAMsCRIPT = m.chase;
-    picker->ExcavatorChangeBtn = excavatorBtn->gameObject();
-    if (haveTruck) {
-        picker->TruckControl = m.trucks[static_cast<std::size_t>(chosen)].truck;
-        picker->TruckTemp = truckTemp;
-    }
-    picker->TruckTempPos = truckTempPos;
-    picker->ExacuvatorControl = xa.drive;
-    picker->ExacuvatorTemp = xTemp.drive;
-    picker->ExcuvatorConatinerPickDestination = pick.station;
-    picker->MsgDisplay = wade;
-    picker->excavator = truckMark;
+    WireContainerPickerStation(
+        *picker, m,
+        {.ExcavatorChangeBtn = excavatorBtn->gameObject(),
+         .TruckControl = haveTruck ? m.trucks[static_cast<std::size_t>(chosen)].truck : nullptr,
+         .TruckTemp = truckTemp,
+         .TruckTempPos = truckTempPos,
+         .ExacuvatorControl = xa.drive,
+         .ExacuvatorTemp = xTemp.drive,
+         .ExcuvatorConatinerPickDestination = pick.station,
+         .MsgDisplay = wade,
+         .excavator = truckMark});
 
     toTruck->CarMainCamera = m.camera->gameObject();
     toTruck->cARcAMsCRIPT = m.chase;

@@ -34,8 +34,6 @@
 #include "game/levels/VehicleDrop.h"
 #include "game/levels/tutr.h"
 #include "game/localization/LanguageLabel.h"
-#include "game/mechanics/CatterpillarBladeMove.h"
-#include "game/mechanics/CatterpillarBladeRotation.h"
 #include "game/mechanics/DestroyObject.h"
 #include "game/mechanics/ExcuvatorHand1.h"
 #include "game/mechanics/ExcuvatorHand2.h"
@@ -55,7 +53,6 @@
 #include "scenes/scene_list.h"
 #include "vehicle/camera_manager.h"
 #include "vehicle/chase_camera.h"
-#include "vehicle/tracked_controller.h"
 
 namespace kestrel::scenes {
 
@@ -309,20 +306,13 @@ void BuildScene04(World& world) {
     // The rescue team's truck, which brought the excavator, and its parked look.
     const TruckRig& team = m.trucks[kTeamTruck];
     team.root->SetActive(true);
-    GameObject* truckTemp = BuildTruckDisplayModel(world, kTeamTruck, "TruckTemp", nullptr);
-    if (Transform* trailer = truckTemp->transform()->Find("Trailer"))
-        trailer->gameObject()->SetActive(false);  // the real trailer stays where it stands
-    truckTemp->SetActive(false);
+    GameObject* truckTemp = BuildParkedTruckLook(world, kTeamTruck);
 
     // The excavator: parked beside the truck; the drivable one appears there at the switch.
     ExcavatorSpec xs;
     xs.ground = kExcavatorParked;
-    ExcavatorRig excavator = BuildExcavatorRig(world, xs);
-    excavator.drive->SetActive(false);
-    FollowExcavator(m.camera->gameObject(), excavator);
-    xs.name = "ExcavatorTemp";
-    ExcavatorRig excavatorTemp = BuildExcavatorRig(world, xs);
-    MakeParkedCopy(excavatorTemp.body, excavatorTemp.tracks);
+    ExcavatorRig excavator = BuildStationExcavator(world, m, xs);
+    ExcavatorRig excavatorTemp = BuildParkedExcavator(world, xs);
 
     // The arm is worked while driving: the boom's lever does nothing here and is not shown;
     // the stick and bucket sliders turn the drive copy's own joints.
@@ -372,17 +362,8 @@ void BuildScene04(World& world) {
     excavatorHud->SetActive(false);
 
     // The bulldozer, parked on the bank behind the tree, and its parked look.
-    BulldozerRig dozer = BuildBulldozerRig(world, "Bulldozer", kBulldozerParked, 0.0f);
-    dozer.body->SetActive(false);
-    AddPlayerVehicle(m, dozer.body, dozer.body->transform());
-    if (m.truckCamera) {
-        m.truckCamera->cockpitViews.back() = dozer.cockpitView;
-        m.truckCamera->wheelViews.back() = dozer.wheelView;
-    }
-    BulldozerRig dozerTemp = BuildBulldozerRig(world, "BulldozerTemp", kBulldozerParked, 0.0f);
-    MakeParkedCopy(dozerTemp.rigidbody, dozerTemp.controller);
-    dozerTemp.lift->SetEnabled(false);
-    dozerTemp.tilt->SetEnabled(false);
+    BulldozerRig dozer = BuildStationBulldozer(world, m, kBulldozerParked, 0.0f);
+    BulldozerRig dozerTemp = BuildParkedBulldozer(world, kBulldozerParked, 0.0f);
 
     // The start: the truck's station, which switches to the excavator by itself.
     GameObject* start =
@@ -487,24 +468,22 @@ void BuildScene04(World& world) {
     dozerHud->SetActive(false);
 
     // The stations' wiring.
-    toExcavator->CarMainCamera = m.camera->gameObject();
-    toExcavator->cARcAMsCRIPT = m.chase;
-    toExcavator->ExcavatorChangeBtn = excavatorBtn->gameObject();
-    toExcavator->TruckControl = team.truck;
-    toExcavator->TruckTemp = truckTemp;
-    toExcavator->ExacuvatorControl = excavator.drive;
-    toExcavator->ExacuvatorTemp = excavatorTemp.drive;
-    toExcavator->ExcuvatorDestinationCollider = treeZone;
-    toExcavator->DisplayMsg = excavatorHud;
-
-    toDozer->CarMainCamera = m.camera->gameObject();
-    toDozer->cARcAMsCRIPT = m.chase;
-    toDozer->CatterpillarChangeBtn = dozerBtn->gameObject();
-    toDozer->ExacuvatorTemp = excavatorTemp.drive;  // the excavator is adopted as it drives in
-    toDozer->CatterpillarControl = dozer.body;
-    toDozer->CatterpillarTemp = dozerTemp.body;
-    toDozer->DestinationPoint = rescueWay;
-    toDozer->DisplayMsg = dozerHud;
+    WireExcavatorStation(*toExcavator, m,
+                         {.ExcavatorChangeBtn = excavatorBtn->gameObject(),
+                          .TruckControl = team.truck,
+                          .TruckTemp = truckTemp,
+                          .ExacuvatorControl = excavator.drive,
+                          .ExacuvatorTemp = excavatorTemp.drive,
+                          .ExcuvatorDestinationCollider = treeZone,
+                          .DisplayMsg = excavatorHud});
+    // No excavator control: the excavator is adopted as it drives in.
+    WireBulldozerStation(*toDozer, m,
+                         {.CatterpillarChangeBtn = dozerBtn->gameObject(),
+                          .ExacuvatorTemp = excavatorTemp.drive,
+                          .CatterpillarControl = dozer.body,
+                          .CatterpillarTemp = dozerTemp.body,
+                          .DestinationPoint = rescueWay,
+                          .DisplayMsg = dozerHud});
 }
 
 }  // namespace kestrel::scenes

@@ -32,6 +32,7 @@
 #include "scenes/builders/excavator.h"
 #include "scenes/builders/mission.h"
 #include "scenes/builders/models.h"
+#include "scenes/builders/rescue.h"
 #include "scenes/builders/terrain.h"
 #include "scenes/builders/ui_kit.h"
 #include "scenes/scene_list.h"
@@ -162,19 +163,6 @@ void BuildFarm(World& world, float floor) {
     models::Pivot(world, "FarmDykeWaypoint", nullptr, {-18.0f, 0.0f, 0.0f});
 }
 
-/// One bay of the barn yard: a marked volume of `size` at `centre` under the yard.
-GameObject* Bay(World& world, GameObject* yard, const std::string& name, Vector3 centre,
-                Vector3 size, Color color) {
-    GameObject* bay = terrain::TriggerVolume(world, name, centre + Vector3(0, 1.5f, 0),
-                                             {size.x, 3.0f, size.z}, yard->transform());
-    bay->transform()->SetPosition(centre + Vector3(0, 1.5f, 0));
-    Material* mark = models::SharedMaterial(name + "_mark", color, ShaderKind::Transparent);
-    models::Box(world, name + "Mark", bay->transform(), {0, -1.45f, 0}, {size.x, 0.05f, size.z},
-                mark);
-    terrain::CornerPosts(world, bay->transform(), size);
-    return bay;
-}
-
 }  // namespace
 
 void BuildScene12(World& world) {
@@ -190,12 +178,8 @@ void BuildScene12(World& world) {
     MissionScene m = BuildMission(world, spec);
 
     // The container excavator on the north dyke.
-    ExcavatorSpec xs;
-    xs.name = "Excavator";
-    xs.ground = kStart;
-    xs.tool = ExcavatorTool::ContainerGrab;
+    ExcavatorSpec xs = ContainerExcavatorSpec("Excavator", kStart, 0.0f);
     xs.arm = ArmSet::SandArm;
-    ApplyContainerArmPose(xs);
     ExcavatorRig xa = BuildExcavatorRig(world, xs);
     AddExcavatorToCamera(world, m, xa);
 
@@ -209,9 +193,11 @@ void BuildScene12(World& world) {
         BuildConfirmButton(world, m.hud, "BayBParkBtn", ContainerStrings::Get("park_here"));
     const Vector3 bayA{-133.0f, 0.0f, 11.0f};
     const Vector3 bayB{-145.0f, 0.0f, -2.0f};
-    auto* goalA = Bay(world, yard, "BayA", bayA, {4.6f, 0.0f, 7.0f}, {0.95f, 0.75f, 0.2f, 0.45f})
+    auto* goalA = BuildPostedYardBay(world, yard, "BayA", bayA, {4.6f, 0.0f, 7.0f},
+                                     {0.95f, 0.75f, 0.2f, 0.45f})
                       ->AddComponent<Level6Clear>();
-    auto* goalB = Bay(world, yard, "BayB", bayB, {8.0f, 0.0f, 9.0f}, {0.2f, 0.95f, 0.35f, 0.45f})
+    auto* goalB = BuildPostedYardBay(world, yard, "BayB", bayB, {8.0f, 0.0f, 9.0f},
+                                     {0.2f, 0.95f, 0.35f, 0.45f})
                       ->AddComponent<Level15Clear>();
     goalA->ExcuvatorParkBtn = parkA->gameObject();
     goalB->ExcuvatorParkBtn = parkB->gameObject();

@@ -53,7 +53,6 @@
 #include "scenes/builders/ui_kit.h"
 #include "scenes/scene_list.h"
 #include "vehicle/camera_manager.h"
-#include "vehicle/tracked_controller.h"
 
 namespace kestrel::scenes {
 
@@ -306,9 +305,7 @@ void BuildScene13(World& world) {
     removerBox->size = {1.4f, 1.0f, 1.2f};
     excavator.drive->SetActive(false);
     FollowExcavator(m.camera->gameObject(), excavator);
-    xs.name = "ExcavatorTemp";
-    ExcavatorRig excavatorTemp = BuildExcavatorRig(world, xs);
-    MakeParkedCopy(excavatorTemp.body, excavatorTemp.tracks);
+    ExcavatorRig excavatorTemp = BuildParkedExcavator(world, xs);
 
     // The summit: the camera draws farther; the message before the descent.
     terrain::TriggerVolume(world, "SummitView", {kLaneX, kSummitHeight + 2.0f, -12.0f},
@@ -371,17 +368,15 @@ void BuildScene13(World& world) {
     // The station's wiring.
     GameObject* clear = MessagePanel(world, "ClearRubbleMsg", m.hud.root, ui::anchor::kTop,
                                      {860, 50}, {0, -128}, kClearRubble);
-    toExcavator->CarMainCamera = m.camera->gameObject();
-    toExcavator->cARcAMsCRIPT = m.chase;
-    toExcavator->ExcavatorChangeBtn = excavatorBtn->gameObject();
-    if (haveTruck) {
-        toExcavator->TruckControl = m.trucks[static_cast<std::size_t>(chosen)].truck;
-        toExcavator->TruckTemp = truckTemp;
-    }
-    toExcavator->ExacuvatorControl = excavator.drive;
-    toExcavator->ExacuvatorTemp = excavatorTemp.drive;
-    toExcavator->ExcuvatorDestinationCollider = yard;
-    toExcavator->DisplayMsg = clear;
+    WireExcavatorStation(
+        *toExcavator, m,
+        {.ExcavatorChangeBtn = excavatorBtn->gameObject(),
+         .TruckControl = haveTruck ? m.trucks[static_cast<std::size_t>(chosen)].truck : nullptr,
+         .TruckTemp = truckTemp,
+         .ExacuvatorControl = excavator.drive,
+         .ExacuvatorTemp = excavatorTemp.drive,
+         .ExcuvatorDestinationCollider = yard,
+         .DisplayMsg = clear});
     // Each message goes a while after it shows.
     for (GameObject* msg : {descent, clear})
         msg->AddComponent<DestroyObject>();

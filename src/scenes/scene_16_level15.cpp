@@ -36,8 +36,6 @@
 #include "game/levels/RescueLevel2ChangetoCatterpillar.h"
 #include "game/levels/RescueLevel2Destination.h"
 #include "game/levels/VehicleDrop.h"
-#include "game/mechanics/CatterpillarBladeMove.h"
-#include "game/mechanics/CatterpillarBladeRotation.h"
 #include "game/mechanics/DestroyObject.h"
 #include "scenes/builders/bulldozer.h"
 #include "scenes/builders/excavator.h"
@@ -51,7 +49,6 @@
 #include "scenes/builders/ui_kit.h"
 #include "scenes/scene_list.h"
 #include "vehicle/camera_manager.h"
-#include "vehicle/tracked_controller.h"
 
 namespace kestrel::scenes {
 
@@ -246,25 +243,12 @@ void BuildScene16(World& world) {
     // The excavator: parked on the near bank, the drivable one appears there at the switch.
     ExcavatorSpec xs;
     xs.ground = kExcavatorParked;
-    ExcavatorRig excavator = BuildExcavatorRig(world, xs);
-    excavator.drive->SetActive(false);
-    FollowExcavator(m.camera->gameObject(), excavator);
-    xs.name = "ExcavatorTemp";
-    ExcavatorRig excavatorTemp = BuildExcavatorRig(world, xs);
-    MakeParkedCopy(excavatorTemp.body, excavatorTemp.tracks);
+    ExcavatorRig excavator = BuildStationExcavator(world, m, xs);
+    ExcavatorRig excavatorTemp = BuildParkedExcavator(world, xs);
 
     // The bulldozer: parked on the far bank.
-    BulldozerRig dozer = BuildBulldozerRig(world, "Bulldozer", kBulldozerParked, 0.0f);
-    dozer.body->SetActive(false);
-    AddPlayerVehicle(m, dozer.body, dozer.body->transform());
-    if (m.truckCamera) {
-        m.truckCamera->cockpitViews.back() = dozer.cockpitView;
-        m.truckCamera->wheelViews.back() = dozer.wheelView;
-    }
-    BulldozerRig dozerTemp = BuildBulldozerRig(world, "BulldozerTemp", kBulldozerParked, 0.0f);
-    MakeParkedCopy(dozerTemp.rigidbody, dozerTemp.controller);
-    dozerTemp.lift->SetEnabled(false);
-    dozerTemp.tilt->SetEnabled(false);
+    BulldozerRig dozer = BuildStationBulldozer(world, m, kBulldozerParked, 0.0f);
+    BulldozerRig dozerTemp = BuildParkedBulldozer(world, kBulldozerParked, 0.0f);
 
     // "Trucks can't cross", on the way to the ford.
     GameObject* noTrucks = MessagePanel(world, "TrucksCantCrossMsg", m.hud.root, ui::anchor::kTop,
@@ -331,27 +315,24 @@ void BuildScene16(World& world) {
                                      {0, -128}, kUpTheSlide);
     climb->SetActive(true);
     dozerHud->SetActive(false);
-    toExcavator->CarMainCamera = m.camera->gameObject();
-    toExcavator->cARcAMsCRIPT = m.chase;
-    toExcavator->ExcavatorChangeBtn = excavatorBtn->gameObject();
-    if (haveTruck) {
-        toExcavator->TruckControl = m.trucks[static_cast<std::size_t>(chosen)].truck;
-        toExcavator->TruckTemp = truckTemp;
-    }
-    toExcavator->ExacuvatorControl = excavator.drive;
-    toExcavator->ExacuvatorTemp = excavatorTemp.drive;
-    toExcavator->ExcuvatorDestinationCollider = bank;
-    toExcavator->DisplayMsg = wade;
+    WireExcavatorStation(
+        *toExcavator, m,
+        {.ExcavatorChangeBtn = excavatorBtn->gameObject(),
+         .TruckControl = haveTruck ? m.trucks[static_cast<std::size_t>(chosen)].truck : nullptr,
+         .TruckTemp = truckTemp,
+         .ExacuvatorControl = excavator.drive,
+         .ExacuvatorTemp = excavatorTemp.drive,
+         .ExcuvatorDestinationCollider = bank,
+         .DisplayMsg = wade});
 
-    toDozer->CarMainCamera = m.camera->gameObject();
-    toDozer->cARcAMsCRIPT = m.chase;
-    toDozer->CatterpillarChangeBtn = dozerBtn->gameObject();
-    toDozer->ExacuvatorControl = excavator.drive;
-    toDozer->ExacuvatorTemp = excavatorTemp.drive;
-    toDozer->CatterpillarControl = dozer.body;
-    toDozer->CatterpillarTemp = dozerTemp.body;
-    toDozer->DestinationPoint = yard;
-    toDozer->DisplayMsg = dozerHud;
+    WireBulldozerStation(*toDozer, m,
+                         {.CatterpillarChangeBtn = dozerBtn->gameObject(),
+                          .ExacuvatorControl = excavator.drive,
+                          .ExacuvatorTemp = excavatorTemp.drive,
+                          .CatterpillarControl = dozer.body,
+                          .CatterpillarTemp = dozerTemp.body,
+                          .DestinationPoint = yard,
+                          .DisplayMsg = dozerHud});
     // Each message goes a while after it shows.
     for (GameObject* msg : {noTrucks, wade, climb})
         msg->AddComponent<DestroyObject>();

@@ -244,20 +244,12 @@ void BuildScene21(World& world) {
 
     // The container excavator Xa, starting in the flooded park, and its parked copy, waiting at
     // the wall for the hand-over to show it.
-    ExcavatorSpec xs;
-    xs.name = "Excavator";
-    xs.ground = kExcavatorStart;
-    xs.yaw = -90.0f;
-    xs.tool = ExcavatorTool::ContainerGrab;
-    xs.arm = ArmSet::ContainerArm;
-    ApplyContainerArmPose(xs);
+    ExcavatorSpec xs = ContainerExcavatorSpec("Excavator", kExcavatorStart, -90.0f);
     ExcavatorRig xa = BuildExcavatorRig(world, xs);
     AddExcavatorToCamera(world, m, xa);
-    xs.name = "ExcavatorTemp";
     xs.ground = kExcavatorAtWall;
     xs.yaw = -150.0f;
-    ExcavatorRig xTemp = BuildExcavatorRig(world, xs);
-    ParkExcavator(xTemp);
+    ExcavatorRig xTemp = BuildParkedExcavator(world, xs);
     xTemp.drive->SetActive(false);
 
     // The flood truck Tf, parked on the river road with the barrier container: its static look
@@ -332,16 +324,15 @@ void BuildScene21(World& world) {
     ui::OnClick(excavatorBtn, picker, "SwitchtoExcavatorBtnClick");
     GameObject* liftOff = MessagePanel(world, "LiftOffMsg", m.hud.root, ui::anchor::kTop, {980, 50},
                                        {0, -128}, kLiftOff);
-    picker->CarMainCamera = m.camera->gameObject();
-    picker->cARcAMsCRIPT = m.chase;
-    picker->ExcavatorChangeBtn = excavatorBtn->gameObject();
-    picker->TruckControl = truck.truck;
-    picker->TruckTemp = truckTemp;
-    picker->TruckTempPos = truckTempPos;
-    picker->ExacuvatorControl = xa.drive;
-    picker->ExacuvatorTemp = xTemp.drive;
-    picker->ExcuvatorConatinerPickDestination = pick.station;
-    picker->MsgDisplay = liftOff;
+    WireContainerPickerStation(*picker, m,
+                               {.ExcavatorChangeBtn = excavatorBtn->gameObject(),
+                                .TruckControl = truck.truck,
+                                .TruckTemp = truckTemp,
+                                .TruckTempPos = truckTempPos,
+                                .ExacuvatorControl = xa.drive,
+                                .ExacuvatorTemp = xTemp.drive,
+                                .ExcuvatorConatinerPickDestination = pick.station,
+                                .MsgDisplay = liftOff});
     // Shown with the excavator: the arrow at the bank's ramp and the stand under the parked
     // trailer's front.
     GameObject* parked = world.CreateGameObject("ParkedTruckExtras");

@@ -35,6 +35,7 @@
 #include "scenes/builders/mission.h"
 #include "scenes/builders/mission_traffic.h"
 #include "scenes/builders/models.h"
+#include "scenes/builders/rescue.h"
 #include "scenes/builders/terrain.h"
 #include "scenes/builders/truck.h"
 #include "scenes/builders/ui_kit.h"
@@ -202,13 +203,7 @@ void BuildScene23(World& world) {
                                                         tempTrailer, model, ContainerKind::Site);
 
     // The container excavator, parked on the terrace (its height is set below).
-    ExcavatorSpec xs;
-    xs.name = "Excavator";
-    xs.ground = kExcavatorParked;
-    xs.yaw = 60.0f;
-    xs.tool = ExcavatorTool::ContainerGrab;
-    xs.arm = ArmSet::ContainerArm;
-    ApplyContainerArmPose(xs);
+    ExcavatorSpec xs = ContainerExcavatorSpec("Excavator", kExcavatorParked, 60.0f);
     ExcavatorRig xa = BuildExcavatorRig(world, xs);
 
     // The parked truck's pose: heading east along the wall, its trailer's middle under the
@@ -230,10 +225,8 @@ void BuildScene23(World& world) {
     xa.drive->transform()->SetPosition(xa.drive->transform()->position() + up);
     xa.drive->SetActive(false);
     AddExcavatorToCamera(world, m, xa);
-    xs.name = "ExcavatorTemp";
     xs.ground = kExcavatorParked + up;
-    ExcavatorRig xaTemp = BuildExcavatorRig(world, xs);
-    ParkExcavator(xaTemp);
+    ExcavatorRig xaTemp = BuildParkedExcavator(world, xs);
     BuildUpperTown(world, terrace);
 
     // The courtyard's goal, shown by the pick: back in through the gate.
@@ -288,18 +281,17 @@ void BuildScene23(World& world) {
         MessagePanel(world, "LiftOffTrailerMsg", m.hud.root, ui::anchor::kTop, {760, 50}, {0, -128},
                      ContainerStrings::Get("lift_off_trailer"));
     liftMsg->AddComponent<DestroyObject>();
-    picker->CarMainCamera = m.camera->gameObject();
-    picker->cARcAMsCRIPT = m.chase;
-    picker->ExcavatorChangeBtn = toExcavator->gameObject();
-    if (haveTruck)
-        picker->TruckControl = m.trucks[static_cast<std::size_t>(chosen)].root;
-    picker->TruckTemp = truckTemp;
-    picker->TruckTempPos = truckTempPos;
-    picker->ExacuvatorControl = xa.drive;
-    picker->ExacuvatorTemp = xaTemp.drive;
-    picker->ExcuvatorConatinerPickDestination = pick.station;
-    picker->MsgDisplay = liftMsg;
-    picker->excavator = forward;
+    WireContainerPickerStation(
+        *picker, m,
+        {.ExcavatorChangeBtn = toExcavator->gameObject(),
+         .TruckControl = haveTruck ? m.trucks[static_cast<std::size_t>(chosen)].root : nullptr,
+         .TruckTemp = truckTemp,
+         .TruckTempPos = truckTempPos,
+         .ExacuvatorControl = xa.drive,
+         .ExacuvatorTemp = xaTemp.drive,
+         .ExcuvatorConatinerPickDestination = pick.station,
+         .MsgDisplay = liftMsg,
+         .excavator = forward});
     models::Pivot(world, "LaneEnd", nullptr, {-303.5f, 0.0f, 26.0f});
     models::Pivot(world, "GateStreetWest", nullptr, {-284.0f, 0.0f, 3.5f});
     models::Pivot(world, "GateStop", nullptr, {14.0f, 0.0f, 3.5f});

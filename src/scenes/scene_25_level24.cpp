@@ -53,6 +53,7 @@
 #include "scenes/builders/mission.h"
 #include "scenes/builders/mission_traffic.h"
 #include "scenes/builders/models.h"
+#include "scenes/builders/rescue.h"
 #include "scenes/builders/terrain.h"
 #include "scenes/builders/truck.h"
 #include "scenes/builders/ui_kit.h"
@@ -317,13 +318,7 @@ void BuildScene25(World& world) {
     // range, as the mission activates none) and its parked look for the station.
     const int chosen = PlayerPrefs::GetInt("Truck");
     const bool haveTruck = chosen >= 0 && chosen < kTruckCount;
-    GameObject* truckTemp = nullptr;
-    if (haveTruck) {
-        truckTemp = BuildTruckDisplayModel(world, chosen, "TruckTemp", nullptr);
-        if (Transform* trailer = truckTemp->transform()->Find("Trailer"))
-            trailer->gameObject()->SetActive(false);  // the real trailer stays where it stands
-        truckTemp->SetActive(false);
-    }
+    GameObject* truckTemp = BuildParkedTruckLook(world, chosen);
 
     // The excavator: parked by the truck station; the drivable one appears there at the switch.
     ExcavatorSpec x;
@@ -341,10 +336,8 @@ void BuildScene25(World& world) {
     FollowExcavator(m.camera->gameObject(), rig);
     ArmSliders arm = BuildArmSliders(world, m.hud, {&rig, &drop});
     AddArmKeysHelp(world, m.dialogues.PauseDialogue_English);
-    x.name = "ExcavatorTemp";
     x.arm = ArmSet::SandArm;
-    ExcavatorRig parked = BuildExcavatorRig(world, x);
-    ParkExcavator(parked);
+    ExcavatorRig parked = BuildParkedExcavator(world, x);
 
     // The truck station on the quay road: truck to excavator.
     GameObject* quay = terrain::TriggerVolume(
@@ -448,18 +441,15 @@ void BuildScene25(World& world) {
     d.CarDropCollider = droperObject;
     d.CarDropAreaCollider = dropZone;
 
-    RescueLevel2Destination& t = *toExcavator;
-    t.CarMainCamera = m.camera->gameObject();
-    t.cARcAMsCRIPT = m.chase;
-    t.ExcavatorChangeBtn = excavatorBtn->gameObject();
-    if (haveTruck) {
-        t.TruckControl = m.trucks[static_cast<std::size_t>(chosen)].truck;
-        t.TruckTemp = truckTemp;
-    }
-    t.ExacuvatorControl = rig.drive;
-    t.ExacuvatorTemp = parked.drive;
-    t.ExcuvatorDestinationCollider = pickerObject;
-    t.DisplayMsg = liftMsg;
+    WireExcavatorStation(
+        *toExcavator, m,
+        {.ExcavatorChangeBtn = excavatorBtn->gameObject(),
+         .TruckControl = haveTruck ? m.trucks[static_cast<std::size_t>(chosen)].truck : nullptr,
+         .TruckTemp = truckTemp,
+         .ExacuvatorControl = rig.drive,
+         .ExacuvatorTemp = parked.drive,
+         .ExcuvatorDestinationCollider = pickerObject,
+         .DisplayMsg = liftMsg});
     city::AddMissionTraffic(world, m, city::MissionTrafficPlan(25));
 }
 

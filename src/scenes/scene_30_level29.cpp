@@ -35,6 +35,7 @@
 #include "scenes/builders/mission.h"
 #include "scenes/builders/mission_traffic.h"
 #include "scenes/builders/models.h"
+#include "scenes/builders/rescue.h"
 #include "scenes/builders/terrain.h"
 #include "scenes/builders/ui_kit.h"
 #include "scenes/scene_list.h"
@@ -166,19 +167,6 @@ void BuildStreet(World& world, const Trench& trench) {
     }
 }
 
-/// One bay of the recycling yard: a marked volume of `size` at `centre` under the yard.
-GameObject* Bay(World& world, GameObject* yard, const std::string& name, Vector3 centre,
-                Vector3 size, Color color) {
-    GameObject* bay = terrain::TriggerVolume(world, name, centre + Vector3(0, 1.5f, 0),
-                                             {size.x, 3.0f, size.z}, yard->transform());
-    bay->transform()->SetPosition(centre + Vector3(0, 1.5f, 0));
-    Material* mark = models::SharedMaterial(name + "_mark", color, ShaderKind::Transparent);
-    models::Box(world, name + "Mark", bay->transform(), {0, -1.45f, 0}, {size.x, 0.05f, size.z},
-                mark);
-    terrain::CornerPosts(world, bay->transform(), size);
-    return bay;
-}
-
 void BuildYardWalls(World& world) {
     const Color wall{0.60f, 0.60f, 0.58f, 1.0f};
     // Yard x 232…290, z 13…55; the gate in its south wall at x 238…250.
@@ -228,13 +216,7 @@ void BuildScene30(World& world) {
     MissionScene m = BuildMission(world, spec);
 
     // The container excavator, down the street west of the trench.
-    ExcavatorSpec xs;
-    xs.name = "Excavator";
-    xs.ground = kStart;
-    xs.yaw = 90.0f;
-    xs.tool = ExcavatorTool::ContainerGrab;
-    xs.arm = ArmSet::ContainerArm;
-    ApplyContainerArmPose(xs);
+    ExcavatorSpec xs = ContainerExcavatorSpec("Excavator", kStart, 90.0f);
     ExcavatorRig xa = BuildExcavatorRig(world, xs);
     AddExcavatorToCamera(world, m, xa);
 
@@ -258,9 +240,11 @@ void BuildScene30(World& world) {
         BuildConfirmButton(world, m.hud, "BayBParkBtn", ContainerStrings::Get("park_here"));
     const Vector3 bayA{266.0f, 0.0f, 31.0f};
     const Vector3 bayB{244.0f, 0.0f, 30.0f};
-    auto* goalA = Bay(world, yard, "BayA", bayA, {4.6f, 0.0f, 7.0f}, {0.95f, 0.75f, 0.2f, 0.45f})
+    auto* goalA = BuildPostedYardBay(world, yard, "BayA", bayA, {4.6f, 0.0f, 7.0f},
+                                     {0.95f, 0.75f, 0.2f, 0.45f})
                       ->AddComponent<Level16Clear>();
-    auto* goalB = Bay(world, yard, "BayB", bayB, {9.0f, 0.0f, 9.0f}, {0.2f, 0.95f, 0.35f, 0.45f})
+    auto* goalB = BuildPostedYardBay(world, yard, "BayB", bayB, {9.0f, 0.0f, 9.0f},
+                                     {0.2f, 0.95f, 0.35f, 0.45f})
                       ->AddComponent<Level19Clear>();
     goalA->ExcuvatorParkBtn = parkA->gameObject();
     goalB->ExcuvatorParkBtn = parkB->gameObject();

@@ -33,8 +33,6 @@
 #include "game/levels/RescueLevel2ChangetoCatterpillar.h"
 #include "game/levels/RescueLevel2Destination.h"
 #include "game/levels/VehicleDrop.h"
-#include "game/mechanics/CatterpillarBladeMove.h"
-#include "game/mechanics/CatterpillarBladeRotation.h"
 #include "game/mechanics/ColorChanger.h"
 #include "game/mechanics/DestroyObject.h"
 #include "scenes/builders/bulldozer.h"
@@ -53,7 +51,6 @@
 #include "scenes/scene_list.h"
 #include "vehicle/camera_manager.h"
 #include "vehicle/chase_camera.h"
-#include "vehicle/tracked_controller.h"
 
 namespace kestrel::scenes {
 
@@ -395,36 +392,17 @@ void BuildScene32(World& world) {
     // range, as the mission activates none) and its parked look.
     const int chosen = PlayerPrefs::GetInt("Truck");
     const bool haveTruck = chosen >= 0 && chosen < kTruckCount;
-    GameObject* truckTemp = nullptr;
-    if (haveTruck) {
-        truckTemp = BuildTruckDisplayModel(world, chosen, "TruckTemp", nullptr);
-        if (Transform* trailer = truckTemp->transform()->Find("Trailer"))
-            trailer->gameObject()->SetActive(false);  // the real trailer stays where it stands
-        truckTemp->SetActive(false);
-    }
+    GameObject* truckTemp = BuildParkedTruckLook(world, chosen);
 
     // The excavator at the park's edge, and its parked look.
     ExcavatorSpec xs;
     xs.ground = kExcavatorParked;
-    ExcavatorRig excavator = BuildExcavatorRig(world, xs);
-    excavator.drive->SetActive(false);
-    FollowExcavator(m.camera->gameObject(), excavator);
-    xs.name = "ExcavatorTemp";
-    ExcavatorRig excavatorTemp = BuildExcavatorRig(world, xs);
-    MakeParkedCopy(excavatorTemp.body, excavatorTemp.tracks);
+    ExcavatorRig excavator = BuildStationExcavator(world, m, xs);
+    ExcavatorRig excavatorTemp = BuildParkedExcavator(world, xs);
 
     // The bulldozer on Hill Street, and its parked look.
-    BulldozerRig dozer = BuildBulldozerRig(world, "Bulldozer", kBulldozerParked, -90.0f);
-    dozer.body->SetActive(false);
-    AddPlayerVehicle(m, dozer.body, dozer.body->transform());
-    if (m.truckCamera) {
-        m.truckCamera->cockpitViews.back() = dozer.cockpitView;
-        m.truckCamera->wheelViews.back() = dozer.wheelView;
-    }
-    BulldozerRig dozerTemp = BuildBulldozerRig(world, "BulldozerTemp", kBulldozerParked, -90.0f);
-    MakeParkedCopy(dozerTemp.rigidbody, dozerTemp.controller);
-    dozerTemp.lift->SetEnabled(false);
-    dozerTemp.tilt->SetEnabled(false);
+    BulldozerRig dozer = BuildStationBulldozer(world, m, kBulldozerParked, -90.0f);
+    BulldozerRig dozerTemp = BuildParkedBulldozer(world, kBulldozerParked, -90.0f);
 
     // The machines marked for the traffic sensors like the trucks, their parked copies as
     // obstacles to queue behind.
@@ -523,27 +501,24 @@ void BuildScene32(World& world) {
     dozerHud->SetActive(false);
 
     // The stations' wiring.
-    toExcavator->CarMainCamera = m.camera->gameObject();
-    toExcavator->cARcAMsCRIPT = m.chase;
-    toExcavator->ExcavatorChangeBtn = excavatorBtn->gameObject();
-    if (haveTruck) {
-        toExcavator->TruckControl = m.trucks[static_cast<std::size_t>(chosen)].truck;
-        toExcavator->TruckTemp = truckTemp;
-    }
-    toExcavator->ExacuvatorControl = excavator.drive;
-    toExcavator->ExacuvatorTemp = excavatorTemp.drive;
-    toExcavator->ExcuvatorDestinationCollider = bank;
-    toExcavator->DisplayMsg = excavatorHud;
+    WireExcavatorStation(
+        *toExcavator, m,
+        {.ExcavatorChangeBtn = excavatorBtn->gameObject(),
+         .TruckControl = haveTruck ? m.trucks[static_cast<std::size_t>(chosen)].truck : nullptr,
+         .TruckTemp = truckTemp,
+         .ExacuvatorControl = excavator.drive,
+         .ExacuvatorTemp = excavatorTemp.drive,
+         .ExcuvatorDestinationCollider = bank,
+         .DisplayMsg = excavatorHud});
 
-    toDozer->CarMainCamera = m.camera->gameObject();
-    toDozer->cARcAMsCRIPT = m.chase;
-    toDozer->CatterpillarChangeBtn = dozerBtn->gameObject();
-    toDozer->ExacuvatorControl = excavator.drive;
-    toDozer->ExacuvatorTemp = excavatorTemp.drive;
-    toDozer->CatterpillarControl = dozer.body;
-    toDozer->CatterpillarTemp = dozerTemp.body;
-    toDozer->DestinationPoint = kit.station;
-    toDozer->DisplayMsg = dozerHud;
+    WireBulldozerStation(*toDozer, m,
+                         {.CatterpillarChangeBtn = dozerBtn->gameObject(),
+                          .ExacuvatorControl = excavator.drive,
+                          .ExacuvatorTemp = excavatorTemp.drive,
+                          .CatterpillarControl = dozer.body,
+                          .CatterpillarTemp = dozerTemp.body,
+                          .DestinationPoint = kit.station,
+                          .DisplayMsg = dozerHud});
 }
 
 }  // namespace kestrel::scenes

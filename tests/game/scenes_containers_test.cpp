@@ -5,7 +5,6 @@
 // down and clears the mission.
 
 #include <cmath>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -13,9 +12,9 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/ui/slider.h"
-#include "game/localization/GameLanguage.h"
 #include "game/mechanics/DropController.h"
 #include "game/mission/GameManagerzz.h"
+#include "game/support/label_checks.h"
 #include "scenes/builders/container_strings.h"
 #include "scenes/builders/containers.h"
 #include "scenes/builders/models.h"
@@ -205,15 +204,7 @@ TEST_F(ContainerKitTest, WithoutASecondMachineTheContainerExcavatorCarriesItToTh
 }
 
 TEST(ContainerStringsTest, EveryLabelHasSevenTextsAndAUniqueKey) {
-    std::set<std::string_view> keys;
-    for (const MenuLabel& label : scenes::ContainerStrings::All()) {
-        SCOPED_TRACE(std::string(label.key));
-        EXPECT_TRUE(keys.insert(label.key).second) << "duplicate key";
-        for (int l = 0; l < GameLanguage::Count; ++l)
-            EXPECT_FALSE(label.texts.In(l).empty()) << "language " << l;
-        for (int l : {GameLanguage::Chinese, GameLanguage::Hindi, GameLanguage::Japanese})
-            EXPECT_NE(label.texts.In(l), label.texts.english) << "language " << l;
-    }
+    ExpectEveryLabelTranslated(scenes::ContainerStrings::All());
 }
 
 }  // namespace

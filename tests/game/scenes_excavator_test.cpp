@@ -3,17 +3,16 @@
 // its body; the switch to the work copy and back moves neither the machine nor its arm.
 
 #include <cmath>
-#include <set>
 #include <string>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/renderer.h"
-#include "game/localization/GameLanguage.h"
 #include "game/mechanics/ExcuvatorSandPart1Move.h"
 #include "game/mechanics/ExcuvatorSandPart3.h"
 #include "game/mechanics/ScrollingTextures.h"
+#include "game/support/label_checks.h"
 #include "scenes/builders/excavator.h"
 #include "scenes/builders/excavator_strings.h"
 #include "scenes_fixture.h"
@@ -140,16 +139,7 @@ TEST_F(ExcavatorRigTest, SwitchingCopiesThePoseAcrossWithoutAJump) {
 }
 
 TEST(ExcavatorStringsTest, EveryLabelHasSevenTextsAndAUniqueKey) {
-    std::set<std::string_view> keys;
-    for (const MenuLabel& label : scenes::ExcavatorStrings::All()) {
-        SCOPED_TRACE(std::string(label.key));
-        EXPECT_TRUE(keys.insert(label.key).second) << "duplicate key";
-        for (int l = 0; l < GameLanguage::Count; ++l)
-            EXPECT_FALSE(label.texts.In(l).empty()) << "language " << l;
-        // The scripts that cannot read as English must not have been left in English.
-        for (int l : {GameLanguage::Chinese, GameLanguage::Hindi, GameLanguage::Japanese})
-            EXPECT_NE(label.texts.In(l), label.texts.english) << "language " << l;
-    }
+    ExpectEveryLabelTranslated(scenes::ExcavatorStrings::All());
 }
 
 // Every work mission builds with each reference its behaviours switch in place: a run of its

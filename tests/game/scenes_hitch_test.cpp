@@ -4,13 +4,12 @@
 // the hitch and stands still when parked.
 
 #include <cmath>
-#include <set>
 #include <string>
 #include <string_view>
 
 #include "engine/physics/rigidbody.h"
 #include "engine/store/player_prefs.h"
-#include "game/localization/GameLanguage.h"
+#include "game/support/label_checks.h"
 #include "scenes/builders/haul_strings.h"
 #include "scenes/builders/scene_behaviours.h"
 #include "scenes/builders/truck.h"
@@ -77,15 +76,7 @@ TEST_F(ScenesFixture, TheQuarryAndTheLogYardLoadWithAllTheirReferencesSet) {
 }
 
 TEST(HaulStringsTest, EveryLabelHasSevenTextsAndAUniqueKey) {
-    std::set<std::string_view> keys;
-    for (const MenuLabel& label : scenes::HaulStrings::All()) {
-        SCOPED_TRACE(std::string(label.key));
-        EXPECT_TRUE(keys.insert(label.key).second) << "duplicate key";
-        for (int l = 0; l < GameLanguage::Count; ++l)
-            EXPECT_FALSE(label.texts.In(l).empty()) << "language " << l;
-        for (int l : {GameLanguage::Chinese, GameLanguage::Hindi, GameLanguage::Japanese})
-            EXPECT_NE(label.texts.In(l), label.texts.english) << "language " << l;
-    }
+    ExpectEveryLabelTranslated(scenes::HaulStrings::All());
 }
 
 TEST_F(HitchSceneTest, TheSwapHappensOnlyInsideTheHeadingWindow) {

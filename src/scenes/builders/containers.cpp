@@ -178,17 +178,6 @@ void Skip(World& world, Transform* t, Vector3 s, const ContainerLook& l) {
         {0, 12.0f, 8.0f});
 }
 
-ExcavatorSpec CarrierSpec(const std::string& name, Vector3 ground, float yaw) {
-    ExcavatorSpec s;
-    s.name = name;
-    s.ground = ground;
-    s.yaw = yaw;
-    s.tool = ExcavatorTool::ContainerGrab;
-    s.arm = ArmSet::ContainerArm;
-    ApplyContainerArmPose(s);
-    return s;
-}
-
 /// A hint pointer like the arm buttons' own (a circle with a "v"), inactive, under `parent`.
 GameObject* HintPointer(World& world, const std::string& name, GameObject* parent, Vector2 at) {
     using namespace ui;
@@ -246,6 +235,17 @@ GameObject* PutContainerOnTrailer(World& world, const std::string& name, Transfo
     // The bed's top, in the trailer's frame (the bed of the truck rigs, scaled with the model).
     const float bedTop = 0.76f * TruckLookOf(truckIndex).scale;
     return BuildContainerModel(world, name, trailer, {0.0f, bedTop, 0.0f}, Vector3::zero(), kind);
+}
+
+ExcavatorSpec ContainerExcavatorSpec(const std::string& name, Vector3 ground, float yaw) {
+    ExcavatorSpec s;
+    s.name = name;
+    s.ground = ground;
+    s.yaw = yaw;
+    s.tool = ExcavatorTool::ContainerGrab;
+    s.arm = ArmSet::ContainerArm;
+    ApplyContainerArmPose(s);
+    return s;
 }
 
 void ApplyContainerArmPose(ExcavatorSpec& spec) {
@@ -349,8 +349,8 @@ ContainerPick BuildContainerPick(World& world, MissionScene& m, ExcavatorRig& xa
 
     // The machine that drives on with the container.
     if (spec.secondDriveObject) {
-        ExcavatorRig xb =
-            BuildExcavatorRig(world, CarrierSpec(xa.drive->name + "Loaded", spec.ground, spec.yaw));
+        ExcavatorRig xb = BuildExcavatorRig(
+            world, ContainerExcavatorSpec(xa.drive->name + "Loaded", spec.ground, spec.yaw));
         xb.drive->SetActive(false);
         // Only its drive-mode form is used: it takes the work copy Xw's arm pose when it shows.
         world.Destroy(xb.work);
@@ -411,7 +411,7 @@ ContainerDrop BuildContainerDrop(World& world, MissionScene& m, const ContainerP
                                  const ContainerDropSpec& spec) {
     const std::string& p = spec.prefix;
     ContainerDrop d;
-    ExcavatorSpec ds = CarrierSpec(p + "ExcavatorDrop", spec.ground, spec.yaw);
+    ExcavatorSpec ds = ContainerExcavatorSpec(p + "ExcavatorDrop", spec.ground, spec.yaw);
     ds.arm = spec.arm;
     ds.boomAngle = spec.boomAngle;
     ds.stickAngle = spec.stickAngle;

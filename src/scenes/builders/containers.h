@@ -7,12 +7,8 @@
 ///
 /// How a scene uses it:
 ///
-///     ExcavatorSpec xs;                        // the drive-mode excavator Xa
-///     xs.name = "Excavator";
-///     xs.ground = start;
-///     xs.tool = ExcavatorTool::ContainerGrab;
-///     xs.arm = ArmSet::ContainerArm;
-///     ApplyContainerArmPose(xs);               // the arm angles the pick is built for
+///     // the drive-mode excavator Xa, its arm in the pose the pick is built for
+///     ExcavatorSpec xs = ContainerExcavatorSpec("Excavator", start, 0.0f);
 ///     ExcavatorRig xa = BuildExcavatorRig(world, xs);
 ///     AddExcavatorToCamera(world, m, xa);
 ///
@@ -103,6 +99,10 @@ inline constexpr float kContainerHookDrop = 1.35f;
 /// Sets the excavator spec's arm angles to those the pick is built for: boom up, stick in,
 /// grab level at the pick.
 void ApplyContainerArmPose(ExcavatorSpec& spec);
+
+/// The spec of a container excavator: `name` at `ground` facing `yaw` degrees, the container
+/// grab on the container arm in the pose the pick is built for.
+ExcavatorSpec ContainerExcavatorSpec(const std::string& name, Vector3 ground, float yaw);
 
 /// Where the grab's joint is when the work copy of `rig` stands at `ground`/`yaw` with the boom
 /// lowered to its stop and the stick and grab at the rig's present angles: the place the pick

@@ -4,9 +4,18 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "game/levels/RescueLevel2ChangetoCatterpillar.h"
+#include "game/levels/RescueLevel2Destination.h"
+#include "game/levels/RescueLevel2DestinationConatinerPicker.h"
+#include "game/mechanics/CatterpillarBladeMove.h"
+#include "game/mechanics/CatterpillarBladeRotation.h"
+#include "scenes/builders/mission.h"
 #include "scenes/builders/models.h"
+#include "scenes/builders/scene_behaviours.h"
 #include "scenes/builders/terrain.h"
 #include "scenes/builders/truck.h"
+#include "vehicle/chase_camera.h"
 #include "vehicle/tracked_controller.h"
 
 namespace kestrel::scenes {
@@ -17,6 +26,39 @@ void MakeParkedCopy(Rigidbody* body, TrackedController* tracks) {
     for (Collider* c : body->gameObject()->GetComponentsInChildren<Collider>(true)) {
         c->gameObject()->tag = "Untagged";
     }
+}
+
+ExcavatorRig BuildStationExcavator(World& world, const MissionScene& m, const ExcavatorSpec& spec) {
+    ExcavatorRig excavator = BuildExcavatorRig(world, spec);
+    excavator.drive->SetActive(false);
+    FollowExcavator(m.camera->gameObject(), excavator);
+    return excavator;
+}
+
+ExcavatorRig BuildParkedExcavator(World& world, ExcavatorSpec spec) {
+    spec.name = "ExcavatorTemp";
+    ExcavatorRig excavator = BuildExcavatorRig(world, spec);
+    ParkExcavator(excavator);
+    return excavator;
+}
+
+BulldozerRig BuildStationBulldozer(World& world, MissionScene& m, Vector3 ground, float yaw) {
+    BulldozerRig dozer = BuildBulldozerRig(world, "Bulldozer", ground, yaw);
+    dozer.body->SetActive(false);
+    AddPlayerVehicle(m, dozer.body, dozer.body->transform());
+    if (m.truckCamera) {
+        m.truckCamera->cockpitViews.back() = dozer.cockpitView;
+        m.truckCamera->wheelViews.back() = dozer.wheelView;
+    }
+    return dozer;
+}
+
+BulldozerRig BuildParkedBulldozer(World& world, Vector3 ground, float yaw) {
+    BulldozerRig dozer = BuildBulldozerRig(world, "BulldozerTemp", ground, yaw);
+    MakeParkedCopy(dozer.rigidbody, dozer.controller);
+    dozer.lift->SetEnabled(false);
+    dozer.tilt->SetEnabled(false);
+    return dozer;
 }
 
 GameObject* BuildParkedTruckLook(World& world, int truckIndex) {
@@ -77,6 +119,55 @@ GameObject* BuildYardBay(World& world, GameObject* yard, const std::string& name
     models::Box(world, name + "Mark", bay->transform(), {0, -1.45f, 0}, {size.x, 0.05f, size.z},
                 mark);
     return bay;
+}
+
+GameObject* BuildPostedYardBay(World& world, GameObject* yard, const std::string& name,
+                               Vector3 centre, Vector3 size, Color color) {
+    GameObject* bay = BuildYardBay(world, yard, name, centre, size, color);
+    bay->transform()->SetPosition(centre + Vector3(0, 1.5f, 0));
+    terrain::CornerPosts(world, bay->transform(), size);
+    return bay;
+}
+
+void WireExcavatorStation(RescueLevel2Destination& station, const MissionScene& m,
+                          const ExcavatorStationFields& fields) {
+    station.CarMainCamera = m.camera->gameObject();
+    station.cARcAMsCRIPT = m.chase;
+    station.ExcavatorChangeBtn = fields.ExcavatorChangeBtn;
+    station.TruckControl = fields.TruckControl;
+    station.TruckTemp = fields.TruckTemp;
+    station.ExacuvatorControl = fields.ExacuvatorControl;
+    station.ExacuvatorTemp = fields.ExacuvatorTemp;
+    station.ExcuvatorDestinationCollider = fields.ExcuvatorDestinationCollider;
+    station.DisplayMsg = fields.DisplayMsg;
+}
+
+void WireContainerPickerStation(RescueLevel2DestinationConatinerPicker& station,
+                                const MissionScene& m, const ContainerPickerStationFields& fields) {
+    station.CarMainCamera = m.camera->gameObject();
+    station.cARcAMsCRIPT = m.chase;
+    station.ExcavatorChangeBtn = fields.ExcavatorChangeBtn;
+    station.TruckControl = fields.TruckControl;
+    station.TruckTemp = fields.TruckTemp;
+    station.TruckTempPos = fields.TruckTempPos;
+    station.ExacuvatorControl = fields.ExacuvatorControl;
+    station.ExacuvatorTemp = fields.ExacuvatorTemp;
+    station.ExcuvatorConatinerPickDestination = fields.ExcuvatorConatinerPickDestination;
+    station.MsgDisplay = fields.MsgDisplay;
+    station.excavator = fields.excavator;
+}
+
+void WireBulldozerStation(RescueLevel2ChangetoCatterpillar& station, const MissionScene& m,
+                          const BulldozerStationFields& fields) {
+    station.CarMainCamera = m.camera->gameObject();
+    station.cARcAMsCRIPT = m.chase;
+    station.CatterpillarChangeBtn = fields.CatterpillarChangeBtn;
+    station.ExacuvatorControl = fields.ExacuvatorControl;
+    station.ExacuvatorTemp = fields.ExacuvatorTemp;
+    station.CatterpillarControl = fields.CatterpillarControl;
+    station.CatterpillarTemp = fields.CatterpillarTemp;
+    station.DestinationPoint = fields.DestinationPoint;
+    station.DisplayMsg = fields.DisplayMsg;
 }
 
 }  // namespace kestrel::scenes
