@@ -185,6 +185,47 @@ TEST_F(PhysicsTriggers, MovingVolumeWithAKinematicBodySeesStaticVolumes) {
     EXPECT_EQ(Count(log, "Pile.Enter(Bucket)"), 1);
 }
 
+// A marker riding on a vehicle that only others look for (seesStaticSolids false) is never
+// paired with the ground or a wall, but a volume, another body and a ray still find it; with
+// the flag set back it reports the wall again.
+TEST_F(PhysicsTriggers, AMarkerThatSeesNoStaticSolidsIsStillSeenByTheRest) {
+    GameObject* wall = Create("Wall");
+    wall->AddComponent<BoxCollider>()->size = {4.0f, 4.0f, 4.0f};
+    GameObject* volume = Volume("Vol", {0.0f, 0.0f, 10.0f}, {4.0f, 4.0f, 4.0f});
+    Listen(volume);
+    Rigidbody* car = Box("Car", {0.0f, 20.0f, 0.0f});
+    car->useGravity = false;
+    GameObject* mark = Create("Mark", car->gameObject());
+    auto* box = mark->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = {5.0f, 5.0f, 5.0f};
+    box->seesStaticSolids = false;
+    Listen(mark);
+    Rigidbody* other = Box("Other", {0.0f, 20.0f, 20.0f});
+    other->useGravity = false;
+    Steps(1);
+
+    mark->transform()->SetPosition({0.0f, 0.0f, 0.0f});  // inside the wall
+    Steps(3);
+    EXPECT_EQ(Count(log, "Mark.Enter(Wall)"), 0) << ::testing::PrintToString(log);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 1.0f}, hit, 20.0f));
+    EXPECT_EQ(hit.collider, box) << "a ray meets the marker before the wall";
+
+    mark->transform()->SetPosition({0.0f, 0.0f, 10.0f});  // into the volume
+    Steps(3);
+    EXPECT_EQ(Count(log, "Vol.Enter(Mark)"), 1);
+    other->transform()->SetPosition({0.0f, 0.0f, 10.5f});  // a body into the marker
+    Steps(3);
+    EXPECT_EQ(Count(log, "Mark.Enter(Other)"), 1);
+
+    box->seesStaticSolids = true;
+    mark->transform()->SetPosition({0.0f, 0.0f, 0.0f});
+    Steps(3);
+    EXPECT_EQ(Count(log, "Mark.Enter(Wall)"), 1) << "the field reaches the world at the next step";
+}
+
 TEST_F(PhysicsTriggers, StaticCollidersDoNotReportEachOther) {
     GameObject* volume = Volume("Vol", Vector3::zero(), {4.0f, 4.0f, 4.0f});
     Listen(volume);

@@ -92,6 +92,7 @@ Bounds Collider::bounds() const {
 void Collider::Reflect(Reflector& r) {
     Component::Reflect(r);
     r.field("isTrigger", isTrigger);
+    r.field("seesStaticSolids", seesStaticSolids);
     r.field("center", center);
 }
 

@@ -32,6 +32,10 @@ class Collider : public Component {
 public:
     /// Reports overlaps instead of blocking.
     bool isTrigger = false;
+    /// For a trigger under a rigid body: whether it reports static solids (the ground, walls)
+    /// too. A marker that only other vehicles and rays look for sets it false, which spares the
+    /// physics testing it against the terrain under it every step.
+    bool seesStaticSolids = true;
     /// Offset of the shape in the object's own axes (scaled with the object).
     Vector3 center = Vector3::zero();
 
@@ -66,6 +70,7 @@ protected:
     Collider(const Collider& other)
         : Component(other),
           isTrigger(other.isTrigger),
+          seesStaticSolids(other.seesStaticSolids),
           center(other.center),
           enabled_(other.enabled_) {}
     /// Tells the physics world that data behind a setter (mesh, heights) changed.

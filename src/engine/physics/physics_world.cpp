@@ -389,7 +389,8 @@ void PhysicsWorld::Impl::Sync(bool fields) {
         if (!rebuild && fields) {
             rebuild =
                 !(physics_detail::CurrentParams(*c->collider, c->body != nullptr) == c->params) ||
-                c->collider->isTrigger != c->isTriggerBuilt;
+                c->collider->isTrigger != c->isTriggerBuilt ||
+                c->collider->seesStaticSolids != c->seesStaticBuilt;
         }
         if (rebuild)
             RebuildShape(*c);
@@ -482,6 +483,7 @@ void PhysicsWorld::Impl::RebuildShape(ColliderRecord& c) {
     physics_detail::BuildShape(c, underBody);
     c.shapeDirty = false;
     c.isTriggerBuilt = c.collider->isTrigger;
+    c.seesStaticBuilt = c.collider->seesStaticSolids;
     c.builtUnderBody = underBody;
     c.poseDirty = true;
     if (b && !c.isTriggerBuilt)
@@ -515,7 +517,10 @@ void PhysicsWorld::Impl::PlaceCollider(ColliderRecord& c) {
         c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     }
     SyncColliderPose(c);
-    dynamics->addCollisionObject(c.object.get(), group, MaskOf(group));
+    int mask = MaskOf(group);
+    if (group == physics_detail::kTriggerBody && !c.seesStaticBuilt)
+        mask &= ~physics_detail::kStatic;
+    dynamics->addCollisionObject(c.object.get(), group, mask);
     c.objectInWorld = true;
     if (trigger) {
         c.object->forceActivationState(DISABLE_DEACTIVATION);

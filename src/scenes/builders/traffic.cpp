@@ -301,6 +301,8 @@ GameObject* SensorMarker(World& world, Transform* body, const std::string& tag, 
     marker->tag = tag;
     auto* box = marker->AddComponent<BoxCollider>();
     box->isTrigger = true;
+    // Only the cars' sensors look for it: never tested against the ground it rides over.
+    box->seesStaticSolids = false;
     box->center = center;
     box->size = size + Vector3(0.2f, 0.2f, 0.2f);
     return marker;

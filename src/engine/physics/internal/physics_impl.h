@@ -103,6 +103,7 @@ struct ColliderRecord : ObjectTag {
     std::vector<float> heightData;
     ShapeParams params;
     bool isTriggerBuilt = false;
+    bool seesStaticBuilt = true;
     bool builtUnderBody = false;
     /// Pose of the shape relative to the collider's object (centre, terrain corner), unscaled.
     btTransform shapeOffset = btTransform::getIdentity();
