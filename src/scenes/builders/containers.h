@@ -100,8 +100,8 @@ inline constexpr float kContainerHookDrop = 1.35f;
 /// grab level at the pick.
 void ApplyContainerArmPose(ExcavatorSpec& spec);
 
-/// The spec of a container excavator: `name` at `ground` facing `yaw` degrees, the container
-/// grab on the container arm in the pose the pick is built for.
+/// The ExcavatorSpec of a container excavator: `name` at `ground` facing `yaw` degrees, the
+/// container grab on the container arm in the pose the pick is built for.
 ExcavatorSpec ContainerExcavatorSpec(const std::string& name, Vector3 ground, float yaw);
 
 /// Where the grab's joint is when the work copy of `rig` stands at `ground`/`yaw` with the boom

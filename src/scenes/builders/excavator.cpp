@@ -177,7 +177,7 @@ void KitLook(World& world, Transform* root, const ExcavatorSpec& spec, const Loo
 }
 
 /// The machine's look under `root` from its model (data/models/excavator.glb), the arm's
-/// joints found by name and turned to the spec's pose.
+/// joints found by name and turned to the pose `spec` asks for.
 Machine BuildLook(World& world, Transform* root, const ExcavatorSpec& spec, const Looks& l) {
     models::Parts(world, root, "excavator", "Look", [&] { KitLook(world, root, spec, l); });
     Machine m;
