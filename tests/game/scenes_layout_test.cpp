@@ -93,11 +93,12 @@ TEST_F(LayoutTest, TheMissionHudAndItsDialoguesFitEveryScreen) {
 
 TEST_F(LayoutTest, TheBladePanelsCoverNothingOfTheHudInEveryBulldozerMission) {
     // What a blade panel must leave in view: the HUD's buttons and readouts, the driving
-    // controls, and the missions' messages at the top.
+    // controls, the missions' messages at the top and the stone run's messages at the bottom.
     const std::vector<std::string> hudParts = {
         "PauseBtn",    "CameraChangeBtn", "Objective",      "MissionClock",
         "Speedometer", "Minimap",         "RewindClickBtn", "ToHouseMsg",
-        "SlideMsg",    "loadImage",       "unloadImage",    "LoadGaugePanel"};
+        "SlideMsg",    "loadImage",       "unloadImage",    "LoadGaugePanel",
+        "DropText",    "NotDropText",     "BladeFullMsg",   "BladeGroundMsg"};
     const std::vector<std::string> drivingControls = {"Gas",   "Brake",    "Handbrake", "Left",
                                                       "Right", "steering", "joyStick"};
     const auto named = [&](const std::vector<std::string>& names) {

@@ -185,7 +185,7 @@ StoneGathering BuildStoneGathering(World& world, const MissionScene& m,
     // The messages at the bottom of the view, above the load gauge and between the steering
     // and the pedals: the top holds the objective, the intro card and the guidance pointer.
     const Vector2 msgAt{0, 124};
-    const Vector2 msgSize{620, 64};
+    const Vector2 msgSize{580, 64};
     GameObject* dropText = MessagePanel(world, "DropText", hud, anchor::kBottom, msgSize, msgAt,
                                         BladeStrings::Get("drop_here"), colors::kPrimary);
     GameObject* notDrop = MessagePanel(world, "NotDropText", hud, anchor::kBottom, msgSize, msgAt,
