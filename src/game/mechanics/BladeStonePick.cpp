@@ -95,9 +95,17 @@ void BladeStonePick::ShowDropPointView(bool atDropPoint) {
 }
 
 void BladeStonePick::Update() {
+    // The blade follows its rest pose; an unchanged pose is not written again, so the blade's
+    // colliders are not marked moved every frame.
     if (GameObject* pose = PosCubeStone.get()) {
-        transform()->SetLocalPosition(pose->transform()->localPosition());
-        transform()->SetLocalRotation(pose->transform()->localRotation());
+        const Vector3 p = pose->transform()->localPosition();
+        const Quaternion q = pose->transform()->localRotation().normalized();
+        const Vector3 at = transform()->localPosition();
+        const Quaternion turn = transform()->localRotation();
+        if (p.x != at.x || p.y != at.y || p.z != at.z)
+            transform()->SetLocalPosition(p);
+        if (q.x != turn.x || q.y != turn.y || q.z != turn.z || q.w != turn.w)
+            transform()->SetLocalRotation(pose->transform()->localRotation());
     }
     if (Int_Rocks > 2)
         SetShown(Rocks, false, *this);
