@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 namespace kestrel::frontend {
@@ -170,6 +171,17 @@ bool AdCloseButton::Feed(const InputState::PointerEvent& event, const Rect& butt
             return false;
     }
     return false;
+}
+
+bool TakeAdCloseKey(InputState& input) {
+    bool pressed = false;
+    for (const KeyCode key : {KeyCode::Escape, KeyCode::JoystickButton1}) {
+        if (input.keyDown(key)) {
+            pressed = true;
+            input.ConsumeKey(key);
+        }
+    }
+    return pressed;
 }
 
 void SetAdScreenSource(std::function<AdScreen()> source) {

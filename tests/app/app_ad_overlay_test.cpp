@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "app/host.h"
+#include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/input/input_state.h"
 #include "engine/platform/platform.h"
 #include "engine/store/player_prefs.h"
@@ -20,6 +22,18 @@ namespace kestrel::app {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+/// The game under the ad: counts the presses of Escape and B it sees.
+class BackKeys final : public Behaviour {
+    KESTREL_COMPONENT(BackKeys)
+public:
+    int seen = 0;
+    void Update() override {
+        if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::JoystickButton1) ||
+            Input::GetKeyUp(KeyCode::Escape) || Input::GetKeyUp(KeyCode::JoystickButton1))
+            ++seen;
+    }
+};
 
 class AdOverlayHostTest : public ::testing::Test {
 protected:
@@ -36,6 +50,7 @@ protected:
         go->AddComponent<RectTransform>()->StretchToParent();
         go->AddComponent<Image>();
         go->AddComponent<Button>()->onClick.AddListener([this] { ++uiClicks_; });
+        backKeys_ = host_->world().CreateGameObject("Game")->AddComponent<BackKeys>();
     }
     ~AdOverlayHostTest() override {
         host_.reset();
@@ -93,6 +108,7 @@ protected:
     }
 
     std::unique_ptr<GameHost> host_;
+    BackKeys* backKeys_ = nullptr;
     int uiClicks_ = 0;
     int earned_ = 0;
     int closedEarly_ = 0;
@@ -115,20 +131,30 @@ TEST_F(AdOverlayHostTest, AClickOnCloseEndsTheVideoEarlyAndTheUiUnderItGetsNothi
 }
 
 TEST_F(AdOverlayHostTest, EscapeOrTheControllersBCloseTheAdAsTheCloseButtonDoes) {
-    // A desktop player without a mouse: the key closes the video early, as a click on close.
+    // A desktop player without a mouse: the key closes the video early, as a click on close,
+    // and the game under the ad sees neither the press nor its release (Escape there would
+    // open the pause dialogue as the ad goes).
     for (const KeyCode key : {KeyCode::Escape, KeyCode::JoystickButton1}) {
         SCOPED_TRACE(static_cast<int>(key));
         earned_ = closedEarly_ = 0;
         ShowRewardedVideo();
         InputState::Get().KeyDown(key);
-        Frames(1);
+        Frames(3);
         InputState::Get().KeyUp(key);
         Frames(1);
         EXPECT_FALSE(host_->ads().overlay().visible);
         EXPECT_FALSE(host_->ads().IsShowingFullScreenAd());
         EXPECT_EQ(closedEarly_, 1);
         EXPECT_EQ(earned_, 0);
+        EXPECT_EQ(backKeys_->seen, 0);
     }
+    // With the ad gone the key is the game's again.
+    InputState::Get().KeyDown(KeyCode::Escape);
+    Frames(1);
+    EXPECT_EQ(backKeys_->seen, 1);
+    InputState::Get().KeyUp(KeyCode::Escape);
+    Frames(1);
+    EXPECT_EQ(backKeys_->seen, 2);
     // Another key leaves the ad up.
     ShowRewardedVideo();
     InputState::Get().KeyDown(KeyCode::Return);
