@@ -298,6 +298,7 @@ bool GameHost::TakePointersForAd() {
     // Escape, or a controller's B, is the close button for a player without a mouse; the game
     // does not see that press.
     InputState& in = InputState::Get();
+    frontend::TakeMouseButtonsForAd(in);
     if (frontend::TakeAdCloseKey(in)) {
         ads_->CloseOverlay();
         adClose_->Reset();

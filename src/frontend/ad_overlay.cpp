@@ -184,6 +184,11 @@ bool TakeAdCloseKey(InputState& input) {
     return pressed;
 }
 
+void TakeMouseButtonsForAd(InputState& input) {
+    for (const KeyCode button : {KeyCode::Mouse0, KeyCode::Mouse1, KeyCode::Mouse2})
+        input.ConsumeKey(button);
+}
+
 void SetAdScreenSource(std::function<AdScreen()> source) {
     Source() = std::move(source);
 }

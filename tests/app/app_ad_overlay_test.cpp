@@ -23,15 +23,16 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-/// The game under the ad: counts the presses of Escape and B it sees.
-class BackKeys final : public Behaviour {
-    KESTREL_COMPONENT(BackKeys)
+/// The game under the ad: counts the edges of Escape and B, and of the mouse's button, it sees.
+class GameInput final : public Behaviour {
+    KESTREL_COMPONENT(GameInput)
 public:
-    int seen = 0;
+    int keys = 0;
+    int mouse = 0;
     void Update() override {
-        if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::JoystickButton1) ||
-            Input::GetKeyUp(KeyCode::Escape) || Input::GetKeyUp(KeyCode::JoystickButton1))
-            ++seen;
+        for (const KeyCode k : {KeyCode::Escape, KeyCode::JoystickButton1})
+            keys += (Input::GetKeyDown(k) ? 1 : 0) + (Input::GetKeyUp(k) ? 1 : 0);
+        mouse += (Input::GetMouseButtonDown(0) ? 1 : 0) + (Input::GetMouseButtonUp(0) ? 1 : 0);
     }
 };
 
@@ -50,7 +51,7 @@ protected:
         go->AddComponent<RectTransform>()->StretchToParent();
         go->AddComponent<Image>();
         go->AddComponent<Button>()->onClick.AddListener([this] { ++uiClicks_; });
-        backKeys_ = host_->world().CreateGameObject("Game")->AddComponent<BackKeys>();
+        game_ = host_->world().CreateGameObject("Game")->AddComponent<GameInput>();
     }
     ~AdOverlayHostTest() override {
         host_.reset();
@@ -108,7 +109,7 @@ protected:
     }
 
     std::unique_ptr<GameHost> host_;
-    BackKeys* backKeys_ = nullptr;
+    GameInput* game_ = nullptr;
     int uiClicks_ = 0;
     int earned_ = 0;
     int closedEarly_ = 0;
@@ -123,10 +124,12 @@ TEST_F(AdOverlayHostTest, AClickOnCloseEndsTheVideoEarlyAndTheUiUnderItGetsNothi
     EXPECT_EQ(closedEarly_, 1) << "the close button reaches the service in the click's frame";
     EXPECT_EQ(earned_, 0);
     EXPECT_EQ(uiClicks_, 0);
+    EXPECT_EQ(game_->mouse, 0) << "the game under the ad saw the click";
 
-    // With the ad gone the same click is the UI's again.
+    // With the ad gone the same click is the UI's and the game's again.
     Click(close);
     EXPECT_EQ(uiClicks_, 1);
+    EXPECT_EQ(game_->mouse, 2);
     EXPECT_EQ(closedEarly_, 1);
 }
 
@@ -146,15 +149,15 @@ TEST_F(AdOverlayHostTest, EscapeOrTheControllersBCloseTheAdAsTheCloseButtonDoes)
         EXPECT_FALSE(host_->ads().IsShowingFullScreenAd());
         EXPECT_EQ(closedEarly_, 1);
         EXPECT_EQ(earned_, 0);
-        EXPECT_EQ(backKeys_->seen, 0);
+        EXPECT_EQ(game_->keys, 0);
     }
     // With the ad gone the key is the game's again.
     InputState::Get().KeyDown(KeyCode::Escape);
     Frames(1);
-    EXPECT_EQ(backKeys_->seen, 1);
+    EXPECT_EQ(game_->keys, 1);
     InputState::Get().KeyUp(KeyCode::Escape);
     Frames(1);
-    EXPECT_EQ(backKeys_->seen, 2);
+    EXPECT_EQ(game_->keys, 2);
     // Another key leaves the ad up.
     ShowRewardedVideo();
     InputState::Get().KeyDown(KeyCode::Return);
