@@ -295,9 +295,11 @@ bool GameHost::TakePointersForAd() {
     const PlatformServices& platform = Platform::Get();
     const frontend::AdOverlayLayout layout =
         frontend::LayoutAdOverlay(overlay, platform.screenWidth(), platform.screenHeight());
-    // Escape, or a controller's B, is the close button for a player without a mouse.
-    const InputState& in = InputState::Get();
-    if (in.keyDown(KeyCode::Escape) || in.keyDown(KeyCode::JoystickButton1)) {
+    // Escape, or a controller's B, is the close button for a player without a mouse; the game
+    // does not see that press.
+    InputState& in = InputState::Get();
+    frontend::TakeMouseButtonsForAd(in);
+    if (frontend::TakeAdCloseKey(in)) {
         ads_->CloseOverlay();
         adClose_->Reset();
         return true;

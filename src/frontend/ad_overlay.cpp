@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 namespace kestrel::frontend {
@@ -170,6 +171,22 @@ bool AdCloseButton::Feed(const InputState::PointerEvent& event, const Rect& butt
             return false;
     }
     return false;
+}
+
+bool TakeAdCloseKey(InputState& input) {
+    bool pressed = false;
+    for (const KeyCode key : {KeyCode::Escape, KeyCode::JoystickButton1}) {
+        if (input.keyDown(key)) {
+            pressed = true;
+            input.ConsumeKey(key);
+        }
+    }
+    return pressed;
+}
+
+void TakeMouseButtonsForAd(InputState& input) {
+    for (const KeyCode button : {KeyCode::Mouse0, KeyCode::Mouse1, KeyCode::Mouse2})
+        input.ConsumeKey(button);
 }
 
 void SetAdScreenSource(std::function<AdScreen()> source) {

@@ -116,6 +116,16 @@ private:
     std::optional<int> pressed_;
 };
 
+/// Escape or a controller's B, the close button for a player without a mouse: true when either
+/// was pressed this frame. Both presses are consumed (InputState::ConsumeKey), so the game
+/// under the ad does not see them: closing the ad with Escape does not also pause the game.
+bool TakeAdCloseKey(InputState& input);
+
+/// While a full-screen ad is up it covers the screen: this frame's mouse-button presses are the
+/// ad's, consumed so that the game under it does not see them (its close button reads the
+/// frame's pointer events, which stay).
+void TakeMouseButtonsForAd(InputState& input);
+
 /// What the window should draw now; an empty source (the default) draws no ads.
 void SetAdScreenSource(std::function<AdScreen()> source);
 /// The installed source's answer, or an empty screen.

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "app/host.h"
+#include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/input/input_state.h"
 #include "engine/platform/platform.h"
 #include "engine/store/player_prefs.h"
@@ -20,6 +22,19 @@ namespace kestrel::app {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+/// The game under the ad: counts the edges of Escape and B, and of the mouse's button, it sees.
+class GameInput final : public Behaviour {
+    KESTREL_COMPONENT(GameInput)
+public:
+    int keys = 0;
+    int mouse = 0;
+    void Update() override {
+        for (const KeyCode k : {KeyCode::Escape, KeyCode::JoystickButton1})
+            keys += (Input::GetKeyDown(k) ? 1 : 0) + (Input::GetKeyUp(k) ? 1 : 0);
+        mouse += (Input::GetMouseButtonDown(0) ? 1 : 0) + (Input::GetMouseButtonUp(0) ? 1 : 0);
+    }
+};
 
 class AdOverlayHostTest : public ::testing::Test {
 protected:
@@ -36,6 +51,7 @@ protected:
         go->AddComponent<RectTransform>()->StretchToParent();
         go->AddComponent<Image>();
         go->AddComponent<Button>()->onClick.AddListener([this] { ++uiClicks_; });
+        game_ = host_->world().CreateGameObject("Game")->AddComponent<GameInput>();
     }
     ~AdOverlayHostTest() override {
         host_.reset();
@@ -93,6 +109,7 @@ protected:
     }
 
     std::unique_ptr<GameHost> host_;
+    GameInput* game_ = nullptr;
     int uiClicks_ = 0;
     int earned_ = 0;
     int closedEarly_ = 0;
@@ -107,28 +124,40 @@ TEST_F(AdOverlayHostTest, AClickOnCloseEndsTheVideoEarlyAndTheUiUnderItGetsNothi
     EXPECT_EQ(closedEarly_, 1) << "the close button reaches the service in the click's frame";
     EXPECT_EQ(earned_, 0);
     EXPECT_EQ(uiClicks_, 0);
+    EXPECT_EQ(game_->mouse, 0) << "the game under the ad saw the click";
 
-    // With the ad gone the same click is the UI's again.
+    // With the ad gone the same click is the UI's and the game's again.
     Click(close);
     EXPECT_EQ(uiClicks_, 1);
+    EXPECT_EQ(game_->mouse, 2);
     EXPECT_EQ(closedEarly_, 1);
 }
 
 TEST_F(AdOverlayHostTest, EscapeOrTheControllersBCloseTheAdAsTheCloseButtonDoes) {
-    // A desktop player without a mouse: the key closes the video early, as a click on close.
+    // A desktop player without a mouse: the key closes the video early, as a click on close,
+    // and the game under the ad sees neither the press nor its release (Escape there would
+    // open the pause dialogue as the ad goes).
     for (const KeyCode key : {KeyCode::Escape, KeyCode::JoystickButton1}) {
         SCOPED_TRACE(static_cast<int>(key));
         earned_ = closedEarly_ = 0;
         ShowRewardedVideo();
         InputState::Get().KeyDown(key);
-        Frames(1);
+        Frames(3);
         InputState::Get().KeyUp(key);
         Frames(1);
         EXPECT_FALSE(host_->ads().overlay().visible);
         EXPECT_FALSE(host_->ads().IsShowingFullScreenAd());
         EXPECT_EQ(closedEarly_, 1);
         EXPECT_EQ(earned_, 0);
+        EXPECT_EQ(game_->keys, 0);
     }
+    // With the ad gone the key is the game's again.
+    InputState::Get().KeyDown(KeyCode::Escape);
+    Frames(1);
+    EXPECT_EQ(game_->keys, 1);
+    InputState::Get().KeyUp(KeyCode::Escape);
+    Frames(1);
+    EXPECT_EQ(game_->keys, 2);
     // Another key leaves the ad up.
     ShowRewardedVideo();
     InputState::Get().KeyDown(KeyCode::Return);

@@ -52,6 +52,77 @@ TEST_F(InputTest, KeyEdgesLastExactlyOneFrame) {
     EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
 }
 
+TEST_F(InputTest, AConsumedPressIsHiddenUntilItsReleaseAndTheNextPressIsSeen) {
+    // Consumed in its first frame: neither the press, the holding nor the release shows.
+    state().KeyDown(KeyCode::Escape);
+    Frame();
+    ASSERT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    state().ConsumeKey(KeyCode::Escape);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetButtonDown("Cancel"));
+    EXPECT_FALSE(Input::anyKeyDown());
+    EXPECT_FALSE(Input::anyKey());
+    Frame();
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetButton("Cancel"));
+    state().KeyUp(KeyCode::Escape);
+    Frame();
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetButtonUp("Cancel"));
+    // The next press is the game's again.
+    state().KeyDown(KeyCode::Escape);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    state().KeyUp(KeyCode::Escape);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+
+    // Pressed and released between two frames, then consumed: no edge shows, now or later.
+    state().KeyDown(KeyCode::JoystickButton1);
+    state().KeyUp(KeyCode::JoystickButton1);
+    Frame();
+    state().ConsumeKey(KeyCode::JoystickButton1);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::JoystickButton1));
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::JoystickButton1));
+    Frame();
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::JoystickButton1));
+
+    // Released and pressed again while the frame runs: the release is hidden, the new press is
+    // seen next frame.
+    state().KeyDown(KeyCode::Return);
+    Frame();
+    state().KeyUp(KeyCode::Return);
+    state().KeyDown(KeyCode::Return);
+    state().ConsumeKey(KeyCode::Return);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Return));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Return));
+
+    // Only that key: another one held with it is still seen; a key not pressed is left alone.
+    state().KeyDown(KeyCode::Mouse0);
+    state().KeyDown(KeyCode::Space);
+    Frame();
+    state().ConsumeKey(KeyCode::Mouse0);
+    state().ConsumeKey(KeyCode::C);
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    state().KeyDown(KeyCode::C);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::C));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST_F(InputTest, AConsumedArrowNoLongerDrivesItsAxis) {
+    state().KeyDown(KeyCode::RightArrow);
+    Frame(0.1f);
+    state().ConsumeKey(KeyCode::RightArrow);
+    Frame(0.1f);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.0f, 1e-5f);  // falls back as if released
+}
+
 TEST_F(InputTest, KeyboardAxesRampSnapAndFallBack) {
     state().KeyDown(KeyCode::RightArrow);
     Frame(0.1f);

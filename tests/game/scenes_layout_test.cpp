@@ -9,6 +9,7 @@
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "game/mechanics/BladeStonePick.h"
 #include "game/menu/MenuZZ.h"
 #include "game/mission/GameManagerzz.h"
@@ -153,6 +154,46 @@ TEST_F(LayoutTest, TheBladePanelsCoverNothingOfTheHudInEveryBulldozerMission) {
                             << panelName << " covers " << part->transform()->path();
                     }
                 }
+            }
+        }
+    }
+}
+
+TEST_F(LayoutTest, ThePauseDialoguesKeysLineCoversNoneOfItsControlsNorLiesUnderTheBanner) {
+    // An excavator mission, a rock breaker mission and a rock run, each with its keys line.
+    const struct {
+        int buildIndex;
+        const char* line;
+    } missions[] = {{8, "ArmKeysHelp"}, {14, "BreakerKeysHelp"}, {18, "ArmKeysHelp"}};
+    for (const auto& [buildIndex, line] : missions) {
+        for (const ScreenSize& s : kSizes) {
+            SCOPED_TRACE("build index " + std::to_string(buildIndex) + " at " +
+                         std::to_string(s.width) + "x" + std::to_string(s.height));
+            world.Clear();
+            platform.setScreenSize(s.width, s.height);
+            PlayerPrefs::SetInt("cc", 1);
+            Load(buildIndex);
+            GameObject* pause = Obj("PauseDialogue_English");
+            pause->SetActive(true);
+            Step();
+            ExpectOnScreen(pause, s);
+            ASSERT_TRUE(Active("QuitGameBtn"));
+            const Rect help = RectOf(line);
+            ASSERT_TRUE(Active(line));
+            // Every control and heading of the dialogue stays clear of it.
+            std::vector<GameObject*> parts = {Obj("PauseDialogue_English/Box/Title"),
+                                              Obj("PauseDialogue_English/Box/ControlsTitle"),
+                                              Obj("CameraKeysHelp")};
+            for (Selectable* control : pause->GetComponentsInChildren<Selectable>())
+                parts.push_back(control->gameObject());
+            ASSERT_GE(parts.size(), 9u);
+            for (GameObject* part : parts) {
+                EXPECT_FALSE(help.Overlaps(part->GetComponent<RectTransform>()->ScreenRect()))
+                    << line << " covers " << part->transform()->path();
+            }
+            // The pause shows a banner along the foot of screens of 1280 x 720 and more.
+            if (s.width >= 1280 && s.height >= 720) {
+                EXPECT_GE(help.yMin(), 90.0f) << line << " lies under the banner";
             }
         }
     }

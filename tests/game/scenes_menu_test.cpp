@@ -25,6 +25,7 @@
 #include "scenes/builders/scene_behaviours.h"
 #include "scenes/builders/scene_strings.h"
 #include "scenes/builders/star_rule_text.h"
+#include "scenes/scene_list.h"
 #include "scenes_fixture.h"
 
 namespace kestrel::testing {
@@ -243,12 +244,14 @@ TEST_F(MenuSceneTest, LinkButtonsWithoutEffectAreNotShownAndAFailedAddressIsRepo
 }
 
 TEST_F(MenuSceneTest, AnUnlockedLevelWhoseSceneIsNotBuiltShowsANoticeAndLoadsNothing) {
-    // The first off-road level whose scene is not built (level L is build index L + 1).
-    int level = 1;
-    while (level <= 16 && SceneManager::IsRegistered(level + 1))
-        ++level;
-    if (level > 16)
-        GTEST_SKIP() << "every off-road level is built";
+    // Every level is built in the game: a registry of the splash, the menu and level 1 only
+    // stands for a build in which level 5 (build index 6) is not.
+    SceneManager::UnregisterAll();
+    SceneManager::Register(scenes::kSplashBuildIndex, "Splash", scenes::BuildScene00);
+    SceneManager::Register(scenes::kMenuSceneBuildIndex, "Menu", scenes::BuildScene01);
+    SceneManager::Register(scenes::kLevel1BuildIndex, "Level1", scenes::BuildScene02);
+    const int level = 5;
+    ASSERT_FALSE(SceneManager::IsRegistered(scenes::kLevel5BuildIndex));
     const std::string n = std::to_string(level);
     PlayerPrefs::SetInt("UnlockedLevel" + n, 1);
     LoadReturningMenu();
@@ -265,7 +268,12 @@ TEST_F(MenuSceneTest, AnUnlockedLevelWhoseSceneIsNotBuiltShowsANoticeAndLoadsNot
     Tap("NoticeOkBtn");
     EXPECT_FALSE(Active("LevelNotBuiltNotice"));
     StepSeconds(4.0f);
-    EXPECT_EQ(SceneManager::activeBuildIndex(), 1);
+    EXPECT_EQ(SceneManager::activeBuildIndex(), scenes::kMenuSceneBuildIndex);
+
+    // A built level beside it opens the level's start panel and no notice.
+    Tap("LevelBtn1");
+    EXPECT_TRUE(Active("SelectFinalControls"));
+    EXPECT_FALSE(Active("LevelNotBuiltNotice"));
 }
 
 TEST_F(MenuSceneTest, ATruckIsBoughtSelectedAndDrivenInLevelOne) {

@@ -6,6 +6,8 @@
 ///   1. write the events since the last frame into InputState::Get() (key down/up, mouse,
 ///      touches, acceleration, controller axes);
 ///   2. call InputState::Get().NextFrame(unscaledDeltaSeconds);
+///      (an overlay over the game that handles a key now calls InputState::ConsumeKey, so the
+///      game does not see that press);
 ///   3. run World::Frame.
 /// GetKeyDown / GetKeyUp (and the mouse and touch edges) are true in exactly the frame after
 /// the event; a key pressed and released between two frames shows both edges in one frame.

@@ -97,7 +97,10 @@ void InputState::SetKey(KeyCode key, bool down) {
         pendingDown_[i] = true;
     } else if (!down && held_[i]) {
         held_[i] = false;
-        pendingUp_[i] = true;
+        // The release of a consumed press is the overlay's as well.
+        if (!consumed_[i])
+            pendingUp_[i] = true;
+        consumed_[i] = false;
     }
 }
 
@@ -231,7 +234,8 @@ void InputState::ControllerDisconnected(int controller) {
 void InputState::NextFrame(float dt) {
     if (!(dt > 0.0f))
         dt = 0.0f;
-    frameHeld_ = held_;
+    for (std::size_t i = 0; i < frameHeld_.size(); ++i)
+        frameHeld_[i] = held_[i] && !consumed_[i];
     frameDown_ = pendingDown_;
     frameUp_ = pendingUp_;
     pendingDown_.fill(false);
@@ -288,9 +292,9 @@ void InputState::NextFrame(float dt) {
     keyAxes_[1].analog = analog.y;
 
     for (KeyAxis& a : keyAxes_) {
-        const float target =
-            ((held_[Index(a.positive)] || held_[Index(a.altPositive)]) ? 1.0f : 0.0f) -
-            ((held_[Index(a.negative)] || held_[Index(a.altNegative)]) ? 1.0f : 0.0f);
+        const auto held = [this](KeyCode k) { return frameHeld_[Index(k)]; };
+        const float target = ((held(a.positive) || held(a.altPositive)) ? 1.0f : 0.0f) -
+                             ((held(a.negative) || held(a.altNegative)) ? 1.0f : 0.0f);
         if (target != 0.0f) {
             // Snap: reversing starts from 0 rather than sliding through it.
             if (a.value != 0.0f && Mathf::Sign(a.value) != Mathf::Sign(target))
@@ -301,6 +305,25 @@ void InputState::NextFrame(float dt) {
         }
         if (Mathf::Abs(a.value) < kAxisDead)
             a.value = 0.0f;
+    }
+}
+
+void InputState::ConsumeKey(KeyCode key) {
+    if (!Valid(key))
+        return;
+    const std::size_t i = Index(key);
+    const bool pressed = frameHeld_[i] || frameDown_[i];
+    frameHeld_[i] = frameDown_[i] = frameUp_[i] = false;
+    if (!pressed)
+        return;
+    if (pendingDown_[i]) {
+        // Released and pressed again since the frame began: the new press is the game's.
+        pendingUp_[i] = false;
+    } else if (held_[i]) {
+        consumed_[i] = true;
+    } else {
+        // Released since the frame began: that release is not the game's either.
+        pendingUp_[i] = false;
     }
 }
 

@@ -61,6 +61,12 @@ public:
 
     /// Closes the frame's events: computes edges, touches and axes for the coming frame.
     void NextFrame(float unscaledDeltaTime);
+    /// Something drawn over the game (an ad, say) handled this frame's press of `key`: from now
+    /// until the key is released, its release included, Input reads the key as up (GetKey,
+    /// GetKeyDown, GetKeyUp, the virtual buttons and mouse buttons on it, anyKey, the keyboard
+    /// axes from the next frame). Call it after NextFrame and before the game's frame. A key
+    /// not pressed this frame is left alone; the next press after the release is the game's.
+    void ConsumeKey(KeyCode key);
     /// Everything released and cleared (tests).
     void Reset();
 
@@ -139,6 +145,8 @@ private:
     std::array<bool, kKeys> held_{};
     std::array<bool, kKeys> pendingDown_{};
     std::array<bool, kKeys> pendingUp_{};
+    /// Held keys whose press an overlay consumed: hidden until released.
+    std::array<bool, kKeys> consumed_{};
     std::string pendingText_;
     Vector2 mousePosition_;
     Vector2 lastFrameMousePosition_;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "game/menu/RateUsAndScript.h"
 #include "game/mission/ControlsInStart.h"
@@ -64,27 +65,33 @@ void SchemeRow(World& world, GameObject* panel, Vector2 position, Object* choose
     }
 }
 
+// The pause box from the top: the title, resume, restart and menu, the control chooser, a row
+// for a mission's help line (PauseHelpLine) and, on desktops, Quit at the foot (BuildMission).
+constexpr Vector2 kPauseBoxSize{780, 540};
+constexpr Vector2 kPauseHelpSize{740, 34};
+constexpr Vector2 kPauseHelpPosition{0, -189};
+
 void BuildPause(World& world, GameObject* canvas, GameManagerzz* manager, MyGameManager* my,
                 DialogueParts& out) {
     GameObject* panel =
-        Modal(world, canvas, "PauseDialogue_English", {780, 540}, out.PauseDialogue_English);
-    Label(world, "Title", panel, anchor::kCenter, {600, 64}, {0, 212}, M("paused"), 46,
+        Modal(world, canvas, "PauseDialogue_English", kPauseBoxSize, out.PauseDialogue_English);
+    Label(world, "Title", panel, anchor::kCenter, {600, 64}, {0, 214}, M("paused"), 46,
           colors::kText, TextAnchor::MiddleCenter, true);
-    Button* resume = MakeButton(world, "ResumeBtn", panel, anchor::kCenter, {380, 80}, {0, 122},
+    Button* resume = MakeButton(world, "ResumeBtn", panel, anchor::kCenter, {380, 76}, {0, 134},
                                 M("resume"), colors::kPrimary, 32);
     OnClick(resume, manager, "Resume");
     out.ResumeBtn = resume->gameObject();
-    OnClick(MakeButton(world, "PauseRestartBtn", panel, anchor::kCenter, {200, 68}, {-105, 30},
+    OnClick(MakeButton(world, "PauseRestartBtn", panel, anchor::kCenter, {200, 64}, {-105, 48},
                        M("restart"), colors::kNeutral, 26),
             manager, "RestartLevel");
-    OnClick(MakeButton(world, "PauseMenuBtn", panel, anchor::kCenter, {200, 68}, {105, 30},
+    OnClick(MakeButton(world, "PauseMenuBtn", panel, anchor::kCenter, {200, 64}, {105, 48},
                        M("menu"), colors::kNeutral, 26),
             manager, "MainMenu");
 
-    Label(world, "ControlsTitle", panel, anchor::kCenter, {600, 40}, {0, -58}, M("controls"), 26,
+    Label(world, "ControlsTitle", panel, anchor::kCenter, {600, 36}, {0, -22}, M("controls"), 26,
           colors::kTextDim, TextAnchor::MiddleCenter, true);
     const SchemeFields fields{&my->steering, &my->arrow, &my->tilt, &my->joyStick, &my->Keyboard};
-    SchemeRow(world, panel, {0, -150}, my, manager, fields);
+    SchemeRow(world, panel, {0, -106}, my, manager, fields);
     my->selectorImage = ChosenSprite();
     my->normalImage = NotChosenSprite();
     out.PauseDialogue_English->SetActive(false);
@@ -229,6 +236,17 @@ void BuildRate(World& world, GameObject* canvas, DialogueParts& out) {
 }
 
 }  // namespace
+
+Text* AddPauseHelpLine(World& world, GameObject* pauseDialogue, std::string name,
+                       const LabelTexts& text) {
+    if (pauseDialogue == nullptr)
+        return nullptr;
+    Transform* box = pauseDialogue->transform()->Find("Box");
+    if (box == nullptr)
+        return nullptr;
+    return Label(world, std::move(name), box->gameObject(), anchor::kCenter, kPauseHelpSize,
+                 kPauseHelpPosition, text, 22, colors::kTextDim);
+}
 
 GameObject* BuildLoadingOverlay(World& world, GameObject* canvas, const char* name) {
     GameObject* overlay = Blocker(world, name, canvas, Color(0.05f, 0.07f, 0.10f, 1.0f));

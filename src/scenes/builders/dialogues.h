@@ -15,6 +15,8 @@
 ///   LoadingPanel                   the loading overlay, shown until the first frame hides it.
 /// All but the loading overlay are built hidden.
 
+#include <string>
+
 #include "engine/engine.h"
 #include "engine/ui/graphic.h"
 #include "game/localization/MenuStrings.h"
@@ -41,6 +43,10 @@ struct DialogueParts {
 DialogueParts BuildDialogues(World& world, GameObject* canvas, GameManagerzz* manager,
                              MyGameManager* chooser, const LabelTexts& failReason);
 
+/// A line of help in the pause dialogue's box (a machine's keys), in the row kept for it between
+/// the control chooser and the desktop's Quit button; nullptr without the dialogue.
+Text* AddPauseHelpLine(World& world, GameObject* pauseDialogue, std::string name,
+                       const LabelTexts& text);
 /// The loading overlay (the menu has one of its own): the game's name over a dark screen.
 GameObject* BuildLoadingOverlay(World& world, GameObject* canvas, const char* name);
 

@@ -27,6 +27,7 @@
 #include "game/mechanics/ScrollingTextures.h"
 #include "game/mechanics/SliderJoint.h"
 #include "game/mission/GameManagerzz.h"
+#include "scenes/builders/dialogues.h"
 #include "scenes/builders/excavator_strings.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/scene_behaviours.h"
@@ -445,10 +446,7 @@ void AddArmButtonGroups(World& world, const ArmButtons& buttons) {
 }
 
 void AddArmKeysHelp(World& world, GameObject* pauseDialogue) {
-    if (pauseDialogue == nullptr)
-        return;
-    ui::Label(world, "ArmKeysHelp", pauseDialogue, ui::anchor::kBottom, {760, 36}, {0, 112},
-              ExcavatorStrings::Get("arm_keys"), 22, ui::colors::kTextDim);
+    AddPauseHelpLine(world, pauseDialogue, "ArmKeysHelp", ExcavatorStrings::Get("arm_keys"));
 }
 
 void FollowExcavator(GameObject* missionCamera, const ExcavatorRig& rig) {

@@ -20,6 +20,7 @@
 #include "game/mechanics/StoneCrusher.h"
 #include "game/mechanics/StoneDrop.h"
 #include "game/mission/GameManagerzz.h"
+#include "scenes/builders/dialogues.h"
 #include "scenes/builders/excavator_strings.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/rock_strings.h"
@@ -216,10 +217,7 @@ RockBreaker BuildRockBreaker(World& world, MissionScene& m, ExcavatorSpec spec, 
 }
 
 void AddBreakerKeysHelp(World& world, GameObject* pauseDialogue) {
-    if (pauseDialogue == nullptr)
-        return;
-    ui::Label(world, "BreakerKeysHelp", pauseDialogue, ui::anchor::kBottom, {900, 40}, {0, 40},
-              RockStrings::Get("breaker_keys"), 22, ui::colors::kTextDim);
+    AddPauseHelpLine(world, pauseDialogue, "BreakerKeysHelp", RockStrings::Get("breaker_keys"));
 }
 
 BreakSite BuildBreakSite(World& world, const MissionScene& m, const ExcavatorRig& x,
@@ -511,10 +509,7 @@ RockDelivery BuildRockDelivery(World& world, const RockDeliverySpec& spec) {
     if (auto* first = dynamic_cast<SandDropsOnHolePoint1*>(d.holes[0].station))
         first->pickingArrows = d.pickingArrows;
 
-    if (GameObject* pause = m.dialogues.PauseDialogue_English) {
-        ui::Label(world, "ArmKeysHelp", pause, ui::anchor::kBottom, {900, 40}, {0, 40},
-                  ExcavatorStrings::Get("arm_keys"), 22, ui::colors::kTextDim);
-    }
+    AddArmKeysHelp(world, m.dialogues.PauseDialogue_English);
     return d;
 }
 
