@@ -11,6 +11,11 @@
 namespace kestrel {
 
 namespace {
+// Share of the pedal's drive a row keeps while the turn asks for all it has.
+constexpr float kPedalShareInTurn = 0.25f;
+// Rolling speed (km/h) at which a turning machine without pedal pulls back with all it may.
+constexpr float kTurnHoldBandKmh = 1.0f;
+
 std::vector<WheelCollider*> Live(const std::vector<Ref<WheelCollider>>& row) {
     std::vector<WheelCollider*> out;
     for (const Ref<WheelCollider>& w : row) {
@@ -57,6 +62,20 @@ void TrackedController::ApplyWheels(const DriveInput& in) {
         const float wanted = in.steer * maxTurnRate;
         const float error = (wanted - yawRate) / maxTurnRate;  // in units of maxTurnRate
         turn = Mathf::Clamp(error * 2.0f, -1.0f, 1.0f) * Mathf::Clamp01(turnTorqueShare);
+    }
+
+    if (turn != 0.0f) {
+        // The turn comes first: where pedal and turn together ask more of a row than it can
+        // give, the pedal yields (down to kPedalShareInTurn), so a full steer with the throttle
+        // down pivots the machine about its inner track instead of driving the inner row idle.
+        const float room = Mathf::Max(1.0f - std::fabs(turn), kPedalShareInTurn);
+        if (in.throttle > 0.0f || in.brake > 0.0f) {
+            drive = Mathf::Clamp(drive, -room, room);
+        } else {
+            // No pedal: the rows hold the machine where it turns, pulling against any roll
+            // (down a slope), as a track drive does.
+            drive = -Mathf::Clamp(speed / kTurnHoldBandKmh, -1.0f, 1.0f) * room;
+        }
     }
 
     std::vector<WheelCollider*> all = left;
@@ -131,6 +150,7 @@ void TrackedController::Reflect(Reflector& r) {
     KESTREL_FIELD(rightWheelModels);
     KESTREL_FIELD(maxTurnRate);
     KESTREL_FIELD(turnTorqueShare);
+    KESTREL_FIELD(turnSideGrip);
 }
 
 }  // namespace kestrel

@@ -4,7 +4,11 @@
 /// The tracks are rows of WheelColliders, one row per side (leftWheels, rightWheels). Throttle
 /// and brake drive both rows alike; steering is by skid: the rows get opposite torque, so the
 /// machine turns on the spot when standing and curves when moving. The turn rate is held to
-/// maxTurnRate (degrees per second) at full steer. The four named wheels of CarController are
+/// maxTurnRate (degrees per second) at full steer. The turn comes before the pedal: where both
+/// together ask more of a row than it has, the pedal's share yields (to a quarter), so throttle
+/// and full steer from rest pivot the machine about its inner track. Turning without a pedal,
+/// the rows pull against any roll, so the machine pivots in place on a slope; with neither pedal
+/// nor steer the tracks hold it with the brake torque. The four named wheels of CarController are
 /// not used; maxspeed, engineTorque, brakeTorque and the input rules are the same.
 
 #include <utility>
