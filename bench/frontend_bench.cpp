@@ -35,6 +35,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_builder.h"
+#include "engine/render/model_cache.h"
 #include "engine/render/renderer.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/ui.h"
@@ -401,8 +402,11 @@ void BM_BusiestSceneFrame(benchmark::State& state) {
 }
 
 // Start-up to the menu in the window, after the splash: the frame that builds the menu and
-// its first drawing (the menu's meshes uploaded; shader code and textures were made while the
-// splash showed), once in a fresh front-end. Goal ≤ 20 ms.
+// its first drawing, once in a fresh front-end, as the game starts: the models read ahead on a
+// thread from the start (GameHost), then the splash's frames, over which the front-end makes its
+// shader code and textures and the splash has the menu's meshes and models made, which the
+// front-end uploads. Counters: build_ms (the frame that builds the menu: its objects, Awake,
+// Start, the first update) and draw_ms (its first drawing, until the GPU is done). Goal ≤ 20 ms.
 void BM_MenuAfterSplash(benchmark::State& state) {
     Debug::SetEcho(false);
     auto display = frontend::VirtualDisplay::Start(1280, 720);
@@ -433,6 +437,7 @@ void BM_MenuAfterSplash(benchmark::State& state) {
         auto physics = PhysicsWorld::Install(*world);
         auto rewind = TimeRewind::Install(*world);
         RegisterAllScenes();
+        ModelCache::Preload();
         // The splash shows for a second in the game (60 frames with vsync); the front-end
         // makes its shader code and textures over those frames. Half of them here.
         SceneManager::LoadScene(0);
@@ -445,10 +450,15 @@ void BM_MenuAfterSplash(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             SceneManager::LoadScene(1);
             world->Frame(1.0f / 60.0f);
+            const auto built = std::chrono::steady_clock::now();
             fe.Render(*world, 0.0);
             fe.WaitForGpu();
-            state.SetIterationTime(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            const auto end = std::chrono::steady_clock::now();
+            state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+            state.counters["build_ms"] =
+                std::chrono::duration<double, std::milli>(built - start).count();
+            state.counters["draw_ms"] =
+                std::chrono::duration<double, std::milli>(end - built).count();
         }
         fe.Close();
         world->Clear();

@@ -7,10 +7,12 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
 #include "engine/platform/desktop_platform.h"
@@ -32,6 +34,10 @@ namespace {
 
 // Milliseconds a frame may spend making textures ahead of use while the splash shows.
 constexpr double kTextureWarmMsPerFrame = 8.0;
+// Milliseconds a frame may spend uploading the library's meshes while the splash shows.
+constexpr double kMeshWarmMsPerFrame = 4.0;
+// The scene the app starts with (GameHost::Launch): the splash.
+constexpr int kSplashBuildIndex = 0;
 
 std::string ScreenshotName() {
     const auto now = std::chrono::system_clock::now();
@@ -141,6 +147,9 @@ struct Frontend::Impl {
     // Whether the scene's programs were drawn once (after the first frame).
     bool warmed = false;
     bool texturesWarmed = false;
+    // Whether the first frame showed the splash; the library's meshes are uploaded ahead while
+    // it still shows.
+    std::optional<bool> startedWithSplash;
 
     std::unique_ptr<SceneRenderer> scene;
     std::unique_ptr<UiRenderer> ui;
@@ -584,9 +593,15 @@ void Frontend::Render(World& world, double uiSeconds) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
         }
     }
-    // Then the textures, a few milliseconds a frame while the splash shows.
-    if (!f.texturesWarmed)
+    // Then the textures, a few milliseconds a frame while the splash shows, and the meshes
+    // made since (the menu's, made ahead) while the splash still shows.
+    if (!f.startedWithSplash)
+        f.startedWithSplash = SceneManager::activeBuildIndex() == kSplashBuildIndex;
+    if (!f.texturesWarmed) {
         f.texturesWarmed = f.scene->WarmTextures(kTextureWarmMsPerFrame);
+    } else if (*f.startedWithSplash && SceneManager::activeBuildIndex() == kSplashBuildIndex) {
+        f.scene->WarmMeshes(kMeshWarmMsPerFrame);
+    }
 }
 
 RgbaImage Frontend::CaptureFrame() {
@@ -696,6 +711,7 @@ void Frontend::Close() {
     f.sceneSeparate = false;
     f.warmed = false;
     f.texturesWarmed = false;
+    f.startedWithSplash.reset();
 }
 
 }  // namespace kestrel::frontend

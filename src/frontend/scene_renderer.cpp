@@ -1142,6 +1142,23 @@ bool SceneRenderer::WarmTextures(double budgetMs) {
     return true;
 }
 
+bool SceneRenderer::WarmMeshes(double budgetMs) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::string& name : MeshLibrary::Names()) {
+        const Mesh* mesh = MeshLibrary::Find(name);
+        // One that cannot be drawn is left to the frame that draws it (which says so).
+        if (!mesh || meshes_.count(mesh->id()) != 0 || !mesh->IsValid() || mesh->vertices.empty() ||
+            mesh->triangles.empty())
+            continue;
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count() >= budgetMs)
+            return false;
+        MeshFor(*mesh);
+    }
+    glBindVertexArray(0);
+    return true;
+}
+
 namespace {
 
 bool NearMatrix(const Matrix4x4& a, const Matrix4x4& b, float tolerance) {

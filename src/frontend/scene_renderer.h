@@ -78,6 +78,10 @@ public:
     /// after another for about `budgetMs`; true once every one is made. Called over the
     /// splash's frames, so the menu's first frame finds them made.
     bool WarmTextures(double budgetMs);
+    /// Uploads the library's meshes that are not on the GPU yet, one after another for about
+    /// `budgetMs`; true once every one is. Called while the splash shows, after the menu's
+    /// meshes were made, so the menu's first frame finds them uploaded.
+    bool WarmMeshes(double budgetMs);
     /// Draws every camera of `world` into the bound framebuffer of this size (pixels).
     void Draw(World& world, int width, int height);
     /// Releases every GPU resource the caches hold (the library was cleared, or shutdown).

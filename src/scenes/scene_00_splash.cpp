@@ -1,10 +1,12 @@
 // Build index 0, the splash: the game's name on a dark screen while the menu loads, 1 s after
-// the first frame (SplashScript). The store check runs here once per start of the game.
+// the first frame (SplashScript). The store check runs here once per start of the game; the
+// menu's meshes and models are made while it shows (MenuAhead).
 
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "game/ads/PlayservicesChecker.h"
 #include "game/mission/SplashScript.h"
+#include "scenes/builders/menu_ahead.h"
 #include "scenes/builders/ui_kit.h"
 #include "scenes/scene_list.h"
 
@@ -23,6 +25,7 @@ void BuildScene00(World& world) {
 
     world.CreateGameObject("Splash")->AddComponent<SplashScript>();
     world.CreateGameObject("PlayservicesChecker")->AddComponent<PlayservicesChecker>();
+    world.CreateGameObject("MenuAhead")->AddComponent<MenuAhead>();
 
     GameObject* canvas = MakeCanvas(world, "SplashCanvas");
     GameObject* screen = Stretched(world, "Background", canvas);

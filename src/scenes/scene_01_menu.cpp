@@ -28,6 +28,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_builder.h"
+#include "engine/render/model_cache.h"
 #include "engine/ui/button.h"
 #include "game/cameras/CameraRot.h"
 #include "game/cameras/PlayerFollowCamN.h"
@@ -149,6 +150,16 @@ VehicleViews ShowroomViews(int truckIndex) {
     return v;
 }
 
+/// The showroom's ground: the grass plain and the yard's pad.
+const char* MenuGroundMesh() {
+    MeshLibrary::GetOrCreate("menu_ground", [] { return MeshBuilder::Plane(300, 300, 4); });
+    return "menu_ground";
+}
+const char* MenuYardMesh() {
+    MeshLibrary::GetOrCreate("menu_yard", [] { return MeshBuilder::Plane(70, 60, 2); });
+    return "menu_yard";
+}
+
 /// The trees round the yard that only the circling showcase sees (behind its start and on both
 /// sides), as one mesh: looks only, no colliders, one draw, since nothing drives in the showroom.
 const char* BackdropTreesMesh() {
@@ -256,14 +267,12 @@ void BuildShowroom(World& world, Menu& m) {
                                             ShaderKind::Lit, "asphalt", {6.0f, 6.0f});
     Material* grass = models::SharedMaterial("menu_grass", {0.55f, 0.78f, 0.45f, 1.0f},
                                              ShaderKind::Lit, "grass", {20.0f, 20.0f});
-    MeshLibrary::GetOrCreate("menu_ground", [] { return MeshBuilder::Plane(300, 300, 4); });
-    MeshLibrary::GetOrCreate("menu_yard", [] { return MeshBuilder::Plane(70, 60, 2); });
     GameObject* ground = world.CreateGameObject("Ground");
-    ground->AddComponent<MeshFilter>("menu_ground");
+    ground->AddComponent<MeshFilter>(MenuGroundMesh());
     ground->AddComponent<MeshRenderer>()->SetSharedMaterial(grass);
     GameObject* pad = world.CreateGameObject("Yard");
     pad->transform()->SetPosition({0.0f, 0.02f, 5.0f});
-    pad->AddComponent<MeshFilter>("menu_yard");
+    pad->AddComponent<MeshFilter>(MenuYardMesh());
     pad->AddComponent<MeshRenderer>()->SetSharedMaterial(yard);
 
     // The stage: a turning disc with the five display models (the browser shows one).
@@ -824,6 +833,17 @@ void BuildPrivacyNotice(World& world, GameObject* screen) {
 }
 
 }  // namespace
+
+void PrepareScene01() {
+    // In the order the showroom makes them: the stage's cylinder comes before the trucks' files,
+    // so the files' meshes are named as when the menu is built without this.
+    MenuGroundMesh();
+    MenuYardMesh();
+    models::UnitCylinder();
+    for (int t = 0; t < kTruckCount; ++t)
+        ModelCache::Get(TruckModelName(t));
+    BackdropTreesMesh();
+}
 
 void BuildScene01(World& world) {
     RegisterTextures();

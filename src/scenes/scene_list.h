@@ -43,6 +43,9 @@ inline constexpr int kLevel31BuildIndex = 32;
 void BuildScene00(World& world);
 /// The menu.
 void BuildScene01(World& world);
+/// Makes the menu's meshes and reads its models ahead (the splash does, after its first
+/// picture), so that building the menu and drawing its first frame find them made.
+void PrepareScene01();
 /// Level 1: the first off-road haul.
 void BuildScene02(World& world);
 /// Level 2: the flooded farm's supply container lifted out by excavator and taken to the relief

@@ -1,5 +1,6 @@
 // The window's own events as the app sees them, on a private Xvfb display: going to the
-// background and back, F12, quitting, and screenshots.
+// background and back, F12, quitting, screenshots, and the meshes uploaded while the splash
+// shows.
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -9,10 +10,13 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
 #include "engine/platform/fake_platform.h"
 #include "engine/platform/platform.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_builder.h"
 #include "frontend/frontend.h"
 #include "frontend/image.h"
 #include "window_fixture.h"
@@ -128,6 +132,40 @@ TEST_F(WindowTest, ScreenshotNeedsADrawnFrame) {
     EXPECT_EQ(shot->width, 640);
     EXPECT_EQ(shot->height, 360);
     EXPECT_FALSE(frontend_.Screenshot((dir_ / "no" / "such" / "dir.png").string()));
+}
+
+TEST_F(WindowTest, WhileTheSplashShowsNewLibraryMeshesAreUploadedAndAfterItNoLonger) {
+    SceneManager::UnregisterAll();
+    SceneManager::Register(0, "Splash", [](World&) {});
+    SceneManager::Register(1, "Menu", [](World&) {});
+    world_.MakeCurrent();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            world_.Frame(1.0f / 60.0f);
+            frontend_.Render(world_, 0.0);
+        }
+    };
+    // The splash's frames, until what is made ahead (the textures, the meshes there are) is
+    // made.
+    SceneManager::LoadScene(0);
+    std::size_t held = 0;
+    for (int i = 0, still = 0; i < 600 && still < 10; ++i) {
+        frames(1);
+        still = frontend_.stats().gpuBytes == held ? still + 1 : 0;
+        held = frontend_.stats().gpuBytes;
+    }
+    // A mesh made while the splash shows (nothing draws it) goes to the GPU.
+    MeshLibrary::Add("window_test_made_behind_the_splash", MeshBuilder::Box({1, 1, 1}));
+    frames(2);
+    EXPECT_GT(frontend_.stats().gpuBytes, held);
+    // Once another scene shows, only what it draws is uploaded.
+    SceneManager::LoadScene(1);
+    frames(2);
+    held = frontend_.stats().gpuBytes;
+    MeshLibrary::Add("window_test_made_after_the_splash", MeshBuilder::Box({2, 2, 2}));
+    frames(3);
+    EXPECT_EQ(frontend_.stats().gpuBytes, held);
+    SceneManager::UnregisterAll();
 }
 
 TEST_F(WindowTest, CloseAsksToQuitAndClosingTwiceIsSafe) {

@@ -1,15 +1,17 @@
-// The splash and the menu as built: every reference the menu's behaviours expect, the way from
-// the splash through the first-run notices to level 1 with the pointer (so nothing the player
-// must press is covered), a level that is not built yet, the truck browser and the labels in
-// the seven languages.
+// The splash and the menu as built: the menu's meshes made while the splash shows, every
+// reference the menu's behaviours expect, the way from the splash through the first-run notices
+// to level 1 with the pointer (so nothing the player must press is covered), a level that is not
+// built yet, the truck browser and the labels in the seven languages.
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/render/camera.h"
+#include "engine/render/mesh.h"
 #include "game/cameras/CameraRot.h"
 #include "game/cameras/PlayerFollowCamN.h"
 #include "game/config/OutboundLinks.h"
@@ -57,6 +59,45 @@ TEST_F(MenuSceneTest, TheSplashShowsTheNameAndReachesTheMenuAfterOneSecond) {
     StepSeconds(0.3f);
     EXPECT_EQ(SceneManager::activeBuildIndex(), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("PServicesDB"), 1) << "the store check did not run";
+}
+
+/// Every mesh the scene's objects show: the object's path, the mesh's name and size.
+std::vector<std::string> MeshesShown(const World& world) {
+    std::vector<std::string> lines;
+    for (const GameObject* o : world.AllObjects()) {
+        if (const auto* filter = o->GetComponent<MeshFilter>()) {
+            const Mesh* mesh = filter->mesh();
+            lines.push_back(o->transform()->path() + " " + filter->meshName + " " +
+                            (mesh ? std::to_string(mesh->vertices.size()) + "/" +
+                                        std::to_string(mesh->triangles.size())
+                                  : "none"));
+        }
+    }
+    return lines;
+}
+
+TEST_F(MenuSceneTest, TheSplashMakesTheMenusMeshesAfterItsFirstPictureAndTheMenuStaysTheSame) {
+    // The menu built at once, from an empty mesh library.
+    MeshLibrary::Clear();
+    LoadReturningMenu();
+    const std::vector<std::string> atOnce = MeshesShown(world);
+    ASSERT_FALSE(atOnce.empty());
+
+    // From the splash: its first frame makes nothing of the menu's, the next one its meshes
+    // and the trucks' models.
+    MeshLibrary::Clear();
+    Load(0);
+    EXPECT_EQ(MeshLibrary::Find("menu_backdrop_trees"), nullptr);
+    EXPECT_EQ(MeshLibrary::Find("menu_ground"), nullptr);
+    Step();
+    EXPECT_NE(MeshLibrary::Find("menu_backdrop_trees"), nullptr);
+    EXPECT_NE(MeshLibrary::Find("menu_ground"), nullptr);
+    EXPECT_NE(MeshLibrary::Find("unit_box"), nullptr) << "the trucks' models were not read";
+    EXPECT_EQ(SceneManager::activeBuildIndex(), 0);
+    StepSeconds(1.1f);
+    ASSERT_EQ(SceneManager::activeBuildIndex(), 1);
+    // The same objects show the same meshes (the models' meshes named as before).
+    EXPECT_EQ(MeshesShown(world), atOnce);
 }
 
 TEST_F(MenuSceneTest, EveryReferenceTheMenuExpectsIsFilled) {

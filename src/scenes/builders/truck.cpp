@@ -89,7 +89,7 @@ Materials MaterialsFor(int index, const TruckLook& look) {
                        {2.0f, 2.0f}),
         SharedMaterial("truck_wood", {0.60f, 0.42f, 0.24f, 1.0f}),
         SharedMaterial("truck_tarp_" + n, look.paint * 0.6f + Color(0.1f, 0.1f, 0.1f, 0.4f)),
-        "truck_" + n,
+        TruckModelName(index),
     };
 }
 
@@ -247,6 +247,10 @@ const TruckLook& TruckLookOf(int truckIndex) {
     if (truckIndex < 0 || truckIndex >= kTruckCount)
         return kLooks[0];
     return kLooks[static_cast<std::size_t>(truckIndex)];
+}
+
+std::string TruckModelName(int truckIndex) {
+    return "truck_" + std::to_string(truckIndex);
 }
 
 namespace {

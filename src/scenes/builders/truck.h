@@ -43,6 +43,8 @@ struct TruckLook {
 
 /// The look of truck index 0–4 (any other index gives the first).
 const TruckLook& TruckLookOf(int truckIndex);
+/// The model file of truck model `truckIndex`'s parts (data/models/truck_N.glb, without ".glb").
+std::string TruckModelName(int truckIndex);
 
 struct TruckRig {
     GameObject* root = nullptr;
