@@ -523,7 +523,7 @@ void PhysicsWorld::Impl::PlaceCollider(ColliderRecord& c) {
     dynamics->addCollisionObject(c.object.get(), group, mask);
     c.objectInWorld = true;
     if (trigger) {
-        c.object->forceActivationState(DISABLE_DEACTIVATION);
+        WakeTrigger(c);
     } else {
         c.object->forceActivationState(ISLAND_SLEEPING);
         dynamics->updateSingleAabb(c.object.get());
@@ -537,6 +537,46 @@ void PhysicsWorld::Impl::RemoveColliderObject(ColliderRecord& c) {
     WakeTouching(c.object.get());
     dynamics->removeCollisionObject(c.object.get());
     c.objectInWorld = false;
+}
+
+// A trigger is a kinematic object, so Bullet tests it against a resting body only while the
+// trigger is active; an inactive trigger keeps the contacts of its last test, which stay true
+// while neither side moves. Bullet itself never changes a trigger's activation (kinematic
+// objects are not in islands), so this state is ours alone.
+void PhysicsWorld::Impl::WakeTrigger(ColliderRecord& c) {
+    if (!c.objectInWorld)
+        return;
+    c.object->forceActivationState(DISABLE_DEACTIVATION);
+    if (!c.awakeNextStep) {
+        c.awakeNextStep = true;
+        wokenTriggers.push_back(c.id);
+    }
+}
+
+void PhysicsWorld::Impl::SetTriggersActivity(BodyRecord& b) {
+    const bool moving = b.body->isActive();
+    for (ColliderRecord* c : b.triggers) {
+        if (!c->objectInWorld)
+            continue;
+        const bool awake = moving || c->awakeNextStep;
+        const int state = awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
+        if (c->object->getActivationState() != state)
+            c->object->forceActivationState(state);
+    }
+}
+
+void PhysicsWorld::Impl::RestWokenTriggers() {
+    for (const std::uint64_t id : wokenTriggers) {
+        auto it = colliders.find(id);
+        if (it == colliders.end())
+            continue;
+        ColliderRecord& c = *it->second;
+        c.awakeNextStep = false;
+        // A trigger of a body follows the body's state before each step.
+        if (c.objectInWorld && !c.body && c.isTriggerBuilt)
+            c.object->forceActivationState(ISLAND_SLEEPING);
+    }
+    wokenTriggers.clear();
 }
 
 // Wakes every body that has contacts with `obj` (it is about to go or to move).
@@ -795,6 +835,7 @@ void PhysicsWorld::Impl::SyncColliderPose(ColliderRecord& c) {
         if (c.objectInWorld) {
             c.object->setWorldTransform(b->ObjectPose() * local);
             dynamics->updateSingleAabb(c.object.get());
+            WakeTrigger(c);  // moved on its body, which may be at rest
         } else if (c.object) {
             c.object->setWorldTransform(b->ObjectPose() * local);
         }
@@ -806,7 +847,9 @@ void PhysicsWorld::Impl::SyncColliderPose(ColliderRecord& c) {
         if (c.objectInWorld && moved) {
             WakeTouching(c.object.get());
             dynamics->updateSingleAabb(c.object.get());
-            if (!c.isTriggerBuilt)
+            if (c.isTriggerBuilt)
+                WakeTrigger(c);
+            else
                 WakeInside(c.object.get());
         }
     }
@@ -840,9 +883,12 @@ void PhysicsWorld::Impl::Step(float dt) {
     for (auto& [id, b] : bodies) {
         b->linearBefore = b->body->getLinearVelocity();
         b->angularBefore = b->body->getAngularVelocity();
+        if (!b->triggers.empty())
+            SetTriggersActivity(*b);
     }
     dynamics->stepSimulation(dt, 0, dt);
     ++steps;
+    RestWokenTriggers();
     CollectJointForces();
     WriteBack();
     CollectAndDispatch();

@@ -119,6 +119,9 @@ struct ColliderRecord : ObjectTag {
     btTransform localToBody = btTransform::getIdentity();
     bool poseDirty = true;
     bool shapeDirty = true;
+    /// A trigger placed or moved: its overlaps are tested at the next step even if nothing it
+    /// could meet moves (otherwise a trigger rests while its body, or it, stays still).
+    bool awakeNextStep = false;
 
     bool isTrigger() const { return isTriggerBuilt; }
 };
@@ -253,6 +256,8 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Pair> triggerPairs;
     std::vector<Pair> contactPairs;
+    /// Triggers woken for the next step (ids), to rest again after it.
+    std::vector<std::uint64_t> wokenTriggers;
 
     // Registration, called by the components.
     void Register(Rigidbody* rb);
@@ -283,6 +288,13 @@ struct PhysicsWorld::Impl {
     void RemoveBodyFromWorld(physics_detail::BodyRecord& b);
     void AddBodyToWorld(physics_detail::BodyRecord& b);
     void WakeTouching(btCollisionObject* obj);
+    /// Has the trigger's overlaps tested at the next step.
+    void WakeTrigger(physics_detail::ColliderRecord& c);
+    /// Triggers of a body test overlaps while the body is awake (a resting body and a resting
+    /// trigger keep the overlaps of their last test).
+    void SetTriggersActivity(physics_detail::BodyRecord& b);
+    /// After a step: the triggers woken for it rest again.
+    void RestWokenTriggers();
     void WakeInside(const btCollisionObject* obj);
     void UpdateWriteOrder();
 
