@@ -907,7 +907,33 @@ void PhysicsWorld::Impl::WriteBack() {
                                                  FromBt(pose.getRotation()));
         dynamics->updateSingleAabb(b->body.get());
         MoveAttachedTriggers(*b);
+        if (b->rb->settlesInPlace && !b->builtKinematic)
+            Settle(*b);
     }
+}
+
+void PhysicsWorld::Impl::Settle(BodyRecord& b) {
+    constexpr float kStillDistance = 0.02f;
+    constexpr float kStillAngle = 3.0f * 3.14159265f / 180.0f;
+    constexpr float kStillSeconds = 2.5f;
+    const btTransform& pose = b.body->getWorldTransform();
+    const bool fresh = b.restSeen != steps - 1;  // asleep or not settling since
+    b.restSeen = steps;
+    const bool moved =
+        fresh ||
+        pose.getOrigin().distance2(b.restAnchor.getOrigin()) > kStillDistance * kStillDistance ||
+        std::fabs(pose.getRotation().angleShortestPath(b.restAnchor.getRotation())) > kStillAngle;
+    if (moved) {
+        b.restAnchor = pose;
+        b.restSince = steps;
+        return;
+    }
+    if (static_cast<float>(steps - b.restSince) * fixedDt < kStillSeconds)
+        return;
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.body->setActivationState(ISLAND_SLEEPING);
+    b.restSeen = -1;
 }
 
 ColliderRecord* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* obj, int childIndex) const {

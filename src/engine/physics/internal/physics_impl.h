@@ -161,6 +161,12 @@ struct BodyRecord : ObjectTag {
     btVector3 jointForce{0, 0, 0};
     btVector3 jointTorque{0, 0, 0};
 
+    /// Settling in place: the pose the body has kept close to since step `restSince`, seen
+    /// awake up to step `restSeen`.
+    btTransform restAnchor = btTransform::getIdentity();
+    std::int64_t restSince = -1;
+    std::int64_t restSeen = -1;
+
     // Velocities before the last step: a new contact's relative velocity is the one it hit with.
     btVector3 linearBefore{0, 0, 0};
     btVector3 angularBefore{0, 0, 0};
@@ -308,6 +314,8 @@ struct PhysicsWorld::Impl {
 
     void UpdateWheels(physics_detail::BodyRecord& b, float dt);
     void WriteBack();
+    /// Puts a body that settles in place to sleep once it has kept still long enough.
+    void Settle(physics_detail::BodyRecord& b);
     void CollectAndDispatch();
 
     physics_detail::ColliderRecord* ColliderOf(const btCollisionObject* obj, int childIndex) const;
