@@ -313,6 +313,39 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Sensor.Enter(Vol)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The behaviours that hear an event are the objects' current ones: added, destroyed or
+// deactivated between steps, each is heard or not from the next step on.
+TEST_F(PhysicsTriggers, ListenersAddedOrRemovedBetweenStepsHearOrStop) {
+    GameObject* volume = Volume("Vol", Vector3::zero(), {4.0f, 4.0f, 4.0f});
+    TriggerLog* first = Listen(volume, "First");
+    Rigidbody* body = Box("B", Vector3::zero());
+    body->useGravity = false;
+    Steps(3);
+    log.clear();
+    Steps(1);
+    EXPECT_EQ(log, (Lines{"First.Stay(B)"}));
+
+    Listen(volume, "Second");
+    Listen(body->gameObject(), "Body");
+    log.clear();
+    Steps(1);
+    EXPECT_EQ(log, (Lines{"First.Stay(B)", "Second.Stay(B)", "Body.Stay(Vol)"}));
+
+    Destroy(first);
+    Steps(1);  // removed at the end of this frame
+    log.clear();
+    Steps(1);
+    EXPECT_EQ(log, (Lines{"Second.Stay(B)", "Body.Stay(Vol)"}));
+
+    GameObject* holder = Create("Holder");
+    body->transform()->SetParent(holder->transform(), true);
+    Steps(1);
+    holder->SetActive(false);  // the body's object goes out of the world with it
+    log.clear();
+    Steps(1);
+    EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
+}
+
 TEST_F(PhysicsTriggers, StaticCollidersDoNotReportEachOther) {
     GameObject* volume = Volume("Vol", Vector3::zero(), {4.0f, 4.0f, 4.0f});
     Listen(volume);

@@ -1003,33 +1003,67 @@ Collision MakeCollision(const ColliderRecord* other) {
     return col;
 }
 
-// The behaviours that hear about a collider: those on its object and on its body's object.
-std::vector<Behaviour*> Receivers(Collider* c) {
-    std::vector<Behaviour*> out;
-    std::vector<GameObject*> objects{c->gameObject()};
-    if (Rigidbody* rb = c->attachedRigidbody(); rb && rb->gameObject() != c->gameObject()) {
-        objects.push_back(rb->gameObject());
-    }
-    for (GameObject* go : objects) {
-        if (go->destroyPending() || !go->activeInHierarchy())
-            continue;
-        for (const auto& comp : go->components()) {
-            auto* beh = dynamic_cast<Behaviour*>(comp.get());
-            if (!beh || beh->destroyPending())
-                continue;
-            if (std::find(out.begin(), out.end(), beh) == out.end())
-                out.push_back(beh);
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
+void PhysicsWorld::Impl::Receivers(ColliderRecord& c, std::vector<Behaviour*>& out) {
+    out.clear();
+    ColliderRecord::ReceiverCache& cache = c.receiverCache;
+    GameObject* own = c.collider->gameObject();
+    GameObject* bodyObject = nullptr;
+    std::uint64_t bodyId = 0;
+    if (c.body && c.body->rb->gameObject() != own) {
+        bodyObject = c.body->rb->gameObject();
+        bodyId = c.body->id;
+    }
+    GameObject* const objects[2] = {own, bodyObject};
+    bool valid = cache.built && cache.bodyObject == bodyObject && cache.bodyId == bodyId;
+    std::size_t k = 0;
+    for (GameObject* go : objects) {
+        if (!go || !valid)
+            continue;
+        for (const auto& comp : go->components()) {
+            if (k == cache.seen.size() || cache.seen[k].component != comp.get() ||
+                cache.seen[k].id != comp->instanceId()) {
+                valid = false;
+                break;
+            }
+            ++k;
+        }
+    }
+    if (!valid || k != cache.seen.size()) {
+        cache.built = true;
+        cache.bodyObject = bodyObject;
+        cache.bodyId = bodyId;
+        cache.seen.clear();
+        cache.receivers.clear();
+        for (int i = 0; i < 2; ++i) {
+            if (!objects[i])
+                continue;
+            for (const auto& comp : objects[i]->components()) {
+                cache.seen.push_back({comp.get(), comp->instanceId()});
+                if (auto* beh = dynamic_cast<Behaviour*>(comp.get()))
+                    cache.receivers.push_back({beh, i});
+            }
+        }
+    }
+    bool heard[2] = {false, false};
+    for (int i = 0; i < 2; ++i) {
+        heard[i] = objects[i] && !objects[i]->destroyPending() && objects[i]->activeInHierarchy();
+    }
+    for (const ColliderRecord::ReceiverCache::Receiver& r : cache.receivers) {
+        if (heard[r.object] && !r.behaviour->destroyPending())
+            out.push_back(r.behaviour);
+    }
+}
+
 void PhysicsWorld::Impl::CollectAndDispatch() {
-    std::vector<Pair> trig;
-    std::vector<Pair> touch;
-    std::vector<Pair> keep;
+    Scratch& sc = scratch;
+    std::vector<Pair>& trig = sc.trig;
+    std::vector<Pair>& touch = sc.touch;
+    std::vector<Pair>& keep = sc.keep;
+    trig.clear();
+    touch.clear();
+    keep.clear();
     auto key = [](const ColliderRecord* x, const ColliderRecord* y) {
         return x->id < y->id ? Pair{x->id, y->id} : Pair{y->id, x->id};
     };
@@ -1061,14 +1095,23 @@ void PhysicsWorld::Impl::CollectAndDispatch() {
     sortUnique(trig);
     sortUnique(touch);
     sortUnique(keep);
-    std::vector<Pair> kept;
+    std::vector<Pair>& kept = sc.kept;
+    kept.clear();
     std::set_intersection(keep.begin(), keep.end(), contactPairs.begin(), contactPairs.end(),
                           std::back_inserter(kept));
-    std::vector<Pair> contacts;
+    std::vector<Pair>& contacts = sc.contacts;
+    contacts.clear();
     std::set_union(touch.begin(), touch.end(), kept.begin(), kept.end(),
                    std::back_inserter(contacts));
 
-    std::vector<Pair> exits, enters, stays, newContacts;
+    std::vector<Pair>& exits = sc.exits;
+    std::vector<Pair>& enters = sc.enters;
+    std::vector<Pair>& stays = sc.stays;
+    std::vector<Pair>& newContacts = sc.newContacts;
+    exits.clear();
+    enters.clear();
+    stays.clear();
+    newContacts.clear();
     std::set_difference(triggerPairs.begin(), triggerPairs.end(), trig.begin(), trig.end(),
                         std::back_inserter(exits));
     std::set_difference(trig.begin(), trig.end(), triggerPairs.begin(), triggerPairs.end(),
@@ -1077,23 +1120,25 @@ void PhysicsWorld::Impl::CollectAndDispatch() {
                           std::back_inserter(stays));
     std::set_difference(contacts.begin(), contacts.end(), contactPairs.begin(), contactPairs.end(),
                         std::back_inserter(newContacts));
-    triggerPairs = std::move(trig);
-    contactPairs = std::move(contacts);
+    triggerPairs.swap(trig);
+    contactPairs.swap(contacts);
     if (exits.empty() && enters.empty() && stays.empty() && newContacts.empty())
         return;
 
     std::vector<Event> events;
-    auto side = [this](std::uint64_t id) {
-        const ColliderRecord* c = colliders.at(id).get();
-        return Side{c->collider, c->serial};
-    };
+    events.reserve(exits.size() + enters.size() + stays.size() + newContacts.size());
     auto add = [&](Event::Type type, const std::vector<Pair>& pairs) {
         for (const Pair& p : pairs) {
             // A pair that left may name a collider that is gone; gone colliders send nothing.
-            if (!colliders.count(p.a) || !colliders.count(p.b))
+            const auto a = colliders.find(p.a);
+            const auto b = colliders.find(p.b);
+            if (a == colliders.end() || b == colliders.end())
                 continue;
-            Event e{type, side(p.a), side(p.b), {}, {}};
-            events.push_back(std::move(e));
+            events.push_back({type,
+                              {a->second->collider, a->second->serial},
+                              {b->second->collider, b->second->serial},
+                              {},
+                              {}});
         }
     };
     add(Event::Type::Exit, exits);
@@ -1158,7 +1203,13 @@ void PhysicsWorld::Impl::CollectAndDispatch() {
             const bool toA = (pass == 0) == aFirst;
             Collider* self = toA ? e.a.collider : e.b.collider;
             Collider* other = toA ? e.b.collider : e.a.collider;
-            for (Behaviour* beh : Receivers(self)) {
+            if (!alive(e.a) || !alive(e.b))
+                break;
+            // Borrowed storage: the list is read while the handlers run.
+            std::vector<Behaviour*> receivers;
+            receivers.swap(sc.receivers);
+            Receivers(*Access::Link(*self).get(), receivers);
+            for (Behaviour* beh : receivers) {
                 if (!alive(e.a) || !alive(e.b))
                     break;
                 if (beh->destroyPending())
@@ -1179,6 +1230,7 @@ void PhysicsWorld::Impl::CollectAndDispatch() {
                         break;
                 }
             }
+            sc.receivers.swap(receivers);
         }
     }
 }

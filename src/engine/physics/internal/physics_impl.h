@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/world.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
@@ -124,6 +125,25 @@ struct ColliderRecord : ObjectTag {
     bool awakeNextStep = false;
 
     bool isTrigger() const { return isTriggerBuilt; }
+
+    /// The behaviours on the collider's object and on its body's object, kept between events:
+    /// valid while those objects hold the same components (checked by pointer and instance id,
+    /// which is never reused), so an event costs no search of the components.
+    struct ReceiverCache {
+        struct Seen {
+            const Component* component = nullptr;
+            std::uint64_t id = 0;
+        };
+        struct Receiver {
+            Behaviour* behaviour = nullptr;
+            int object = 0;  // 0: the collider's object, 1: the body's
+        };
+        GameObject* bodyObject = nullptr;
+        std::uint64_t bodyId = 0;
+        bool built = false;
+        std::vector<Seen> seen;  // both objects' components, in order
+        std::vector<Receiver> receivers;
+    } receiverCache;
 };
 
 struct BodyRecord : ObjectTag {
@@ -262,6 +282,11 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Pair> triggerPairs;
     std::vector<Pair> contactPairs;
+    /// The event pass's lists, kept between steps for their storage.
+    struct Scratch {
+        std::vector<Pair> trig, touch, keep, kept, contacts, exits, enters, stays, newContacts;
+        std::vector<Behaviour*> receivers;
+    } scratch;
     /// Triggers woken for the next step (ids), to rest again after it.
     std::vector<std::uint64_t> wokenTriggers;
 
@@ -312,6 +337,9 @@ struct PhysicsWorld::Impl {
     /// Hands the joints' forces of the step just solved to their bodies.
     void CollectJointForces();
 
+    /// The behaviours that hear about the collider now (its object's and its body's object's,
+    /// active and not being destroyed), into `out`.
+    static void Receivers(physics_detail::ColliderRecord& c, std::vector<Behaviour*>& out);
     void UpdateWheels(physics_detail::BodyRecord& b, float dt);
     void WriteBack();
     /// Puts a body that settles in place to sleep once it has kept still long enough.
