@@ -259,6 +259,7 @@ void PhysicsWorld::Impl::Register(Rigidbody* rb) {
     Access::Link(*rb).set(rec.get());
     bodies.emplace(rec->id, std::move(rec));
     bodyListDirty = true;
+    orderDirty = true;
     attachmentsDirty = true;
     dirty = true;
 }
@@ -283,6 +284,7 @@ void PhysicsWorld::Impl::Unregister(Rigidbody* rb) {
     Access::Link(*rb).set(nullptr);
     bodies.erase(b->id);
     bodyListDirty = true;
+    orderDirty = true;
     attachmentsDirty = true;
     dirty = true;
 }
@@ -296,6 +298,7 @@ void PhysicsWorld::Impl::Register(Collider* c) {
     rec->wheel = c->kind() == Collider::Kind::Wheel;
     Access::Link(*c).set(rec.get());
     colliders.emplace(rec->id, std::move(rec));
+    orderDirty = true;
     attachmentsDirty = true;
     dirty = true;
 }
@@ -321,6 +324,7 @@ void PhysicsWorld::Impl::Unregister(Collider* c) {
     std::erase_if(contactPairs, involves);
     Access::Link(*c).set(nullptr);
     colliders.erase(id);
+    orderDirty = true;
     attachmentsDirty = true;
     dirty = true;
 }
@@ -368,49 +372,70 @@ static int DepthOf(const Transform* t) {
     return depth;
 }
 
+void PhysicsWorld::Impl::RefreshOrder() {
+    if (!orderDirty)
+        return;
+    orderDirty = false;
+    colliderOrder.clear();
+    for (auto& [id, c] : colliders)
+        colliderOrder.push_back(c.get());
+    bodyOrder.clear();
+    for (auto& [id, b] : bodies)
+        bodyOrder.push_back(b.get());
+}
+
 void PhysicsWorld::Impl::Sync(bool fields) {
     if (!dirty && !fields)
         return;
-    // A moved collider may have been put under another body (or out from under one).
-    for (auto& [id, c] : colliders) {
-        if (c->poseDirty && FindBody(*c->collider) != c->body)
+    RefreshOrder();
+    for (ColliderRecord* c : colliderOrder) {
+        if (!c->poseDirty)
+            continue;
+        // A moved collider may have been put under another body (or out from under one).
+        if (FindBody(*c->collider) != c->body)
             attachmentsDirty = true;
+        // A scale comes only with a move: the shape is rebuilt for a new one.
+        if (!c->wheel) {
+            const Vector3 scale = c->collider->transform()->lossyScale();
+            const Vector3& built = c->params.scale;
+            if (scale.x != built.x || scale.y != built.y || scale.z != built.z)
+                c->shapeDirty = true;
+        }
     }
-    for (auto& [id, b] : bodies) {
+    for (BodyRecord* b : bodyOrder) {
         if (b->teleport && DepthOf(b->rb->transform()) != b->depth)
             attachmentsDirty = true;
     }
     if (attachmentsDirty)
         ResolveAttachments();
-    for (auto& [id, c] : colliders) {
+    for (ColliderRecord* c : colliderOrder) {
         if (c->wheel)
             continue;
         bool rebuild = c->shapeDirty;
         if (!rebuild && fields) {
-            rebuild =
-                !(physics_detail::CurrentParams(*c->collider, c->body != nullptr) == c->params) ||
-                c->collider->isTrigger != c->isTriggerBuilt ||
-                c->collider->seesStaticSolids != c->seesStaticBuilt;
+            rebuild = physics_detail::FieldsChanged(*c->collider, c->body != nullptr, c->params) ||
+                      c->collider->isTrigger != c->isTriggerBuilt ||
+                      c->collider->seesStaticSolids != c->seesStaticBuilt;
         }
         if (rebuild)
             RebuildShape(*c);
     }
-    for (auto& [id, b] : bodies) {
+    for (BodyRecord* b : bodyOrder) {
         if (fields)
             ApplyBodyFields(*b);
         if (b->structureDirty || !b->inWorld)
             RebuildBody(*b);
     }
-    for (auto& [id, b] : bodies) {
+    for (BodyRecord* b : bodyOrder) {
         if (b->teleport)
             TeleportBody(*b);
     }
-    for (auto& [id, c] : colliders) {
+    for (ColliderRecord* c : colliderOrder) {
         if (c->poseDirty)
             SyncColliderPose(*c);
     }
     // Pose changes of solid children changed their body's compound and maybe its mass.
-    for (auto& [id, b] : bodies) {
+    for (BodyRecord* b : bodyOrder) {
         if (b->structureDirty)
             RebuildBody(*b);
     }
@@ -861,7 +886,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     fixedDt = dt;
     Sync(true);
     // Kinematic moves: the body gets there during this step (Bullet derives its velocity).
-    for (auto& [id, b] : bodies) {
+    for (BodyRecord* b : bodyOrder) {
         if (!b->hasMoveTarget)
             continue;
         b->hasMoveTarget = false;
@@ -876,11 +901,11 @@ void PhysicsWorld::Impl::Step(float dt) {
         MoveAttachedTriggers(*b);
     }
     SyncJoints();
-    for (auto& [id, b] : bodies) {
+    for (BodyRecord* b : bodyOrder) {
         if (!b->wheels.empty() && b->inWorld)
             UpdateWheels(*b, dt);
     }
-    for (auto& [id, b] : bodies) {
+    for (BodyRecord* b : bodyOrder) {
         b->linearBefore = b->body->getLinearVelocity();
         b->angularBefore = b->body->getAngularVelocity();
         if (!b->triggers.empty())
@@ -1078,13 +1103,19 @@ void PhysicsWorld::Impl::CollectAndDispatch() {
             if (!c0 || !c1 || c0 == c1)
                 continue;
             const float d = p.getDistance();
+            // The points of a manifold mostly name one pair: each list takes it once in a row.
+            auto put = [&](std::vector<Pair>& v) {
+                const Pair k = key(c0, c1);
+                if (v.empty() || !(v.back() == k))
+                    v.push_back(k);
+            };
             if (c0->isTrigger() || c1->isTrigger()) {
                 if (d <= 0.0f)
-                    trig.push_back(key(c0, c1));
+                    put(trig);
             } else if (d <= 0.0f) {
-                touch.push_back(key(c0, c1));
+                put(touch);
             } else if (d < kKeepTouchingDistance) {
-                keep.push_back(key(c0, c1));
+                put(keep);
             }
         }
     }

@@ -262,6 +262,11 @@ struct PhysicsWorld::Impl {
     std::map<std::uint64_t, std::unique_ptr<physics_detail::ColliderRecord>> colliders;
     std::map<std::uint64_t, std::unique_ptr<physics_detail::JointRecord>> joints;
     std::vector<physics_detail::BodyRecord*> writeOrder;  // by depth, then id
+    /// The records in id order (the maps' order), rebuilt after a registration.
+    std::vector<physics_detail::ColliderRecord*> colliderOrder;
+    std::vector<physics_detail::BodyRecord*> bodyOrder;
+    bool orderDirty = true;
+    void RefreshOrder();
     /// The registered bodies in their objects' creation order, rebuilt after a registration.
     std::vector<Rigidbody*> bodyList;
     bool bodyListDirty = true;
