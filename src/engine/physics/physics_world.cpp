@@ -33,6 +33,23 @@ std::vector<std::pair<const World*, PhysicsWorld*>>& Installed() {
     return list;
 }
 
+// Bullet refreshes the broadphase entries of active objects only. A resting trigger keeps its
+// refresh each step, in the world's order as before it could rest: the broadphase's tree, and
+// so the order in which it finds new pairs (and the solver takes their contacts), stays as if
+// every trigger were active.
+struct Dynamics final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* obj = m_collisionObjects[i];
+            const bool trigger =
+                (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+            if (m_forceUpdateAllAabbs || obj->isActive() || trigger)
+                updateSingleAabb(obj);
+        }
+    }
+};
+
 // Pairs of one rigid body never meet; otherwise the groups decide.
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -202,8 +219,8 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                         solver.get(), config.get());
+    dynamics =
+        std::make_unique<Dynamics>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     dynamics->setGravity(ToBt(gravity));
     // Static objects are refreshed by hand when code moves them.
     dynamics->setForceUpdateAllAabbs(false);
