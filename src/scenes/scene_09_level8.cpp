@@ -84,8 +84,11 @@ void BuildTerrain(World& world) {
 
 // A boulder: a big loose stone tagged "Stone".
 GameObject* Boulder(World& world, Transform* parent, int n, Vector3 at, float size) {
-    return LooseStone(world, "Stone" + std::to_string(n), parent, at,
-                      {size * 1.15f, size * 0.9f, size}, 23.0f * static_cast<float>(n), "Stone");
+    GameObject* boulder =
+        LooseStone(world, "Stone" + std::to_string(n), parent, at,
+                   {size * 1.15f, size * 0.9f, size}, 23.0f * static_cast<float>(n), "Stone");
+    boulder->GetComponent<Rigidbody>()->settlesInPlace = true;  // none left rocking on the road
+    return boulder;
 }
 
 void BuildBoulders(World& world, const MissionScene& m) {

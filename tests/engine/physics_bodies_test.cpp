@@ -314,6 +314,51 @@ TEST_F(PhysicsBodies, RestingBodiesSleepAndWakeUpWhenAsked) {
     EXPECT_GT(rb->transform()->position().y, 1.0f);
 }
 
+// A body that settles in place sleeps once it keeps to one pose, however its speed jitters;
+// one that gets somewhere or keeps turning stays awake. The kicks stand for contact jitter:
+// each one resets the sleep thresholds' timer, and none comes while the body sleeps.
+struct SettleCase {
+    const char* name;
+    bool settles;
+    Vector3 kick;         // velocity given every 10 steps while awake
+    Vector3 spin;         // angular velocity given at the start, gravity off
+    bool expectedAsleep;  // after 5 s
+};
+
+class PhysicsSettling : public PhysicsFixture, public ::testing::WithParamInterface<SettleCase> {};
+
+TEST_P(PhysicsSettling, OnlyAStillBodySettles) {
+    const SettleCase& c = GetParam();
+    Ground();
+    Rigidbody* rb = Box("Stone", {0.0f, 0.5f, 0.0f}, {0.5f, 1.0f, 0.5f});
+    rb->settlesInPlace = c.settles;
+    if (c.spin.sqrMagnitude() > 0.0f) {
+        rb->useGravity = false;
+        rb->angularDrag = 0.0f;
+        rb->transform()->SetPosition({0.0f, 5.0f, 0.0f});
+        Steps(1);
+        rb->SetAngularVelocity(c.spin);
+    }
+    for (int i = 0; i < 250; ++i) {
+        if (i % 10 == 0 && !rb->IsSleeping() && c.kick.sqrMagnitude() > 0.0f)
+            rb->SetVelocity(c.kick);
+        Steps(1);
+    }
+    EXPECT_EQ(rb->IsSleeping(), c.expectedAsleep);
+    if (c.expectedAsleep) {
+        EXPECT_EQ(rb->velocity(), Vector3::zero());
+        EXPECT_EQ(rb->angularVelocity(), Vector3::zero());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, PhysicsSettling,
+    ::testing::Values(SettleCase{"JitteringInPlace", true, {0.0f, 0.3f, 0.0f}, {}, true},
+                      SettleCase{"JitteringWithoutTheFlag", false, {0.0f, 0.3f, 0.0f}, {}, false},
+                      SettleCase{"NudgedAlong", true, {0.4f, 0.0f, 0.0f}, {}, false},
+                      SettleCase{"TurningInTheAir", true, {}, {0.0f, 0.5f, 0.0f}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsBodies, GravityCanBeChangedAndSwitchedOffPerBody) {
     Rigidbody* normal = Box("Normal", {0.0f, 10.0f, 0.0f});
     Rigidbody* floating = Box("Floating", {5.0f, 10.0f, 0.0f});

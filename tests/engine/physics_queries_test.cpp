@@ -216,6 +216,30 @@ TEST_F(PhysicsQueries, BoundsFollowTheCollider) {
     EXPECT_EQ(s.extents, Vector3(1.0f, 1.0f, 1.0f));
 }
 
+// A scale reaches the shape whether a query or the next step is the first to look (a query
+// takes the move; the shape must still be rebuilt for the new scale).
+TEST_F(PhysicsQueries, AParentsNewScaleReachesTheShapeThroughAQuery) {
+    GameObject* holder = Create("Holder");
+    holder->transform()->SetPosition({10.0f, 0.0f, 0.0f});
+    GameObject* stat = Create("Static", holder);
+    auto* box = stat->AddComponent<BoxCollider>();
+    Rigidbody* rb = Box("Body", {0.0f, 5.0f, 0.0f});
+    rb->useGravity = false;
+    GameObject* child = Create("Child", rb->gameObject());
+    auto* part = child->AddComponent<BoxCollider>();
+    part->center = {0.0f, 0.0f, 3.0f};
+    Steps(1);
+    holder->transform()->SetLocalScale({4.0f, 4.0f, 4.0f});
+    rb->transform()->SetLocalScale({2.0f, 2.0f, 2.0f});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.0f, 0.0f, 0.0f}, Vector3::right(), hit, 20.0f));
+    EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);
+    Steps(1);
+    EXPECT_EQ(box->bounds().extents, Vector3(2.0f, 2.0f, 2.0f));
+    EXPECT_EQ(part->bounds().center, Vector3(0.0f, 5.0f, 6.0f));
+    EXPECT_EQ(part->bounds().extents, Vector3(1.0f, 1.0f, 1.0f));
+}
+
 TEST_F(PhysicsQueries, StaticMeshIsHitAndCarriesABody) {
     GameObject* floor = Create("Floor");
     auto* mesh = floor->AddComponent<MeshCollider>();

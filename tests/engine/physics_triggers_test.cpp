@@ -226,6 +226,126 @@ TEST_F(PhysicsTriggers, AMarkerThatSeesNoStaticSolidsIsStillSeenByTheRest) {
     EXPECT_EQ(Count(log, "Mark.Enter(Wall)"), 1) << "the field reaches the world at the next step";
 }
 
+// A volume and a body that both rest are not tested against each other again (the physics
+// keeps what their last test found), so a body asleep inside a volume keeps its Stay; anything
+// that moves or appears by code is tested at the next step although the body sleeps.
+struct RestCase {
+    const char* name;
+    // Changes the scene while the body "B" (a 1 m box on the ground at the origin, inside the
+    // volume "Field") sleeps: `volume` is a 4 m volume 30 m away, `sensor` a disabled trigger
+    // child of B; `rest` runs steps until B sleeps again and clears the log.
+    std::function<void(GameObject* volume, BoxCollider* sensor, const std::function<void()>& rest)>
+        change;
+    std::vector<std::string> expected;  // the lines of the next step, Field's Stay left out
+};
+
+class PhysicsTriggersAtRest : public PhysicsFixture,
+                              public ::testing::WithParamInterface<RestCase> {};
+
+TEST_P(PhysicsTriggersAtRest, OverlapsAreKeptUntilSomethingMoves) {
+    Ground();
+    GameObject* field = Volume("Field", {0.0f, 1.0f, 0.0f}, {6.0f, 2.0f, 6.0f});
+    Listen(field);
+    Rigidbody* body = Box("B", {0.0f, 0.5f, 0.0f});
+    GameObject* volume = Volume("Vol", {0.0f, 1.0f, 30.0f}, {4.0f, 4.0f, 4.0f});
+    Listen(volume);
+    GameObject* sensorObject = Create("Sensor", body->gameObject());
+    sensorObject->transform()->SetPosition({0.0f, 1.1f, 0.0f});  // clear of the ground
+    auto* sensor = sensorObject->AddComponent<BoxCollider>();
+    sensor->isTrigger = true;
+    sensor->SetEnabled(false);
+    Listen(sensorObject);
+    const auto rest = [&] {
+        Steps(150);
+        ASSERT_TRUE(body->IsSleeping());
+        log.clear();
+    };
+    rest();
+    ASSERT_EQ(Count(log, "Field.Enter(B)"), 0) << "entered at the start";
+    Steps(3);
+    EXPECT_EQ(log, (Lines{"Field.Stay(B)", "Field.Stay(B)", "Field.Stay(B)"}))
+        << "a sleeping body inside a resting volume stays inside";
+    log.clear();
+
+    GetParam().change(volume, sensor, rest);
+    Steps(1);
+    std::erase_if(log, [](const std::string& l) { return l.find(".Stay(") != std::string::npos; });
+    EXPECT_EQ(log, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PhysicsTriggersAtRest,
+    ::testing::Values(RestCase{"VolumeMovedOntoTheBody",
+                               [](GameObject* v, BoxCollider*, const auto&) {
+                                   v->transform()->SetPosition({0.0f, 1.0f, 0.0f});
+                               },
+                               {"Vol.Enter(B)"}},
+                      RestCase{"VolumeAppearsAroundTheBody",
+                               [](GameObject* v, BoxCollider*, const auto&) {
+                                   v->SetActive(false);
+                                   v->transform()->SetPosition({0.0f, 1.0f, 0.0f});
+                                   v->SetActive(true);
+                               },
+                               {"Vol.Enter(B)"}},
+                      RestCase{"VolumeGrowsOverTheBody",
+                               [](GameObject* v, BoxCollider*, const auto&) {
+                                   v->GetComponent<BoxCollider>()->size = {4.0f, 4.0f, 62.0f};
+                               },
+                               {"Vol.Enter(B)"}},
+                      RestCase{"VolumeMovedAwayFromTheBody",
+                               [](GameObject* v, BoxCollider*, const auto& rest) {
+                                   v->transform()->SetPosition({0.0f, 1.0f, 0.0f});
+                                   rest();
+                                   v->transform()->SetPosition({0.0f, 1.0f, 30.0f});
+                               },
+                               {"Vol.Exit(B)"}},
+                      RestCase{
+                          "SensorOfTheBodyEnabled",
+                          [](GameObject*, BoxCollider* s, const auto&) { s->SetEnabled(true); },
+                          {"Field.Enter(Sensor)", "Sensor.Enter(Field)"}},
+                      RestCase{"SensorOfTheBodyMovedIntoAVolume",
+                               [](GameObject*, BoxCollider* s, const auto& rest) {
+                                   s->SetEnabled(true);
+                                   rest();
+                                   s->transform()->SetPosition({0.0f, 1.1f, 30.0f});
+                               },
+                               {"Field.Exit(Sensor)", "Sensor.Exit(Field)", "Vol.Enter(Sensor)",
+                                "Sensor.Enter(Vol)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The behaviours that hear an event are the objects' current ones: added, destroyed or
+// deactivated between steps, each is heard or not from the next step on.
+TEST_F(PhysicsTriggers, ListenersAddedOrRemovedBetweenStepsHearOrStop) {
+    GameObject* volume = Volume("Vol", Vector3::zero(), {4.0f, 4.0f, 4.0f});
+    TriggerLog* first = Listen(volume, "First");
+    Rigidbody* body = Box("B", Vector3::zero());
+    body->useGravity = false;
+    Steps(3);
+    log.clear();
+    Steps(1);
+    EXPECT_EQ(log, (Lines{"First.Stay(B)"}));
+
+    Listen(volume, "Second");
+    Listen(body->gameObject(), "Body");
+    log.clear();
+    Steps(1);
+    EXPECT_EQ(log, (Lines{"First.Stay(B)", "Second.Stay(B)", "Body.Stay(Vol)"}));
+
+    Destroy(first);
+    Steps(1);  // removed at the end of this frame
+    log.clear();
+    Steps(1);
+    EXPECT_EQ(log, (Lines{"Second.Stay(B)", "Body.Stay(Vol)"}));
+
+    GameObject* holder = Create("Holder");
+    body->transform()->SetParent(holder->transform(), true);
+    Steps(1);
+    holder->SetActive(false);  // the body's object goes out of the world with it
+    log.clear();
+    Steps(1);
+    EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
+}
+
 TEST_F(PhysicsTriggers, StaticCollidersDoNotReportEachOther) {
     GameObject* volume = Volume("Vol", Vector3::zero(), {4.0f, 4.0f, 4.0f});
     Listen(volume);

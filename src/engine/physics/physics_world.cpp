@@ -33,6 +33,23 @@ std::vector<std::pair<const World*, PhysicsWorld*>>& Installed() {
     return list;
 }
 
+// Bullet refreshes the broadphase entries of active objects only. A resting trigger keeps its
+// refresh each step, in the world's order as before it could rest: the broadphase's tree, and
+// so the order in which it finds new pairs (and the solver takes their contacts), stays as if
+// every trigger were active.
+struct Dynamics final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* obj = m_collisionObjects[i];
+            const bool trigger =
+                (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+            if (m_forceUpdateAllAabbs || obj->isActive() || trigger)
+                updateSingleAabb(obj);
+        }
+    }
+};
+
 // Pairs of one rigid body never meet; otherwise the groups decide.
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -202,8 +219,8 @@ PhysicsWorld::Impl::Impl(World& w) : world(w) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                         solver.get(), config.get());
+    dynamics =
+        std::make_unique<Dynamics>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     dynamics->setGravity(ToBt(gravity));
     // Static objects are refreshed by hand when code moves them.
     dynamics->setForceUpdateAllAabbs(false);
@@ -259,6 +276,7 @@ void PhysicsWorld::Impl::Register(Rigidbody* rb) {
     Access::Link(*rb).set(rec.get());
     bodies.emplace(rec->id, std::move(rec));
     bodyListDirty = true;
+    orderDirty = true;
     attachmentsDirty = true;
     dirty = true;
 }
@@ -283,6 +301,7 @@ void PhysicsWorld::Impl::Unregister(Rigidbody* rb) {
     Access::Link(*rb).set(nullptr);
     bodies.erase(b->id);
     bodyListDirty = true;
+    orderDirty = true;
     attachmentsDirty = true;
     dirty = true;
 }
@@ -296,6 +315,7 @@ void PhysicsWorld::Impl::Register(Collider* c) {
     rec->wheel = c->kind() == Collider::Kind::Wheel;
     Access::Link(*c).set(rec.get());
     colliders.emplace(rec->id, std::move(rec));
+    orderDirty = true;
     attachmentsDirty = true;
     dirty = true;
 }
@@ -321,6 +341,7 @@ void PhysicsWorld::Impl::Unregister(Collider* c) {
     std::erase_if(contactPairs, involves);
     Access::Link(*c).set(nullptr);
     colliders.erase(id);
+    orderDirty = true;
     attachmentsDirty = true;
     dirty = true;
 }
@@ -368,49 +389,70 @@ static int DepthOf(const Transform* t) {
     return depth;
 }
 
+void PhysicsWorld::Impl::RefreshOrder() {
+    if (!orderDirty)
+        return;
+    orderDirty = false;
+    colliderOrder.clear();
+    for (auto& [id, c] : colliders)
+        colliderOrder.push_back(c.get());
+    bodyOrder.clear();
+    for (auto& [id, b] : bodies)
+        bodyOrder.push_back(b.get());
+}
+
 void PhysicsWorld::Impl::Sync(bool fields) {
     if (!dirty && !fields)
         return;
-    // A moved collider may have been put under another body (or out from under one).
-    for (auto& [id, c] : colliders) {
-        if (c->poseDirty && FindBody(*c->collider) != c->body)
+    RefreshOrder();
+    for (ColliderRecord* c : colliderOrder) {
+        if (!c->poseDirty)
+            continue;
+        // A moved collider may have been put under another body (or out from under one).
+        if (FindBody(*c->collider) != c->body)
             attachmentsDirty = true;
+        // A scale comes only with a move: the shape is rebuilt for a new one.
+        if (!c->wheel) {
+            const Vector3 scale = c->collider->transform()->lossyScale();
+            const Vector3& built = c->params.scale;
+            if (scale.x != built.x || scale.y != built.y || scale.z != built.z)
+                c->shapeDirty = true;
+        }
     }
-    for (auto& [id, b] : bodies) {
+    for (BodyRecord* b : bodyOrder) {
         if (b->teleport && DepthOf(b->rb->transform()) != b->depth)
             attachmentsDirty = true;
     }
     if (attachmentsDirty)
         ResolveAttachments();
-    for (auto& [id, c] : colliders) {
+    for (ColliderRecord* c : colliderOrder) {
         if (c->wheel)
             continue;
         bool rebuild = c->shapeDirty;
         if (!rebuild && fields) {
-            rebuild =
-                !(physics_detail::CurrentParams(*c->collider, c->body != nullptr) == c->params) ||
-                c->collider->isTrigger != c->isTriggerBuilt ||
-                c->collider->seesStaticSolids != c->seesStaticBuilt;
+            rebuild = physics_detail::FieldsChanged(*c->collider, c->body != nullptr, c->params) ||
+                      c->collider->isTrigger != c->isTriggerBuilt ||
+                      c->collider->seesStaticSolids != c->seesStaticBuilt;
         }
         if (rebuild)
             RebuildShape(*c);
     }
-    for (auto& [id, b] : bodies) {
+    for (BodyRecord* b : bodyOrder) {
         if (fields)
             ApplyBodyFields(*b);
         if (b->structureDirty || !b->inWorld)
             RebuildBody(*b);
     }
-    for (auto& [id, b] : bodies) {
+    for (BodyRecord* b : bodyOrder) {
         if (b->teleport)
             TeleportBody(*b);
     }
-    for (auto& [id, c] : colliders) {
+    for (ColliderRecord* c : colliderOrder) {
         if (c->poseDirty)
             SyncColliderPose(*c);
     }
     // Pose changes of solid children changed their body's compound and maybe its mass.
-    for (auto& [id, b] : bodies) {
+    for (BodyRecord* b : bodyOrder) {
         if (b->structureDirty)
             RebuildBody(*b);
     }
@@ -523,7 +565,7 @@ void PhysicsWorld::Impl::PlaceCollider(ColliderRecord& c) {
     dynamics->addCollisionObject(c.object.get(), group, mask);
     c.objectInWorld = true;
     if (trigger) {
-        c.object->forceActivationState(DISABLE_DEACTIVATION);
+        WakeTrigger(c);
     } else {
         c.object->forceActivationState(ISLAND_SLEEPING);
         dynamics->updateSingleAabb(c.object.get());
@@ -537,6 +579,46 @@ void PhysicsWorld::Impl::RemoveColliderObject(ColliderRecord& c) {
     WakeTouching(c.object.get());
     dynamics->removeCollisionObject(c.object.get());
     c.objectInWorld = false;
+}
+
+// A trigger is a kinematic object, so Bullet tests it against a resting body only while the
+// trigger is active; an inactive trigger keeps the contacts of its last test, which stay true
+// while neither side moves. Bullet itself never changes a trigger's activation (kinematic
+// objects are not in islands), so this state is ours alone.
+void PhysicsWorld::Impl::WakeTrigger(ColliderRecord& c) {
+    if (!c.objectInWorld)
+        return;
+    c.object->forceActivationState(DISABLE_DEACTIVATION);
+    if (!c.awakeNextStep) {
+        c.awakeNextStep = true;
+        wokenTriggers.push_back(c.id);
+    }
+}
+
+void PhysicsWorld::Impl::SetTriggersActivity(BodyRecord& b) {
+    const bool moving = b.body->isActive();
+    for (ColliderRecord* c : b.triggers) {
+        if (!c->objectInWorld)
+            continue;
+        const bool awake = moving || c->awakeNextStep;
+        const int state = awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
+        if (c->object->getActivationState() != state)
+            c->object->forceActivationState(state);
+    }
+}
+
+void PhysicsWorld::Impl::RestWokenTriggers() {
+    for (const std::uint64_t id : wokenTriggers) {
+        auto it = colliders.find(id);
+        if (it == colliders.end())
+            continue;
+        ColliderRecord& c = *it->second;
+        c.awakeNextStep = false;
+        // A trigger of a body follows the body's state before each step.
+        if (c.objectInWorld && !c.body && c.isTriggerBuilt)
+            c.object->forceActivationState(ISLAND_SLEEPING);
+    }
+    wokenTriggers.clear();
 }
 
 // Wakes every body that has contacts with `obj` (it is about to go or to move).
@@ -795,6 +877,7 @@ void PhysicsWorld::Impl::SyncColliderPose(ColliderRecord& c) {
         if (c.objectInWorld) {
             c.object->setWorldTransform(b->ObjectPose() * local);
             dynamics->updateSingleAabb(c.object.get());
+            WakeTrigger(c);  // moved on its body, which may be at rest
         } else if (c.object) {
             c.object->setWorldTransform(b->ObjectPose() * local);
         }
@@ -806,7 +889,9 @@ void PhysicsWorld::Impl::SyncColliderPose(ColliderRecord& c) {
         if (c.objectInWorld && moved) {
             WakeTouching(c.object.get());
             dynamics->updateSingleAabb(c.object.get());
-            if (!c.isTriggerBuilt)
+            if (c.isTriggerBuilt)
+                WakeTrigger(c);
+            else
                 WakeInside(c.object.get());
         }
     }
@@ -818,7 +903,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     fixedDt = dt;
     Sync(true);
     // Kinematic moves: the body gets there during this step (Bullet derives its velocity).
-    for (auto& [id, b] : bodies) {
+    for (BodyRecord* b : bodyOrder) {
         if (!b->hasMoveTarget)
             continue;
         b->hasMoveTarget = false;
@@ -833,16 +918,19 @@ void PhysicsWorld::Impl::Step(float dt) {
         MoveAttachedTriggers(*b);
     }
     SyncJoints();
-    for (auto& [id, b] : bodies) {
+    for (BodyRecord* b : bodyOrder) {
         if (!b->wheels.empty() && b->inWorld)
             UpdateWheels(*b, dt);
     }
-    for (auto& [id, b] : bodies) {
+    for (BodyRecord* b : bodyOrder) {
         b->linearBefore = b->body->getLinearVelocity();
         b->angularBefore = b->body->getAngularVelocity();
+        if (!b->triggers.empty())
+            SetTriggersActivity(*b);
     }
     dynamics->stepSimulation(dt, 0, dt);
     ++steps;
+    RestWokenTriggers();
     CollectJointForces();
     WriteBack();
     CollectAndDispatch();
@@ -861,7 +949,33 @@ void PhysicsWorld::Impl::WriteBack() {
                                                  FromBt(pose.getRotation()));
         dynamics->updateSingleAabb(b->body.get());
         MoveAttachedTriggers(*b);
+        if (b->rb->settlesInPlace && !b->builtKinematic)
+            Settle(*b);
     }
+}
+
+void PhysicsWorld::Impl::Settle(BodyRecord& b) {
+    constexpr float kStillDistance = 0.02f;
+    constexpr float kStillAngle = 3.0f * 3.14159265f / 180.0f;
+    constexpr float kStillSeconds = 2.5f;
+    const btTransform& pose = b.body->getWorldTransform();
+    const bool fresh = b.restSeen != steps - 1;  // asleep or not settling since
+    b.restSeen = steps;
+    const bool moved =
+        fresh ||
+        pose.getOrigin().distance2(b.restAnchor.getOrigin()) > kStillDistance * kStillDistance ||
+        std::fabs(pose.getRotation().angleShortestPath(b.restAnchor.getRotation())) > kStillAngle;
+    if (moved) {
+        b.restAnchor = pose;
+        b.restSince = steps;
+        return;
+    }
+    if (static_cast<float>(steps - b.restSince) * fixedDt < kStillSeconds)
+        return;
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.body->setActivationState(ISLAND_SLEEPING);
+    b.restSeen = -1;
 }
 
 ColliderRecord* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* obj, int childIndex) const {
@@ -931,33 +1045,67 @@ Collision MakeCollision(const ColliderRecord* other) {
     return col;
 }
 
-// The behaviours that hear about a collider: those on its object and on its body's object.
-std::vector<Behaviour*> Receivers(Collider* c) {
-    std::vector<Behaviour*> out;
-    std::vector<GameObject*> objects{c->gameObject()};
-    if (Rigidbody* rb = c->attachedRigidbody(); rb && rb->gameObject() != c->gameObject()) {
-        objects.push_back(rb->gameObject());
-    }
-    for (GameObject* go : objects) {
-        if (go->destroyPending() || !go->activeInHierarchy())
-            continue;
-        for (const auto& comp : go->components()) {
-            auto* beh = dynamic_cast<Behaviour*>(comp.get());
-            if (!beh || beh->destroyPending())
-                continue;
-            if (std::find(out.begin(), out.end(), beh) == out.end())
-                out.push_back(beh);
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
+void PhysicsWorld::Impl::Receivers(ColliderRecord& c, std::vector<Behaviour*>& out) {
+    out.clear();
+    ColliderRecord::ReceiverCache& cache = c.receiverCache;
+    GameObject* own = c.collider->gameObject();
+    GameObject* bodyObject = nullptr;
+    std::uint64_t bodyId = 0;
+    if (c.body && c.body->rb->gameObject() != own) {
+        bodyObject = c.body->rb->gameObject();
+        bodyId = c.body->id;
+    }
+    GameObject* const objects[2] = {own, bodyObject};
+    bool valid = cache.built && cache.bodyObject == bodyObject && cache.bodyId == bodyId;
+    std::size_t k = 0;
+    for (GameObject* go : objects) {
+        if (!go || !valid)
+            continue;
+        for (const auto& comp : go->components()) {
+            if (k == cache.seen.size() || cache.seen[k].component != comp.get() ||
+                cache.seen[k].id != comp->instanceId()) {
+                valid = false;
+                break;
+            }
+            ++k;
+        }
+    }
+    if (!valid || k != cache.seen.size()) {
+        cache.built = true;
+        cache.bodyObject = bodyObject;
+        cache.bodyId = bodyId;
+        cache.seen.clear();
+        cache.receivers.clear();
+        for (int i = 0; i < 2; ++i) {
+            if (!objects[i])
+                continue;
+            for (const auto& comp : objects[i]->components()) {
+                cache.seen.push_back({comp.get(), comp->instanceId()});
+                if (auto* beh = dynamic_cast<Behaviour*>(comp.get()))
+                    cache.receivers.push_back({beh, i});
+            }
+        }
+    }
+    bool heard[2] = {false, false};
+    for (int i = 0; i < 2; ++i) {
+        heard[i] = objects[i] && !objects[i]->destroyPending() && objects[i]->activeInHierarchy();
+    }
+    for (const ColliderRecord::ReceiverCache::Receiver& r : cache.receivers) {
+        if (heard[r.object] && !r.behaviour->destroyPending())
+            out.push_back(r.behaviour);
+    }
+}
+
 void PhysicsWorld::Impl::CollectAndDispatch() {
-    std::vector<Pair> trig;
-    std::vector<Pair> touch;
-    std::vector<Pair> keep;
+    Scratch& sc = scratch;
+    std::vector<Pair>& trig = sc.trig;
+    std::vector<Pair>& touch = sc.touch;
+    std::vector<Pair>& keep = sc.keep;
+    trig.clear();
+    touch.clear();
+    keep.clear();
     auto key = [](const ColliderRecord* x, const ColliderRecord* y) {
         return x->id < y->id ? Pair{x->id, y->id} : Pair{y->id, x->id};
     };
@@ -972,13 +1120,19 @@ void PhysicsWorld::Impl::CollectAndDispatch() {
             if (!c0 || !c1 || c0 == c1)
                 continue;
             const float d = p.getDistance();
+            // The points of a manifold mostly name one pair: each list takes it once in a row.
+            auto put = [&](std::vector<Pair>& v) {
+                const Pair k = key(c0, c1);
+                if (v.empty() || !(v.back() == k))
+                    v.push_back(k);
+            };
             if (c0->isTrigger() || c1->isTrigger()) {
                 if (d <= 0.0f)
-                    trig.push_back(key(c0, c1));
+                    put(trig);
             } else if (d <= 0.0f) {
-                touch.push_back(key(c0, c1));
+                put(touch);
             } else if (d < kKeepTouchingDistance) {
-                keep.push_back(key(c0, c1));
+                put(keep);
             }
         }
     }
@@ -989,14 +1143,23 @@ void PhysicsWorld::Impl::CollectAndDispatch() {
     sortUnique(trig);
     sortUnique(touch);
     sortUnique(keep);
-    std::vector<Pair> kept;
+    std::vector<Pair>& kept = sc.kept;
+    kept.clear();
     std::set_intersection(keep.begin(), keep.end(), contactPairs.begin(), contactPairs.end(),
                           std::back_inserter(kept));
-    std::vector<Pair> contacts;
+    std::vector<Pair>& contacts = sc.contacts;
+    contacts.clear();
     std::set_union(touch.begin(), touch.end(), kept.begin(), kept.end(),
                    std::back_inserter(contacts));
 
-    std::vector<Pair> exits, enters, stays, newContacts;
+    std::vector<Pair>& exits = sc.exits;
+    std::vector<Pair>& enters = sc.enters;
+    std::vector<Pair>& stays = sc.stays;
+    std::vector<Pair>& newContacts = sc.newContacts;
+    exits.clear();
+    enters.clear();
+    stays.clear();
+    newContacts.clear();
     std::set_difference(triggerPairs.begin(), triggerPairs.end(), trig.begin(), trig.end(),
                         std::back_inserter(exits));
     std::set_difference(trig.begin(), trig.end(), triggerPairs.begin(), triggerPairs.end(),
@@ -1005,23 +1168,25 @@ void PhysicsWorld::Impl::CollectAndDispatch() {
                           std::back_inserter(stays));
     std::set_difference(contacts.begin(), contacts.end(), contactPairs.begin(), contactPairs.end(),
                         std::back_inserter(newContacts));
-    triggerPairs = std::move(trig);
-    contactPairs = std::move(contacts);
+    triggerPairs.swap(trig);
+    contactPairs.swap(contacts);
     if (exits.empty() && enters.empty() && stays.empty() && newContacts.empty())
         return;
 
     std::vector<Event> events;
-    auto side = [this](std::uint64_t id) {
-        const ColliderRecord* c = colliders.at(id).get();
-        return Side{c->collider, c->serial};
-    };
+    events.reserve(exits.size() + enters.size() + stays.size() + newContacts.size());
     auto add = [&](Event::Type type, const std::vector<Pair>& pairs) {
         for (const Pair& p : pairs) {
             // A pair that left may name a collider that is gone; gone colliders send nothing.
-            if (!colliders.count(p.a) || !colliders.count(p.b))
+            const auto a = colliders.find(p.a);
+            const auto b = colliders.find(p.b);
+            if (a == colliders.end() || b == colliders.end())
                 continue;
-            Event e{type, side(p.a), side(p.b), {}, {}};
-            events.push_back(std::move(e));
+            events.push_back({type,
+                              {a->second->collider, a->second->serial},
+                              {b->second->collider, b->second->serial},
+                              {},
+                              {}});
         }
     };
     add(Event::Type::Exit, exits);
@@ -1086,7 +1251,13 @@ void PhysicsWorld::Impl::CollectAndDispatch() {
             const bool toA = (pass == 0) == aFirst;
             Collider* self = toA ? e.a.collider : e.b.collider;
             Collider* other = toA ? e.b.collider : e.a.collider;
-            for (Behaviour* beh : Receivers(self)) {
+            if (!alive(e.a) || !alive(e.b))
+                break;
+            // Borrowed storage: the list is read while the handlers run.
+            std::vector<Behaviour*> receivers;
+            receivers.swap(sc.receivers);
+            Receivers(*Access::Link(*self).get(), receivers);
+            for (Behaviour* beh : receivers) {
                 if (!alive(e.a) || !alive(e.b))
                     break;
                 if (beh->destroyPending())
@@ -1107,6 +1278,7 @@ void PhysicsWorld::Impl::CollectAndDispatch() {
                         break;
                 }
             }
+            sc.receivers.swap(receivers);
         }
     }
 }

@@ -19,7 +19,9 @@
 ///      not bounding boxes), one entry per pair of colliders, and compared with the last step:
 ///      OnTriggerExit, then OnTriggerEnter, then OnTriggerStay, then OnCollisionEnter (at the
 ///      first contact of two solid colliders), each list in the order of the colliders'
-///      instance ids.
+///      instance ids. A trigger and a body that both rest (asleep, not moved by code) are not
+///      tested again: their last test's overlaps stand, so a sleeping body inside a volume keeps
+///      its Stay at no cost.
 ///
 /// A trigger event goes to the behaviours on the trigger's object and on the object of the
 /// rigid body it belongs to, with the other collider as argument; and the same way to the other

@@ -35,6 +35,7 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       angularDrag(o.angularDrag),
       useGravity(o.useGravity),
       constraints(o.constraints),
+      settlesInPlace(o.settlesInPlace),
       kinematic_(o.kinematic_),
       customCenterOfMass_(o.customCenterOfMass_),
       centerOfMass_(o.centerOfMass_) {}
@@ -280,6 +281,7 @@ void Rigidbody::Reflect(Reflector& r) {
     r.field("angularDrag", angularDrag);
     r.field("useGravity", useGravity);
     r.field("constraints", constraints);
+    r.field("settlesInPlace", settlesInPlace);
     r.field("isKinematic", kinematic_);
 }
 

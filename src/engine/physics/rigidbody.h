@@ -78,6 +78,11 @@ public:
     /// the velocity on the frozen axes; lifting the flags lets the body move again at the next
     /// step (it is woken up).
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    /// For a loose object lying about (a stone on the ground): put to sleep once it has stayed
+    /// within 2 cm and 3° of one pose for 2.5 s, even if contact jitter (a box rocking on the
+    /// edge between two ground triangles) keeps its speed above the sleep thresholds. Off: only
+    /// the thresholds (0.1 m/s, 0.1 rad/s for 2 s) send it to sleep.
+    bool settlesInPlace = false;
 
     /// A kinematic body is moved only by code and pushes dynamic bodies without being pushed.
     /// Switching takes the body out of the world, changes its flags and mass and puts it back;

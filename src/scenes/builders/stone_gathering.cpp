@@ -134,9 +134,13 @@ StoneGathering BuildStoneGathering(World& world, const MissionScene& m,
             const Vector2 p = lane.from + along * t + across * side;
             ++n;
             const float s = 0.34f + 0.04f * static_cast<float>((n * 7) % 4);
-            LooseStone(world, "stone" + std::to_string(n), g.rocks->transform(),
-                       ground(p.x, p.y) + Vector3(0, 0.02f, 0), {s * 1.25f, s, s * 1.1f},
-                       static_cast<float>((n * 53) % 180), "stone");
+            GameObject* stone =
+                LooseStone(world, "stone" + std::to_string(n), g.rocks->transform(),
+                           ground(p.x, p.y) + Vector3(0, 0.02f, 0), {s * 1.25f, s, s * 1.1f},
+                           static_cast<float>((n * 53) % 180), "stone");
+            // A stone left rocking on the ground goes to sleep (75 of them awake cost most of
+            // the frame).
+            stone->GetComponent<Rigidbody>()->settlesInPlace = true;
         }
         const std::string name = "Lane" + std::to_string(k + 1);
         const Vector2 before = lane.from - along.normalized() * 5.0f;

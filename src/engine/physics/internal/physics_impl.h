@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/world.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
@@ -119,8 +120,30 @@ struct ColliderRecord : ObjectTag {
     btTransform localToBody = btTransform::getIdentity();
     bool poseDirty = true;
     bool shapeDirty = true;
+    /// A trigger placed or moved: its overlaps are tested at the next step even if nothing it
+    /// could meet moves (otherwise a trigger rests while its body, or it, stays still).
+    bool awakeNextStep = false;
 
     bool isTrigger() const { return isTriggerBuilt; }
+
+    /// The behaviours on the collider's object and on its body's object, kept between events:
+    /// valid while those objects hold the same components (checked by pointer and instance id,
+    /// which is never reused), so an event costs no search of the components.
+    struct ReceiverCache {
+        struct Seen {
+            const Component* component = nullptr;
+            std::uint64_t id = 0;
+        };
+        struct Receiver {
+            Behaviour* behaviour = nullptr;
+            int object = 0;  // 0: the collider's object, 1: the body's
+        };
+        GameObject* bodyObject = nullptr;
+        std::uint64_t bodyId = 0;
+        bool built = false;
+        std::vector<Seen> seen;  // both objects' components, in order
+        std::vector<Receiver> receivers;
+    } receiverCache;
 };
 
 struct BodyRecord : ObjectTag {
@@ -157,6 +180,12 @@ struct BodyRecord : ObjectTag {
     /// step; the wheels count on them for this one.
     btVector3 jointForce{0, 0, 0};
     btVector3 jointTorque{0, 0, 0};
+
+    /// Settling in place: the pose the body has kept close to since step `restSince`, seen
+    /// awake up to step `restSeen`.
+    btTransform restAnchor = btTransform::getIdentity();
+    std::int64_t restSince = -1;
+    std::int64_t restSeen = -1;
 
     // Velocities before the last step: a new contact's relative velocity is the one it hit with.
     btVector3 linearBefore{0, 0, 0};
@@ -233,6 +262,11 @@ struct PhysicsWorld::Impl {
     std::map<std::uint64_t, std::unique_ptr<physics_detail::ColliderRecord>> colliders;
     std::map<std::uint64_t, std::unique_ptr<physics_detail::JointRecord>> joints;
     std::vector<physics_detail::BodyRecord*> writeOrder;  // by depth, then id
+    /// The records in id order (the maps' order), rebuilt after a registration.
+    std::vector<physics_detail::ColliderRecord*> colliderOrder;
+    std::vector<physics_detail::BodyRecord*> bodyOrder;
+    bool orderDirty = true;
+    void RefreshOrder();
     /// The registered bodies in their objects' creation order, rebuilt after a registration.
     std::vector<Rigidbody*> bodyList;
     bool bodyListDirty = true;
@@ -253,6 +287,13 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Pair> triggerPairs;
     std::vector<Pair> contactPairs;
+    /// The event pass's lists, kept between steps for their storage.
+    struct Scratch {
+        std::vector<Pair> trig, touch, keep, kept, contacts, exits, enters, stays, newContacts;
+        std::vector<Behaviour*> receivers;
+    } scratch;
+    /// Triggers woken for the next step (ids), to rest again after it.
+    std::vector<std::uint64_t> wokenTriggers;
 
     // Registration, called by the components.
     void Register(Rigidbody* rb);
@@ -283,6 +324,13 @@ struct PhysicsWorld::Impl {
     void RemoveBodyFromWorld(physics_detail::BodyRecord& b);
     void AddBodyToWorld(physics_detail::BodyRecord& b);
     void WakeTouching(btCollisionObject* obj);
+    /// Has the trigger's overlaps tested at the next step.
+    void WakeTrigger(physics_detail::ColliderRecord& c);
+    /// Triggers of a body test overlaps while the body is awake (a resting body and a resting
+    /// trigger keep the overlaps of their last test).
+    void SetTriggersActivity(physics_detail::BodyRecord& b);
+    /// After a step: the triggers woken for it rest again.
+    void RestWokenTriggers();
     void WakeInside(const btCollisionObject* obj);
     void UpdateWriteOrder();
 
@@ -294,8 +342,13 @@ struct PhysicsWorld::Impl {
     /// Hands the joints' forces of the step just solved to their bodies.
     void CollectJointForces();
 
+    /// The behaviours that hear about the collider now (its object's and its body's object's,
+    /// active and not being destroyed), into `out`.
+    static void Receivers(physics_detail::ColliderRecord& c, std::vector<Behaviour*>& out);
     void UpdateWheels(physics_detail::BodyRecord& b, float dt);
     void WriteBack();
+    /// Puts a body that settles in place to sleep once it has kept still long enough.
+    void Settle(physics_detail::BodyRecord& b);
     void CollectAndDispatch();
 
     physics_detail::ColliderRecord* ColliderOf(const btCollisionObject* obj, int childIndex) const;

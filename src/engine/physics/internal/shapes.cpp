@@ -34,11 +34,13 @@ std::string NameOf(const Collider& c) {
 
 }  // namespace
 
-ShapeParams CurrentParams(const Collider& collider, bool underBody) {
+namespace {
+
+ShapeParams ParamsAtScale(const Collider& collider, bool underBody, Vector3 scale) {
     ShapeParams p;
     p.kind = collider.kind();
     p.center = collider.center;
-    p.scale = collider.transform()->lossyScale();
+    p.scale = scale;
     p.dataVersion = collider.dataVersion();
     switch (p.kind) {
         case Collider::Kind::Box:
@@ -60,6 +62,16 @@ ShapeParams CurrentParams(const Collider& collider, bool underBody) {
             break;
     }
     return p;
+}
+
+}  // namespace
+
+ShapeParams CurrentParams(const Collider& collider, bool underBody) {
+    return ParamsAtScale(collider, underBody, collider.transform()->lossyScale());
+}
+
+bool FieldsChanged(const Collider& collider, bool underBody, const ShapeParams& built) {
+    return !(ParamsAtScale(collider, underBody, built.scale) == built);
 }
 
 void BuildShape(ColliderRecord& c, bool underBody) {

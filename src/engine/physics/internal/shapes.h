@@ -10,6 +10,10 @@ namespace kestrel::physics_detail {
 /// The parameters a collider's shape would be built from now.
 ShapeParams CurrentParams(const Collider& collider, bool underBody);
 
+/// Whether the collider's fields (not its scale, which changes only with a move) differ from
+/// those its shape was built from.
+bool FieldsChanged(const Collider& collider, bool underBody, const ShapeParams& built);
+
 /// Builds `c.shape` (and its mesh or height data) from its collider; no shape for wheels and
 /// for empty meshes or height fields. Sets params, shapeOffset and volume.
 void BuildShape(ColliderRecord& c, bool underBody);
