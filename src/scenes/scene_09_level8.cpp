@@ -127,13 +127,14 @@ void BuildBoulders(World& world, const MissionScene& m) {
 
 void BuildRavine(World& world) {
     // The ravine floor counts the boulders pushed over the edge and catches a falling
-    // bulldozer.
+    // bulldozer. Both reach back to the foot of the drop (it ends 4.5 m past the edge), so a
+    // boulder that comes to rest against the slope still counts.
     GameObject* pit = terrain::TriggerVolume(
-        world, "RavineFloor", {kEdgeX + 22.0f, kRavineFloor + 2.5f, 40.0f}, {30.0f, 7.0f, 180.0f});
+        world, "RavineFloor", {kEdgeX + 19.5f, kRavineFloor + 2.5f, 40.0f}, {35.0f, 7.0f, 180.0f});
     pit->AddComponent<StoneDropping>();
     GameObject* fall =
         terrain::TriggerVolume(world, "RavineFallZone",
-                               {kEdgeX + 22.0f, kRavineFloor + 3.0f, 40.0f}, {30.0f, 8.0f, 180.0f});
+                               {kEdgeX + 19.5f, kRavineFloor + 3.0f, 40.0f}, {35.0f, 8.0f, 180.0f});
     fall->AddComponent<VehicleDrop>();
     models::Pivot(world, "FallPoint", nullptr, {kEdgeX + 14.0f, kRavineFloor, 30.0f});
 }
