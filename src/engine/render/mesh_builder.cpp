@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "engine/math/mathf.h"
 
@@ -263,28 +266,87 @@ float Heightfield::HeightAt(float x, float z) const {
 }
 
 Mesh Terrain(const Heightfield& field, float uvTiling) {
+    // One pass over the samples and one over the cells, into arrays sized up front: the same
+    // vertices, normals, uvs and triangle order as a Grid of (res - 1)² cells lifted to the
+    // heights and oriented by OrientTriangles.
     const int res = std::max(field.resolution, 2);
-    Mesh m;
-    Grid(m, 0.0f, 0.0f, field.size.x, field.size.z, res - 1, res - 1,
-         [res, uvTiling](int ix, int iz, float, float) {
-             return Vector2(uvTiling * static_cast<float>(ix) / static_cast<float>(res - 1),
-                            uvTiling * static_cast<float>(iz) / static_cast<float>(res - 1));
-         });
-    const float dx = field.size.x / static_cast<float>(res - 1);
-    const float dz = field.size.z / static_cast<float>(res - 1);
-    for (int iz = 0; iz < res; ++iz) {
-        for (int ix = 0; ix < res; ++ix) {
-            const auto i = static_cast<std::size_t>(iz * res + ix);
-            m.vertices[i].y = field.SampleHeight(ix, iz);
-            // Central differences (one-sided at the edges).
-            const float hx = field.SampleHeight(ix + 1, iz) - field.SampleHeight(ix - 1, iz);
-            const float hz = field.SampleHeight(ix, iz + 1) - field.SampleHeight(ix, iz - 1);
-            const float sx = (ix == 0 || ix == res - 1) ? 1.0f : 2.0f;
-            const float sz = (iz == 0 || iz == res - 1) ? 1.0f : 2.0f;
-            m.normals[i] = Vector3(-hx / (sx * dx), 1.0f, -hz / (sz * dz)).normalized();
+    const int cells = res - 1;
+    const auto row = static_cast<std::size_t>(res);
+    const std::size_t count = row * row;
+
+    // Heights in world units, as SampleHeight reads them.
+    std::vector<float> h(count);
+    if (field.resolution == res && field.heights.size() >= count) {
+        const float* src = field.heights.data();
+        const float scale = field.size.y;
+        for (std::size_t i = 0; i < count; ++i)
+            h[i] = src[i] * scale;
+    } else {
+        for (int iz = 0; iz < res; ++iz) {
+            for (int ix = 0; ix < res; ++ix)
+                h[static_cast<std::size_t>(iz) * row + static_cast<std::size_t>(ix)] =
+                    field.SampleHeight(ix, iz);
         }
     }
-    return Finish(std::move(m), "Terrain");
+    // The grid's x and z of each column and row, their uvs, and the central differences'
+    // spans (one-sided at the edges).
+    std::vector<float> xs(row), zs(row), us(row), spanX(row), spanZ(row);
+    const float dx = field.size.x / static_cast<float>(cells);
+    const float dz = field.size.z / static_cast<float>(cells);
+    for (std::size_t i = 0; i < row; ++i) {
+        const auto f = static_cast<float>(i);
+        xs[i] = 0.0f + field.size.x * f / static_cast<float>(cells);
+        zs[i] = 0.0f + field.size.z * f / static_cast<float>(cells);
+        us[i] = uvTiling * f / static_cast<float>(cells);
+        const bool edge = i == 0 || i == row - 1;
+        spanX[i] = (edge ? 1.0f : 2.0f) * dx;
+        spanZ[i] = (edge ? 1.0f : 2.0f) * dz;
+    }
+
+    Mesh m;
+    m.vertices.resize(count);
+    m.normals.resize(count);
+    m.uv.resize(count);
+    Vector3* p = m.vertices.data();
+    Vector3* n = m.normals.data();
+    Vector2* uv = m.uv.data();
+    for (std::size_t iz = 0; iz < row; ++iz) {
+        const float* at = h.data() + iz * row;
+        const float* below = h.data() + (iz == 0 ? 0 : iz - 1) * row;
+        const float* above = h.data() + (iz == row - 1 ? iz : iz + 1) * row;
+        const float z = zs[iz], v = us[iz], sz = spanZ[iz];
+        for (std::size_t ix = 0; ix < row; ++ix) {
+            const std::size_t i = iz * row + ix;
+            p[i] = {xs[ix], at[ix], z};
+            uv[i] = {us[ix], v};
+            const float hx = at[ix == row - 1 ? ix : ix + 1] - at[ix == 0 ? 0 : ix - 1];
+            const float hz = above[ix] - below[ix];
+            n[i] = Vector3(-hx / spanX[ix], 1.0f, -hz / sz).normalized();
+        }
+    }
+
+    // Two triangles a cell, each turned to face the way its vertex normals point.
+    m.triangles.resize(static_cast<std::size_t>(cells) * static_cast<std::size_t>(cells) * 6);
+    int* out = m.triangles.data();
+    auto emit = [&](int a, int b, int c) {
+        const Vector3 face = Vector3::Cross(p[b] - p[a], p[c] - p[a]);
+        if (Vector3::Dot(face, n[a] + n[b] + n[c]) < 0.0f)
+            std::swap(b, c);
+        out[0] = a;
+        out[1] = b;
+        out[2] = c;
+        out += 3;
+    };
+    for (int iz = 0; iz < cells; ++iz) {
+        for (int ix = 0; ix < cells; ++ix) {
+            const int v = iz * res + ix;
+            emit(v, v + res, v + res + 1);
+            emit(v, v + res + 1, v + 1);
+        }
+    }
+    m.name = "Terrain";
+    m.RecalculateBounds();
+    return m;
 }
 
 Mesh WaterSurface(float width, float depth, int subdivisions, float uvScale) {
