@@ -265,38 +265,27 @@ float Heightfield::HeightAt(float x, float z) const {
                                 Mathf::LerpUnclamped(h01, h11, tx), tz);
 }
 
-Mesh Terrain(const Heightfield& field, float uvTiling) {
+namespace {
+
+// The terrain surface of `res` × `res` heights in world units, `at(i)` being sample i.
+template <class HeightOf>
+Mesh TerrainOf(int res, Vector3 size, float uvTiling, HeightOf at) {
     // One pass over the samples and one over the cells, into arrays sized up front: the same
     // vertices, normals, uvs and triangle order as a Grid of (res - 1)² cells lifted to the
     // heights and oriented by OrientTriangles.
-    const int res = std::max(field.resolution, 2);
     const int cells = res - 1;
     const auto row = static_cast<std::size_t>(res);
     const std::size_t count = row * row;
 
-    // Heights in world units, as SampleHeight reads them.
-    std::vector<float> h(count);
-    if (field.resolution == res && field.heights.size() >= count) {
-        const float* src = field.heights.data();
-        const float scale = field.size.y;
-        for (std::size_t i = 0; i < count; ++i)
-            h[i] = src[i] * scale;
-    } else {
-        for (int iz = 0; iz < res; ++iz) {
-            for (int ix = 0; ix < res; ++ix)
-                h[static_cast<std::size_t>(iz) * row + static_cast<std::size_t>(ix)] =
-                    field.SampleHeight(ix, iz);
-        }
-    }
     // The grid's x and z of each column and row, their uvs, and the central differences'
     // spans (one-sided at the edges).
     std::vector<float> xs(row), zs(row), us(row), spanX(row), spanZ(row);
-    const float dx = field.size.x / static_cast<float>(cells);
-    const float dz = field.size.z / static_cast<float>(cells);
+    const float dx = size.x / static_cast<float>(cells);
+    const float dz = size.z / static_cast<float>(cells);
     for (std::size_t i = 0; i < row; ++i) {
         const auto f = static_cast<float>(i);
-        xs[i] = 0.0f + field.size.x * f / static_cast<float>(cells);
-        zs[i] = 0.0f + field.size.z * f / static_cast<float>(cells);
+        xs[i] = 0.0f + size.x * f / static_cast<float>(cells);
+        zs[i] = 0.0f + size.z * f / static_cast<float>(cells);
         us[i] = uvTiling * f / static_cast<float>(cells);
         const bool edge = i == 0 || i == row - 1;
         spanX[i] = (edge ? 1.0f : 2.0f) * dx;
@@ -311,16 +300,17 @@ Mesh Terrain(const Heightfield& field, float uvTiling) {
     Vector3* n = m.normals.data();
     Vector2* uv = m.uv.data();
     for (std::size_t iz = 0; iz < row; ++iz) {
-        const float* at = h.data() + iz * row;
-        const float* below = h.data() + (iz == 0 ? 0 : iz - 1) * row;
-        const float* above = h.data() + (iz == row - 1 ? iz : iz + 1) * row;
+        const std::size_t here = iz * row;
+        const std::size_t below = (iz == 0 ? 0 : iz - 1) * row;
+        const std::size_t above = (iz == row - 1 ? iz : iz + 1) * row;
         const float z = zs[iz], v = us[iz], sz = spanZ[iz];
         for (std::size_t ix = 0; ix < row; ++ix) {
-            const std::size_t i = iz * row + ix;
-            p[i] = {xs[ix], at[ix], z};
+            const std::size_t i = here + ix;
+            p[i] = {xs[ix], at(i), z};
             uv[i] = {us[ix], v};
-            const float hx = at[ix == row - 1 ? ix : ix + 1] - at[ix == 0 ? 0 : ix - 1];
-            const float hz = above[ix] - below[ix];
+            const float hx =
+                at(here + (ix == row - 1 ? ix : ix + 1)) - at(here + (ix == 0 ? 0 : ix - 1));
+            const float hz = at(above + ix) - at(below + ix);
             n[i] = Vector3(-hx / spanX[ix], 1.0f, -hz / sz).normalized();
         }
     }
@@ -347,6 +337,29 @@ Mesh Terrain(const Heightfield& field, float uvTiling) {
     m.name = "Terrain";
     m.RecalculateBounds();
     return m;
+}
+
+}  // namespace
+
+Mesh Terrain(const Heightfield& field, float uvTiling) {
+    const int res = std::max(field.resolution, 2);
+    const std::size_t count = static_cast<std::size_t>(res) * static_cast<std::size_t>(res);
+    if (field.resolution == res && field.heights.size() >= count)
+        return TerrainSamples(res, field.size, field.heights.data(), uvTiling);
+    // Short data or a resolution under 2: as SampleHeight reads it.
+    std::vector<float> h(count);
+    for (int iz = 0; iz < res; ++iz) {
+        for (int ix = 0; ix < res; ++ix)
+            h[static_cast<std::size_t>(iz) * static_cast<std::size_t>(res) +
+              static_cast<std::size_t>(ix)] = field.SampleHeight(ix, iz);
+    }
+    return TerrainOf(res, field.size, uvTiling, [&h](std::size_t i) { return h[i]; });
+}
+
+Mesh TerrainSamples(int resolution, Vector3 size, const float* heights, float uvTiling) {
+    const float scale = size.y;
+    return TerrainOf(std::max(resolution, 2), size, uvTiling,
+                     [heights, scale](std::size_t i) { return heights[i] * scale; });
 }
 
 Mesh WaterSurface(float width, float depth, int subdivisions, float uvScale) {

@@ -259,11 +259,7 @@ GameObject* BuildField(World& world, const FieldSpec& spec) {
     const std::vector<float>& samples = SamplesOf(spec);
     const std::string meshName = spec.name + "_surface";
     MeshLibrary::GetOrCreate(meshName, [&] {
-        MeshBuilder::Heightfield field;
-        field.resolution = res;
-        field.size = spec.size;
-        field.heights = samples;
-        Mesh mesh = MeshBuilder::Terrain(field, 1.0f);
+        Mesh mesh = MeshBuilder::TerrainSamples(res, spec.size, samples.data(), 1.0f);
         mesh.colors.resize(mesh.vertices.size());
         mesh.weights.resize(mesh.vertices.size());
         for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
