@@ -4,6 +4,10 @@
 //
 // The "first" variants run once in a fresh process, building every mesh, texture and terrain
 // the scene needs; the others show a load of a scene that was loaded before.
+//
+// --mission-table prints the table of every mission scene (scripts/bench_table.sh);
+// --load-table [REPEATS [BUILD_INDEX]] only its load columns, quick enough to run many times
+// side by side with another build (and to count one load alone under callgrind, see TimedLoad).
 
 #include <benchmark/benchmark.h>
 
