@@ -113,15 +113,8 @@ struct FieldSampler {
     };
     std::vector<Field> fields;
 
-    /// Every field of the world (as GetComponent finds them: a collider being destroyed is
-    /// left out).
-    explicit FieldSampler(const World& world)
-        : FieldSampler(world, -std::numeric_limits<float>::infinity(),
-                       -std::numeric_limits<float>::infinity(),
-                       std::numeric_limits<float>::infinity(),
-                       std::numeric_limits<float>::infinity()) {}
-
-    /// Only the fields reaching into x0..x1, z0..z1: no other can cover a point in there.
+    /// The world's fields reaching into x0..x1, z0..z1 (no other can cover a point in there),
+    /// as GetComponent finds them: a collider being destroyed is left out.
     FieldSampler(const World& world, float x0, float z0, float x1, float z1) {
         for (const BuiltField& built : BuiltFields()) {
             const TerrainCollider* field = built.collider.get();
