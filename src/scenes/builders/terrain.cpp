@@ -1,8 +1,10 @@
 #include "scenes/builders/terrain.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -194,7 +196,11 @@ public:
     void Row(std::size_t row, float fallback, std::vector<float>& out,
              std::vector<char>& found) const {
         out.assign(columns, fallback);
-        found.assign(columns, 0);
+        int covering = 0;
+        for (const Layer& l : layers)
+            covering += l.rows[row].covers ? 1 : 0;
+        if (covering > 1)
+            found.assign(columns, 0);
         for (const Layer& l : layers) {
             const FieldAxis& cz = l.rows[row];
             if (!cz.covers)
@@ -202,20 +208,26 @@ public:
             const auto res = static_cast<std::size_t>(l.res);
             const float* below = l.heights + static_cast<std::size_t>(cz.cell) * res;
             const float* above = below + res;
+            const FieldAxis* cx = l.columns.data();
             for (std::size_t c = 0; c < columns; ++c) {
-                const FieldAxis& cx = l.columns[c];
-                if (!cx.covers)
+                if (!cx[c].covers)
                     continue;
                 float sample = 0.0f;
-                if (!cx.zero && !cz.zero) {
-                    const auto x0 = static_cast<std::size_t>(cx.cell);
-                    const float h0 = below[x0] + (below[x0 + 1] - below[x0]) * cx.t;
-                    const float h1 = above[x0] + (above[x0 + 1] - above[x0]) * cx.t;
+                if (!cx[c].zero && !cz.zero) {
+                    const auto x0 = static_cast<std::size_t>(cx[c].cell);
+                    const float t = cx[c].t;
+                    const float h0 = below[x0] + (below[x0 + 1] - below[x0]) * t;
+                    const float h1 = above[x0] + (above[x0 + 1] - above[x0]) * t;
                     sample = (h0 + (h1 - h0) * cz.t) * l.scale;
                 }
                 const float h = l.at.y + sample;
-                out[c] = found[c] ? std::max(out[c], h) : h;
-                found[c] = 1;
+                // One field over the row: its height; more: the highest of those covering.
+                if (covering == 1) {
+                    out[c] = h;
+                } else {
+                    out[c] = found[c] ? std::max(out[c], h) : h;
+                    found[c] = 1;
+                }
             }
         }
     }
@@ -331,13 +343,14 @@ GameObject* BuildWater(World& world, const WaterSpec& spec) {
             }
             for (std::size_t x = 0; x < xs.size(); ++x) {
                 const float depth = spec.center.y - floors[x];
-                const auto v = static_cast<std::uint8_t>(
+                const auto v = static_cast<std::uint32_t>(static_cast<std::uint8_t>(
                     std::clamp((depth + kWaterDepthAbove) / kWaterDepthRange, 0.0f, 1.0f) * 255.0f +
-                    0.5f);
-                out[0] = v;
-                out[1] = v;
-                out[2] = v;
-                out[3] = 255;
+                    0.5f));
+                // Grey v, opaque: the bytes v, v, v, 255 in memory order, in one store.
+                const std::uint32_t rgba = std::endian::native == std::endian::little
+                                               ? (v | v << 8 | v << 16 | 0xff000000u)
+                                               : (v << 24 | v << 16 | v << 8 | 0xffu);
+                std::memcpy(out, &rgba, 4);
                 out += 4;
             }
         }
