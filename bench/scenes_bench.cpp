@@ -4,6 +4,10 @@
 //
 // The "first" variants run once in a fresh process, building every mesh, texture and terrain
 // the scene needs; the others show a load of a scene that was loaded before.
+//
+// --mission-table prints the table of every mission scene (scripts/bench_table.sh);
+// --load-table [REPEATS [BUILD_INDEX]] only its load columns, quick enough to run many times
+// side by side with another build (and to count one load alone under callgrind, see TimedLoad).
 
 #include <benchmark/benchmark.h>
 
@@ -281,6 +285,49 @@ int PrintMissionTable() {
     return 0;
 }
 
+/// The load columns alone, quick to take side by side with another build: for every mission
+/// scene in turn, its first load in the process and the best and the worst of `repeats` later
+/// loads from the menu (no frames run between). `only` > 0 keeps the rows of that build index
+/// (the scenes before it are still loaded first, so it is built as in the full table).
+/// One timed load, out of line so that a profiler can count it alone
+/// (valgrind --tool=callgrind --toggle-collect='*TimedLoad*').
+[[gnu::noinline]] double TimedLoad(Game& game, int buildIndex) {
+    const auto t0 = Clock::now();
+    game.Load(buildIndex);
+    return Millis(Clock::now() - t0);
+}
+
+int PrintLoadTable(int repeats, int only) {
+    std::printf("| level | build index | first load ms | load ms (best) | load ms (worst) |\n");
+    std::printf("|---|---|---|---|---|\n");
+    Game game;
+    PlayerPrefs::SetInt("cc", 1);
+    game.Load(1);
+    double firstSum = 0.0, bestSum = 0.0;
+    for (int buildIndex = 2; buildIndex <= 32; ++buildIndex) {
+        if (!SceneManager::IsRegistered(buildIndex))
+            continue;
+        game.Load(1);
+        const double first = TimedLoad(game, buildIndex);
+        double best = 1e9, worst = 0.0;
+        for (int i = 0; i < repeats; ++i) {
+            game.Load(1);
+            const double ms = TimedLoad(game, buildIndex);
+            best = std::min(best, ms);
+            worst = std::max(worst, ms);
+        }
+        firstSum += first;
+        bestSum += best;
+        if (only > 0 && buildIndex != only)
+            continue;
+        std::printf("| %d | %d | %.1f | %.1f | %.1f |\n", buildIndex - 1, buildIndex, first, best,
+                    worst);
+        std::fflush(stdout);
+    }
+    std::printf("\nSums: first loads %.1f ms, later loads (best) %.1f ms.\n", firstSum, bestSum);
+    return 0;
+}
+
 }  // namespace
 
 // Kept out of line: inlined into its callers, GCC takes the free() of a pointer that came
@@ -323,6 +370,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--mission-table") == 0)
             return PrintMissionTable();
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--load-table") == 0) {
+            // --load-table [REPEATS [BUILD_INDEX]]
+            const int repeats = i + 1 < argc ? std::max(std::atoi(argv[i + 1]), 0) : 3;
+            const int only = i + 2 < argc ? std::atoi(argv[i + 2]) : 0;
+            return PrintLoadTable(repeats, only);
+        }
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "engine/math/mathf.h"
 
@@ -262,29 +265,101 @@ float Heightfield::HeightAt(float x, float z) const {
                                 Mathf::LerpUnclamped(h01, h11, tx), tz);
 }
 
-Mesh Terrain(const Heightfield& field, float uvTiling) {
-    const int res = std::max(field.resolution, 2);
+namespace {
+
+// The terrain surface of `res` × `res` heights in world units, `at(i)` being sample i.
+template <class HeightOf>
+Mesh TerrainOf(int res, Vector3 size, float uvTiling, HeightOf at) {
+    // One pass over the samples and one over the cells, into arrays sized up front: the same
+    // vertices, normals, uvs and triangle order as a Grid of (res - 1)² cells lifted to the
+    // heights and oriented by OrientTriangles.
+    const int cells = res - 1;
+    const auto row = static_cast<std::size_t>(res);
+    const std::size_t count = row * row;
+
+    // The grid's x and z of each column and row, their uvs, and the central differences'
+    // spans (one-sided at the edges).
+    std::vector<float> xs(row), zs(row), us(row), spanX(row), spanZ(row);
+    const float dx = size.x / static_cast<float>(cells);
+    const float dz = size.z / static_cast<float>(cells);
+    for (std::size_t i = 0; i < row; ++i) {
+        const auto f = static_cast<float>(i);
+        xs[i] = 0.0f + size.x * f / static_cast<float>(cells);
+        zs[i] = 0.0f + size.z * f / static_cast<float>(cells);
+        us[i] = uvTiling * f / static_cast<float>(cells);
+        const bool edge = i == 0 || i == row - 1;
+        spanX[i] = (edge ? 1.0f : 2.0f) * dx;
+        spanZ[i] = (edge ? 1.0f : 2.0f) * dz;
+    }
+
     Mesh m;
-    Grid(m, 0.0f, 0.0f, field.size.x, field.size.z, res - 1, res - 1,
-         [res, uvTiling](int ix, int iz, float, float) {
-             return Vector2(uvTiling * static_cast<float>(ix) / static_cast<float>(res - 1),
-                            uvTiling * static_cast<float>(iz) / static_cast<float>(res - 1));
-         });
-    const float dx = field.size.x / static_cast<float>(res - 1);
-    const float dz = field.size.z / static_cast<float>(res - 1);
-    for (int iz = 0; iz < res; ++iz) {
-        for (int ix = 0; ix < res; ++ix) {
-            const auto i = static_cast<std::size_t>(iz * res + ix);
-            m.vertices[i].y = field.SampleHeight(ix, iz);
-            // Central differences (one-sided at the edges).
-            const float hx = field.SampleHeight(ix + 1, iz) - field.SampleHeight(ix - 1, iz);
-            const float hz = field.SampleHeight(ix, iz + 1) - field.SampleHeight(ix, iz - 1);
-            const float sx = (ix == 0 || ix == res - 1) ? 1.0f : 2.0f;
-            const float sz = (iz == 0 || iz == res - 1) ? 1.0f : 2.0f;
-            m.normals[i] = Vector3(-hx / (sx * dx), 1.0f, -hz / (sz * dz)).normalized();
+    m.vertices.resize(count);
+    m.normals.resize(count);
+    m.uv.resize(count);
+    Vector3* p = m.vertices.data();
+    Vector3* n = m.normals.data();
+    Vector2* uv = m.uv.data();
+    for (std::size_t iz = 0; iz < row; ++iz) {
+        const std::size_t here = iz * row;
+        const std::size_t below = (iz == 0 ? 0 : iz - 1) * row;
+        const std::size_t above = (iz == row - 1 ? iz : iz + 1) * row;
+        const float z = zs[iz], v = us[iz], sz = spanZ[iz];
+        for (std::size_t ix = 0; ix < row; ++ix) {
+            const std::size_t i = here + ix;
+            p[i] = {xs[ix], at(i), z};
+            uv[i] = {us[ix], v};
+            const float hx =
+                at(here + (ix == row - 1 ? ix : ix + 1)) - at(here + (ix == 0 ? 0 : ix - 1));
+            const float hz = at(above + ix) - at(below + ix);
+            n[i] = Vector3(-hx / spanX[ix], 1.0f, -hz / sz).normalized();
         }
     }
-    return Finish(std::move(m), "Terrain");
+
+    // Two triangles a cell, each turned to face the way its vertex normals point.
+    m.triangles.resize(static_cast<std::size_t>(cells) * static_cast<std::size_t>(cells) * 6);
+    int* out = m.triangles.data();
+    auto emit = [&](int a, int b, int c) {
+        const Vector3 face = Vector3::Cross(p[b] - p[a], p[c] - p[a]);
+        if (Vector3::Dot(face, n[a] + n[b] + n[c]) < 0.0f)
+            std::swap(b, c);
+        out[0] = a;
+        out[1] = b;
+        out[2] = c;
+        out += 3;
+    };
+    for (int iz = 0; iz < cells; ++iz) {
+        for (int ix = 0; ix < cells; ++ix) {
+            const int v = iz * res + ix;
+            emit(v, v + res, v + res + 1);
+            emit(v, v + res + 1, v + 1);
+        }
+    }
+    m.name = "Terrain";
+    m.RecalculateBounds();
+    return m;
+}
+
+}  // namespace
+
+Mesh Terrain(const Heightfield& field, float uvTiling) {
+    const int res = std::max(field.resolution, 2);
+    const std::size_t count = static_cast<std::size_t>(res) * static_cast<std::size_t>(res);
+    if (field.resolution == res && field.heights.size() >= count)
+        return TerrainSamples(res, field.size, field.heights.data(), uvTiling);
+    // Short data or a resolution under 2: as SampleHeight reads it.
+    std::vector<float> h(count);
+    for (int iz = 0; iz < res; ++iz) {
+        for (int ix = 0; ix < res; ++ix)
+            h[static_cast<std::size_t>(iz) * static_cast<std::size_t>(res) +
+              static_cast<std::size_t>(ix)] = field.SampleHeight(ix, iz);
+    }
+    return TerrainOf(res, field.size, uvTiling, [&h](std::size_t i) { return h[i]; });
+}
+
+Mesh TerrainSamples(int resolution, Vector3 size, const float* heights, float uvTiling) {
+    const float scale = size.y;
+    return TerrainOf(std::max(resolution, 2), size, uvTiling,
+                     [heights, scale](std::size_t i) { return heights[i] * scale; });
 }
 
 Mesh WaterSurface(float width, float depth, int subdivisions, float uvScale) {

@@ -44,6 +44,9 @@ struct Heightfield {
 
 /// The terrain surface of a heightfield; uv repeats `uvTiling` times across it.
 Mesh Terrain(const Heightfield& field, float uvTiling = 10.0f);
+/// As Terrain, from `resolution` × `resolution` samples (0..1, row-major by z) read in place,
+/// for a caller that keeps its samples elsewhere; `resolution` must be at least 2.
+Mesh TerrainSamples(int resolution, Vector3 size, const float* heights, float uvTiling = 10.0f);
 /// A water surface: a flat grid like Plane with uv in world units / `uvScale` so a scrolled
 /// texture keeps its size whatever the surface size.
 Mesh WaterSurface(float width, float depth, int subdivisions = 8, float uvScale = 4.0f);

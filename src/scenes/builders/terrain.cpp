@@ -1,11 +1,15 @@
 #include "scenes/builders/terrain.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
@@ -90,6 +94,19 @@ GroundMix GroundMixOf(Color color, float slope) {
 
 namespace {
 
+/// A field BuildField made and the world it is in. Height look-ups (FieldHeightAt, water
+/// finding its floor) read these instead of searching every object of the world for its
+/// terrain, which in a large scene cost more than the look-ups themselves.
+struct BuiltField {
+    const World* world;
+    Ref<TerrainCollider> collider;
+};
+
+std::vector<BuiltField>& BuiltFields() {
+    static std::vector<BuiltField> fields;
+    return fields;
+}
+
 /// The world's fields, found once, for many height look-ups.
 struct FieldSampler {
     struct Field {
@@ -98,11 +115,19 @@ struct FieldSampler {
     };
     std::vector<Field> fields;
 
-    explicit FieldSampler(World& world) {
-        for (GameObject* o : world.AllObjects()) {
-            const auto* field = o->GetComponent<TerrainCollider>();
-            if (field && field->resolution() >= 2)
-                fields.push_back({o->transform()->position(), field});
+    /// The world's fields reaching into x0..x1, z0..z1 (no other can cover a point in there),
+    /// as GetComponent finds them: a collider being destroyed is left out.
+    FieldSampler(const World& world, float x0, float z0, float x1, float z1) {
+        for (const BuiltField& built : BuiltFields()) {
+            const TerrainCollider* field = built.collider.get();
+            if (built.world != &world || !field || field->destroyPending() ||
+                field->resolution() < 2)
+                continue;
+            const Vector3 at = field->transform()->position();
+            const Vector3 size = field->size();
+            if (at.x > x1 || at.z > z1 || at.x + size.x < x0 || at.z + size.z < z0)
+                continue;
+            fields.push_back({at, field});
         }
     }
 
@@ -122,10 +147,107 @@ struct FieldSampler {
     }
 };
 
+/// Where a grid line meets a field along one axis, worked out once for the whole line: whether
+/// the field covers it, and the sample cell and the share across it that
+/// TerrainCollider::SampleHeight finds there (`zero` where SampleHeight gives 0).
+struct FieldAxis {
+    bool covers = false;
+    bool zero = true;
+    int cell = 0;
+    float t = 0.0f;
+};
+
+FieldAxis AxisOf(float local, float size, int resolution) {
+    FieldAxis a;
+    a.covers = !(local < 0.0f) && !(local > size);
+    const float f = local / size * static_cast<float>(resolution - 1);
+    a.zero = !(f >= 0.0f) || f > resolution - 1;
+    if (!a.zero) {
+        a.cell = std::min(static_cast<int>(f), resolution - 2);
+        a.t = f - a.cell;
+    }
+    return a;
+}
+
+/// The heights FieldSampler::HeightAt finds at every point of a grid (columns at `xs`, rows at
+/// `zs`), bit for bit, with each column's and row's part of the interpolation done once instead
+/// of at every point.
+class FieldGrid {
+public:
+    FieldGrid(const FieldSampler& sampler, const std::vector<float>& xs,
+              const std::vector<float>& zs)
+        : columns(xs.size()) {
+        for (const FieldSampler::Field& f : sampler.fields) {
+            Layer layer;
+            layer.at = f.at;
+            layer.res = f.collider->resolution();
+            layer.scale = f.collider->size().y;
+            layer.heights = f.collider->heights().data();
+            const Vector3 size = f.collider->size();
+            for (float x : xs)
+                layer.columns.push_back(AxisOf(x - f.at.x, size.x, layer.res));
+            for (float z : zs)
+                layer.rows.push_back(AxisOf(z - f.at.z, size.z, layer.res));
+            layers.push_back(std::move(layer));
+        }
+    }
+
+    /// The heights along one row of the grid into `out` (one per column).
+    void Row(std::size_t row, float fallback, std::vector<float>& out,
+             std::vector<char>& found) const {
+        out.assign(columns, fallback);
+        int covering = 0;
+        for (const Layer& l : layers)
+            covering += l.rows[row].covers ? 1 : 0;
+        if (covering > 1)
+            found.assign(columns, 0);
+        for (const Layer& l : layers) {
+            const FieldAxis& cz = l.rows[row];
+            if (!cz.covers)
+                continue;
+            const auto res = static_cast<std::size_t>(l.res);
+            const float* below = l.heights + static_cast<std::size_t>(cz.cell) * res;
+            const float* above = below + res;
+            const FieldAxis* cx = l.columns.data();
+            for (std::size_t c = 0; c < columns; ++c) {
+                if (!cx[c].covers)
+                    continue;
+                float sample = 0.0f;
+                if (!cx[c].zero && !cz.zero) {
+                    const auto x0 = static_cast<std::size_t>(cx[c].cell);
+                    const float t = cx[c].t;
+                    const float h0 = below[x0] + (below[x0 + 1] - below[x0]) * t;
+                    const float h1 = above[x0] + (above[x0 + 1] - above[x0]) * t;
+                    sample = (h0 + (h1 - h0) * cz.t) * l.scale;
+                }
+                const float h = l.at.y + sample;
+                // One field over the row: its height; more: the highest of those covering.
+                if (covering == 1) {
+                    out[c] = h;
+                } else {
+                    out[c] = found[c] ? std::max(out[c], h) : h;
+                    found[c] = 1;
+                }
+            }
+        }
+    }
+
+private:
+    struct Layer {
+        Vector3 at;
+        int res = 0;
+        float scale = 0.0f;
+        const float* heights = nullptr;
+        std::vector<FieldAxis> columns, rows;
+    };
+    std::size_t columns = 0;
+    std::vector<Layer> layers;
+};
+
 }  // namespace
 
 float FieldHeightAt(World& world, float x, float z, float fallback) {
-    return FieldSampler(world).HeightAt(x, z, fallback);
+    return FieldSampler(world, x - 1.0f, z - 1.0f, x + 1.0f, z + 1.0f).HeightAt(x, z, fallback);
 }
 
 float Noise(float x, float z) {
@@ -142,11 +264,7 @@ GameObject* BuildField(World& world, const FieldSpec& spec) {
     const std::vector<float>& samples = SamplesOf(spec);
     const std::string meshName = spec.name + "_surface";
     MeshLibrary::GetOrCreate(meshName, [&] {
-        MeshBuilder::Heightfield field;
-        field.resolution = res;
-        field.size = spec.size;
-        field.heights = samples;
-        Mesh mesh = MeshBuilder::Terrain(field, 1.0f);
+        Mesh mesh = MeshBuilder::TerrainSamples(res, spec.size, samples.data(), 1.0f);
         mesh.colors.resize(mesh.vertices.size());
         mesh.weights.resize(mesh.vertices.size());
         for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -167,7 +285,11 @@ GameObject* BuildField(World& world, const FieldSpec& spec) {
 
     GameObject* go = world.CreateGameObject(spec.name);
     go->transform()->SetPosition(spec.origin);
-    go->AddComponent<TerrainCollider>()->SetHeights(res, samples, spec.size);
+    auto* collider = go->AddComponent<TerrainCollider>();
+    collider->SetHeights(res, samples, spec.size);
+    // Fields of unloaded scenes are dropped from the look-up list as new ones join it.
+    std::erase_if(BuiltFields(), [](const BuiltField& f) { return !f.collider; });
+    BuiltFields().push_back({&world, collider});
     go->AddComponent<MeshFilter>(meshName);
     auto* renderer = go->AddComponent<MeshRenderer>();
     renderer->SetSharedMaterial(
@@ -188,25 +310,51 @@ GameObject* BuildWater(World& world, const WaterSpec& spec) {
     const std::string mesh = "water_mesh_" + key;
     const std::string depthTexture = "water_depth_" + key;
     const float fallback = spec.center.y - spec.depth;
-    const FieldSampler fields(world);
+    // Every point sampled lies on the surface; the fields reaching a metre round it are all
+    // that can be under it.
+    const float halfX = std::fabs(spec.size.x) * 0.5f + 1.0f;
+    const float halfZ = std::fabs(spec.size.y) * 0.5f + 1.0f;
+    const FieldSampler fields(world, spec.center.x - halfX, spec.center.z - halfZ,
+                              spec.center.x + halfX, spec.center.z + halfZ);
     auto floorAt = [&](float x, float z) {
         return spec.floor ? spec.floor(x, z) : fields.HeightAt(x, z, fallback);
     };
     if (!TextureLibrary::Has(depthTexture)) {
         const int w = std::clamp(static_cast<int>(std::ceil(spec.size.x * 2.0f)), 2, 512);
         const int h = std::clamp(static_cast<int>(std::ceil(spec.size.y * 2.0f)), 2, 512);
-        TextureLibrary::Generate(
-            depthTexture, w, h,
-            [&](int x, int y, int, int) {
-                const float wx = spec.center.x + spec.size.x * ((x + 0.5f) / w - 0.5f);
-                const float wz = spec.center.z + spec.size.y * ((y + 0.5f) / h - 0.5f);
-                const float depth = spec.center.y - floorAt(wx, wz);
-                const auto v = static_cast<std::uint8_t>(
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
+                                         4);
+        std::vector<float> xs(static_cast<std::size_t>(w)), zs(static_cast<std::size_t>(h));
+        for (int x = 0; x < w; ++x)
+            xs[static_cast<std::size_t>(x)] = spec.center.x + spec.size.x * ((x + 0.5f) / w - 0.5f);
+        for (int y = 0; y < h; ++y)
+            zs[static_cast<std::size_t>(y)] = spec.center.z + spec.size.y * ((y + 0.5f) / h - 0.5f);
+        const FieldGrid grid(fields, xs, zs);
+        std::vector<float> floors;
+        std::vector<char> found;
+        std::uint8_t* out = pixels.data();
+        for (std::size_t y = 0; y < zs.size(); ++y) {
+            if (spec.floor) {
+                floors.resize(xs.size());
+                for (std::size_t x = 0; x < xs.size(); ++x)
+                    floors[x] = spec.floor(xs[x], zs[y]);
+            } else {
+                grid.Row(y, fallback, floors, found);
+            }
+            for (std::size_t x = 0; x < xs.size(); ++x) {
+                const float depth = spec.center.y - floors[x];
+                const auto v = static_cast<std::uint32_t>(static_cast<std::uint8_t>(
                     std::clamp((depth + kWaterDepthAbove) / kWaterDepthRange, 0.0f, 1.0f) * 255.0f +
-                    0.5f);
-                return Color32(v, v, v, 255);
-            },
-            TextureWrap::Clamp);
+                    0.5f));
+                // Grey v, opaque: the bytes v, v, v, 255 in memory order, in one store.
+                const std::uint32_t rgba = std::endian::native == std::endian::little
+                                               ? (v | v << 8 | v << 16 | 0xff000000u)
+                                               : (v << 24 | v << 16 | v << 8 | 0xffu);
+                std::memcpy(out, &rgba, 4);
+                out += 4;
+            }
+        }
+        TextureLibrary::Add(depthTexture, w, h, std::move(pixels), TextureWrap::Clamp);
     }
     const int cellsX =
         std::clamp(static_cast<int>(std::ceil(spec.size.x / 2.0f)), 1, std::max(spec.maxCells, 1));
@@ -215,6 +363,14 @@ GameObject* BuildWater(World& world, const WaterSpec& spec) {
     MeshLibrary::GetOrCreate(mesh, [&] {
         Mesh m;
         m.name = mesh;
+        const auto vertexCount =
+            static_cast<std::size_t>(cellsX + 1) * static_cast<std::size_t>(cellsZ + 1);
+        m.vertices.reserve(vertexCount);
+        m.normals.reserve(vertexCount);
+        m.uv.reserve(vertexCount);
+        m.weights.reserve(vertexCount);
+        m.triangles.reserve(static_cast<std::size_t>(cellsX) * static_cast<std::size_t>(cellsZ) *
+                            6);
         for (int iz = 0; iz <= cellsZ; ++iz) {
             for (int ix = 0; ix <= cellsX; ++ix) {
                 const float u = static_cast<float>(ix) / cellsX;
@@ -326,18 +482,19 @@ GameObject* SolidBox(World& world, const std::string& name, Vector3 center, Vect
     return root;
 }
 
-float SmoothStep(float e0, float e1, float x) {
-    return Smooth(Mathf::Clamp01((x - e0) / (e1 - e0)));
-}
-
 float DistanceToLine(const std::vector<Vector2>& line, float x, float z) {
-    float best = 1e9f;
+    // The least squared distance to a segment, and its root at the end (the root of the least
+    // is the least of the roots, without a root per segment).
+    float best = std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
         const Vector2 a = line[i], b = line[i + 1], ab = b - a;
         const float t = Mathf::Clamp01(Vector2::Dot(Vector2(x, z) - a, ab) / Vector2::Dot(ab, ab));
-        best = std::min(best, Vector2::Distance({x, z}, a + ab * t));
+        const Vector2 q = a + ab * t;
+        const float d = Vector2(x - q.x, z - q.y).sqrMagnitude();
+        if (d < best)
+            best = d;
     }
-    return best;
+    return std::min(1e9f, std::sqrt(best));
 }
 
 bool PointAlongLine(const std::vector<Vector2>& line, float along, Vector2& point, float& yaw) {

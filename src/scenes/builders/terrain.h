@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/math/color.h"
+#include "engine/math/mathf.h"
 
 namespace kestrel {
 class BoxCollider;
@@ -120,7 +121,11 @@ void CornerPosts(World& world, Transform* zone, Vector3 size);
 float Noise(float x, float z);
 
 /// 0 at or below e0, 1 at or above e1, easing in and out between (the height functions' ramps).
-float SmoothStep(float e0, float e1, float x);
+/// Inline: the height and colour functions call it many times for every terrain sample.
+inline float SmoothStep(float e0, float e1, float x) {
+    const float t = Mathf::Clamp01((x - e0) / (e1 - e0));
+    return t * t * (3.0f - 2.0f * t);
+}
 
 /// The distance on the ground from (x, z) to the nearest point of the polyline (a road's centre
 /// line).

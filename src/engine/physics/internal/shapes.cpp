@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -169,12 +170,15 @@ void BuildShape(ColliderRecord& c, bool underBody) {
             if (res < 2)
                 break;
             const Vector3 size = terrain.size();
-            c.heightData.reserve(terrain.heights().size());
+            // Heights in world units, and their range, in one pass into an array sized up front.
+            const std::vector<float>& samples = terrain.heights();
+            c.heightData.resize(samples.size());
+            float* out = c.heightData.data();
             float lo = 0.0f;
             float hi = 0.0f;
-            for (std::size_t i = 0; i < terrain.heights().size(); ++i) {
-                const float h = terrain.heights()[i] * size.y;
-                c.heightData.push_back(h);
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                const float h = samples[i] * size.y;
+                out[i] = h;
                 lo = i == 0 ? h : std::min(lo, h);
                 hi = i == 0 ? h : std::max(hi, h);
             }
