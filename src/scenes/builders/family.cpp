@@ -95,21 +95,18 @@ void RegisterFamilyClips() {
          }});
 }
 
-GameObject* BuildFamilyFigure(World& world, const std::string& name, FamilyMember member,
-                              Transform* parent, Vector3 ground, float yaw, bool seated) {
-    RegisterFamilyClips();
+namespace {
+
+/// The figure standing, with the model kit: "Figure" (what the run bounces) holding the legs
+/// and arms on their pivots at the hips and shoulders, the body, and the head on its neck.
+void KitFigure(World& world, Transform* root, FamilyMember member) {
     const Build b = BuildOf(member);
-    GameObject* root = models::Pivot(world, name, parent, ground, {0.0f, yaw, 0.0f});
-    // Seated, the hips rest on the ground point and the legs reach forward.
-    GameObject* figure = models::Pivot(world, "Figure", root->transform(),
-                                       {0.0f, seated ? -b.legLength : 0.0f, 0.0f});
-    Transform* f = figure->transform();
+    Transform* f = models::Pivot(world, "Figure", root, Vector3::zero())->transform();
     const float hip = b.legLength;
     const float shoulder = hip + b.torso;
     for (const float side : {-1.0f, 1.0f}) {
         GameObject* leg =
-            models::Pivot(world, side < 0 ? "LegL" : "LegR", f, {side * b.hipWidth, hip, 0.0f},
-                          {seated ? -90.0f : 0.0f, 0.0f, 0.0f});
+            models::Pivot(world, side < 0 ? "LegL" : "LegR", f, {side * b.hipWidth, hip, 0.0f});
         models::Box(world, "Leg", leg->transform(), {0.0f, -b.legLength * 0.5f, 0.0f},
                     {0.13f, b.legLength, 0.14f}, b.skin);
         models::Box(world, "Shoe", leg->transform(), {0.0f, -b.legLength + 0.04f, 0.05f},
@@ -123,26 +120,52 @@ GameObject* BuildFamilyFigure(World& world, const std::string& name, FamilyMembe
         models::Box(world, "Hand", arm->transform(), {0.0f, -b.armLength * 0.8f, 0.0f},
                     {0.09f, b.armLength * 0.4f, 0.09f}, b.skin);
     }
+    Transform* body = models::Pivot(world, "Body", f, {0.0f, hip, 0.0f})->transform();
     if (member == FamilyMember::Boy) {
-        models::Box(world, "Shorts", f, {0.0f, hip - 0.02f, 0.0f}, {b.torsoWidth, 0.24f, 0.2f},
+        models::Box(world, "Shorts", body, {0.0f, -0.02f, 0.0f}, {b.torsoWidth, 0.24f, 0.2f},
                     b.bottom);
-        models::Box(world, "Jumper", f, {0.0f, hip + b.torso * 0.5f + 0.04f, 0.0f},
+        models::Box(world, "Jumper", body, {0.0f, b.torso * 0.5f + 0.04f, 0.0f},
                     {b.torsoWidth, b.torso, 0.2f}, b.top);
-        models::Part(world, "Hair", f, models::UnitSphere(),
-                     {0.0f, shoulder + b.head * 0.62f, -0.02f}, {0.25f, 0.16f, 0.26f}, b.hair);
     } else {
         // The dress: a bodice over a flared skirt down to the knees.
-        models::Box(world, "Bodice", f, {0.0f, hip + b.torso * 0.5f, 0.0f},
+        models::Box(world, "Bodice", body, {0.0f, b.torso * 0.5f, 0.0f},
                     {b.torsoWidth, b.torso, 0.22f}, b.top);
-        models::Part(world, "Skirt", f, models::UnitCone(), {0.0f, hip - 0.38f, 0.0f},
-                     {0.62f, 0.48f, 0.5f}, b.bottom, {0.0f, 0.0f, 0.0f});
-        models::Part(world, "Headscarf", f, models::UnitSphere(),
-                     {0.0f, shoulder + b.head * 0.62f, -0.02f}, {0.29f, 0.2f, 0.3f}, b.hair);
+        models::Part(world, "Skirt", body, models::UnitCone(), {0.0f, -0.38f, 0.0f},
+                     {0.62f, 0.48f, 0.5f}, b.bottom);
     }
-    models::Part(world, "Neck", f, models::UnitCylinder(), {0.0f, shoulder + 0.03f, 0.0f},
+    Transform* head = models::Pivot(world, "Head", f, {0.0f, shoulder, 0.0f})->transform();
+    models::Part(world, "Neck", head, models::UnitCylinder(), {0.0f, 0.03f, 0.0f},
                  {0.08f, 0.08f, 0.08f}, b.skin);
-    models::Part(world, "Head", f, models::UnitSphere(), {0.0f, shoulder + b.head * 0.5f, 0.0f},
+    models::Part(world, "Face", head, models::UnitSphere(), {0.0f, b.head * 0.5f, 0.0f},
                  {b.head, b.head * 1.08f, b.head}, b.skin);
+    models::Part(
+        world, member == FamilyMember::Boy ? "Hair" : "Headscarf", head, models::UnitSphere(),
+        {0.0f, b.head * 0.62f, -0.02f},
+        member == FamilyMember::Boy ? Vector3(0.25f, 0.16f, 0.26f) : Vector3(0.29f, 0.2f, 0.3f),
+        b.hair);
+}
+
+}  // namespace
+
+GameObject* BuildFamilyFigure(World& world, const std::string& name, FamilyMember member,
+                              Transform* parent, Vector3 ground, float yaw, bool seated) {
+    RegisterFamilyClips();
+    GameObject* root = models::Pivot(world, name, parent, ground, {0.0f, yaw, 0.0f});
+    Transform* r = root->transform();
+    models::Parts(world, r, member == FamilyMember::Boy ? "family_boy" : "family_mother", "Look",
+                  [&] { KitFigure(world, r, member); });
+    // Seated, the hips rest on the ground point and the legs reach forward.
+    Transform* figure = r->Find("Figure");
+    if (seated && figure) {
+        float hip = 0.0f;
+        for (const char* leg : {"LegL", "LegR"}) {
+            if (Transform* t = figure->Find(leg)) {
+                hip = t->localPosition().y;
+                t->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+            }
+        }
+        figure->SetLocalPosition({0.0f, -hip, 0.0f});
+    }
 
     auto* animator = root->AddComponent<Animator>();
     animator->defaultState = "FamilyWave";
