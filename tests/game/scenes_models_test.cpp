@@ -163,6 +163,7 @@ TEST_F(ModelsAsDataTest, TheBuildingsAndFiguresHoldThePartsTheBuildersAndClipsFi
     const Case cases[] = {{"building_flats", buildingGroups, buildingNodes},
                           {"building_offices", buildingGroups, buildingNodes},
                           {"building_shops", buildingGroups, buildingNodes},
+                          {"family_house", {"House"}, {"Roof", "Window", "Door", "Chimney"}},
                           {"family_boy", {"Look"}, figureNodes},
                           {"family_mother", {"Look"}, figureNodes}};
     for (const Case& c : cases) {

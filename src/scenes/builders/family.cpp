@@ -183,22 +183,25 @@ GameObject* BuildHouse(World& world, const FamilyKitSpec& spec) {
     const Color walls{0.92f, 0.86f, 0.72f, 1.0f};
     terrain::SolidBox(world, spec.name + "HouseWalls", spec.house + turn * Vector3(0, 1.7f, 0),
                       {7.0f, 3.4f, 6.0f}, walls, spec.houseYaw);
-    Material* roof = models::SharedMaterial("family_house_roof", {0.62f, 0.20f, 0.14f, 1.0f});
-    Material* frame = models::SharedMaterial("family_house_frame", {0.96f, 0.96f, 0.94f, 1.0f});
-    Material* glass = models::SharedMaterial("family_house_glass", {0.30f, 0.44f, 0.56f, 1.0f});
-    Material* door = models::SharedMaterial("family_house_door", {0.40f, 0.24f, 0.14f, 1.0f});
-    for (const float side : {-1.0f, 1.0f}) {
-        models::Box(world, "Roof", h, {side * 1.9f, 4.35f, 0.0f}, {4.4f, 0.22f, 6.8f}, roof,
-                    {0.0f, 0.0f, side * -32.0f});
-        models::Box(world, "Window", h, {side * 2.2f, 1.9f, 3.02f}, {1.3f, 1.1f, 0.06f}, glass);
-        models::Box(world, "WindowFrame", h, {side * 2.2f, 1.9f, 3.01f}, {1.5f, 1.3f, 0.04f},
-                    frame);
-    }
-    models::Box(world, "Door", h, {0.0f, 1.05f, 3.02f}, {1.1f, 2.1f, 0.06f}, door);
-    models::Box(world, "Chimney", h, {2.0f, 4.9f, -1.2f}, {0.6f, 1.4f, 0.6f}, roof);
-    // The porch's boards the family waits on.
-    models::Box(world, "Porch", h, {0.0f, 0.015f, 4.2f}, {5.0f, 0.06f, 2.4f},
-                models::SharedMaterial("family_house_porch", {0.55f, 0.42f, 0.30f, 1.0f}));
+    // The look round the solid walls, from data/models/family_house.glb: the roof, the front's
+    // windows and door, the chimney and the porch's boards the family waits on.
+    models::Parts(world, h, "family_house", "House", [&] {
+        Material* roof = models::SharedMaterial("family_house_roof", {0.62f, 0.20f, 0.14f, 1.0f});
+        Material* frame = models::SharedMaterial("family_house_frame", {0.96f, 0.96f, 0.94f, 1.0f});
+        Material* glass = models::SharedMaterial("family_house_glass", {0.30f, 0.44f, 0.56f, 1.0f});
+        Material* door = models::SharedMaterial("family_house_door", {0.40f, 0.24f, 0.14f, 1.0f});
+        for (const float side : {-1.0f, 1.0f}) {
+            models::Box(world, "Roof", h, {side * 1.9f, 4.35f, 0.0f}, {4.4f, 0.22f, 6.8f}, roof,
+                        {0.0f, 0.0f, side * -32.0f});
+            models::Box(world, "Window", h, {side * 2.2f, 1.9f, 3.02f}, {1.3f, 1.1f, 0.06f}, glass);
+            models::Box(world, "WindowFrame", h, {side * 2.2f, 1.9f, 3.01f}, {1.5f, 1.3f, 0.04f},
+                        frame);
+        }
+        models::Box(world, "Door", h, {0.0f, 1.05f, 3.02f}, {1.1f, 2.1f, 0.06f}, door);
+        models::Box(world, "Chimney", h, {2.0f, 4.9f, -1.2f}, {0.6f, 1.4f, 0.6f}, roof);
+        models::Box(world, "Porch", h, {0.0f, 0.015f, 4.2f}, {5.0f, 0.06f, 2.4f},
+                    models::SharedMaterial("family_house_porch", {0.55f, 0.42f, 0.30f, 1.0f}));
+    });
     return house;
 }
 

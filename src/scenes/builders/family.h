@@ -3,7 +3,8 @@
 /// front of their house, waving for help, who run to the bulldozer once it has pulled up beside
 /// them and then ride on its engine hood to the goal.
 ///
-///     <name>House          the house with its flooded garden (scenery, solid)
+///     <name>House          the house with its flooded garden (scenery, solid; its look from
+///                          data/models/family_house.glb)
 ///     <name>Station        RescueFamily: the bulldozer driving in stops and "RescueBtn" shows
 ///       <name>RescuePose   where the press puts the bulldozer (beside the family)
 ///     Boy, Mother          FamilyAnim + Animator ("Anim" 0: "FamilyWave", 1: "FamilyRun"),
