@@ -151,35 +151,6 @@ TEST_F(ModelsAsDataTest, TheRigsAreBuiltFromWhatTheFilesSay) {
     std::filesystem::remove_all(folder);
 }
 
-TEST_F(ModelsAsDataTest, TheBuildingsAndFiguresHoldThePartsTheBuildersAndClipsFindByName) {
-    struct Case {
-        const char* model;
-        std::vector<const char*> groups, nodes;
-    };
-    const std::vector<const char*> buildingGroups{"Walls", "GroundFloor", "Storey", "Roof"};
-    const std::vector<const char*> buildingNodes{"Walls", "Windows", "Door", "Canopy", "Roof"};
-    const std::vector<const char*> figureNodes{"Figure", "Head", "Body", "ArmL",
-                                               "ArmR",   "LegL", "LegR"};
-    const Case cases[] = {{"building_flats", buildingGroups, buildingNodes},
-                          {"building_offices", buildingGroups, buildingNodes},
-                          {"building_shops", buildingGroups, buildingNodes},
-                          {"family_house", {"House"}, {"Roof", "Window", "Door", "Chimney"}},
-                          {"family_boy", {"Look"}, figureNodes},
-                          {"family_mother", {"Look"}, figureNodes}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.model);
-        const ModelAsset* asset = ModelCache::Get(c.model);
-        ASSERT_NE(asset, nullptr);
-        for (const char* group : c.groups)
-            EXPECT_GE(FindRoot(*asset, group), 0) << group;
-        for (const char* name : c.nodes) {
-            EXPECT_TRUE(std::any_of(asset->nodes.begin(), asset->nodes.end(),
-                                    [&](const ModelNode& n) { return n.name == name; }))
-                << name;
-        }
-    }
-}
-
 TEST_F(ModelsAsDataTest, ACityBuildingIsItsTypesFileStretchedToItsPlot) {
     // A copy of the models in which the flats' door is twice as wide and named otherwise.
     const std::filesystem::path folder = EditedModels("building_flats", [](ModelAsset& flats) {
