@@ -134,7 +134,7 @@ TEST_F(ModelAssetTest, TheCommittedModelsLoadWithTheirNamedParts) {
         {"rock_", {"rock_0", "rock_1", "rock_2", "rock_3"}, {"Look"}},
         {"building_",
          {"Walls", "GroundFloor", "Storey", "Roof"},
-         {"Walls", "Windows", "Door", "Canopy", "Roof"}},
+         {"Walls", "Windows", "Door", "Roof"}},
         {"family_house", {"House"}, {"Roof", "Window", "Door", "Chimney", "Porch"}},
         {"family_", {"Look"}, {"Figure", "Head", "Body", "ArmL", "ArmR", "LegL", "LegR"}},
     };

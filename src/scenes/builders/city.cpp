@@ -44,10 +44,10 @@ Material* Flat(const std::string& name, Color c) {
 // ---- Buildings ----------------------------------------------------------------------------
 // Three building types, each a model file of four modules made for a footprint of
 // kModuleFootprint metres square: "Walls" (the shell, one unit high), "GroundFloor" (its
-// windows, the front door and the canopy over it, on the south side), "Storey" (one floor's
-// windows round all four sides, kStorey high) and "Roof" (cornice, parapet, roof and what
-// stands on it). A plot's building stretches them to its footprint and height: the walls to
-// the whole building, the ground floor at the foot, as many storeys as fit above it, the roof
+// windows, the canopy over the front door and the "Door", on the south side), "Storey" (one
+// floor's windows round all four sides, kStorey high) and "Roof" (cornice, parapet, roof and
+// what stands on it). A plot's building stretches them to its footprint and height: the walls
+// to the whole building, the ground floor at the foot, as many storeys as fit above it, the roof
 // on top, and turns the building so its door faces the plot's street.
 
 constexpr float kModuleFootprint = 23.0f;
@@ -238,9 +238,12 @@ const char* KitGroundFloorMesh(int type) {
         } else {
             AddSideWindows(m, t, front, t.sill + 0.3f, 1.6f);
         }
-        // The front step.
-        models::AddFaceted(m, MeshBuilder::Box(Vector3::one()), OnSide(front, 0.0f, 0.08f, 0.45f),
-                           {3.2f, 0.16f, 0.9f}, kStone);
+        // The canopy over the door and the front step.
+        const Mesh box = MeshBuilder::Box(Vector3::one());
+        models::AddFaceted(m, box, OnSide(front, 0.0f, 3.0f, 0.6f),
+                           Extent(front, 3.4f, 0.18f, 1.2f), kStone);
+        models::AddFaceted(m, box, OnSide(front, 0.0f, 0.08f, 0.45f),
+                           Extent(front, 3.2f, 0.16f, 0.9f), kStone);
         return ToUnitFootprint(std::move(m));
     });
     return names[type];
@@ -319,9 +322,6 @@ void Building(World& world, const std::string& name, Vector3 centre, Vector3 siz
             models::Box(world, "Door", bt, {0, 1.3f, z},
                         {2.0f / kModuleFootprint, 2.6f, 0.08f / kModuleFootprint},
                         models::SharedMaterial("city_door", {0.36f, 0.22f, 0.14f, 1.0f}));
-            models::Box(world, "Canopy", bt, {0, 3.0f, -0.5f - 0.6f / kModuleFootprint},
-                        {3.4f / kModuleFootprint, 0.18f, 1.2f / kModuleFootprint},
-                        models::SharedMaterial("city_canopy", kStone));
         },
         foot, plot);
     const int storeys = std::max(0, static_cast<int>((size.y - kGroundFloor - 1.2f) / kStorey));
