@@ -293,7 +293,9 @@ const char* KitRoofMesh(int type) {
     return names[type];
 }
 
-void Building(World& world, const std::string& name, Vector3 centre, Vector3 size, Color facade,
+/// Building `type` on a plot: its walls in facade colour `facade`, the solid box of `size` on
+/// the ground at `centre`, the door on its south side or, when it faces north, its north side.
+void Building(World& world, const std::string& name, Vector3 centre, Vector3 size, int facade,
               int type, bool facesNorth) {
     const BuildingType& t = kBuildingTypes[type];
     GameObject* b = models::Pivot(world, name, nullptr, centre + Vector3(0, size.y * 0.5f, 0),
@@ -302,11 +304,7 @@ void Building(World& world, const std::string& name, Vector3 centre, Vector3 siz
     Transform* bt = b->transform();
     const Vector3 foot{0.0f, -size.y * 0.5f, 0.0f};
     const Vector3 plot{size.x, 1.0f, size.z};
-    Material* walls =
-        models::SharedMaterial("scenery_" + std::to_string(static_cast<int>(facade.r * 255)) + "_" +
-                                   std::to_string(static_cast<int>(facade.g * 255)) + "_" +
-                                   std::to_string(static_cast<int>(facade.b * 255)),
-                               facade);
+    Material* walls = Flat("city_facade_" + std::to_string(facade), kFacades[facade]);
     Material* look = models::VertexColourMaterial();
     models::ScaledParts(world, bt, t.model, "Walls",
                         [&] {
@@ -443,7 +441,7 @@ void BuildBlock(World& world, const Layout& l, int i, int j) {
             const float inset = 1.0f + 2.0f * Hash01(i, j, k + 3);
             const Vector3 centre{w + pw * (static_cast<float>(a) + 0.5f), l.kerbHeight,
                                  s + pd * (static_cast<float>(b) + 0.5f)};
-            const Color facade = kFacades[static_cast<int>(Hash01(j, i, k + 11) * 5.99f)];
+            const int facade = static_cast<int>(Hash01(j, i, k + 11) * 5.99f);
             const int type = static_cast<int>(Hash01(i, j, k + 19) * 2.99f);
             Building(world, "Building" + id + "_" + std::to_string(k), centre,
                      {pw - inset - 1.0f, height, pd - inset - 1.0f}, facade, type, b == 1);
