@@ -195,17 +195,22 @@ TEST_F(ModelsAsDataTest, ACityBuildingIsItsTypesFileStretchedToItsPlot) {
         for (const Transform* child : t->children())
             windows += child->gameObject()->name == "Windows" ? 1 : 0;
         EXPECT_EQ(windows, 1 + static_cast<int>((size.y - 4.0f - 1.2f) / 3.5f));
-        // The door, as the type's file has it, faces the street on the plot's side of the block.
+        // The door, as the type's file has it, faces one of the two streets at the plot's
+        // corner of the block.
         const Transform* wide = FindNode(t, "DoorFromFile");
         const Transform* door = wide ? wide : FindNode(t, "Door");
         ASSERT_NE(door, nullptr);
         ++(wide ? flats : others);
         EXPECT_NEAR(door->localScale().x, (wide ? 2.0f : 1.0f) * kDoorPerMetre * size.x, 1e-3f);
-        const float blockMiddle = (layout.South(0) + layout.North(0)) * 0.5f;
-        const bool northPlot =
-            std::fmod(t->position().z - layout.South(0), layout.block + layout.road) >
-            blockMiddle - layout.South(0);
-        EXPECT_EQ(door->position().z > t->position().z, northPlot);
+        const float period = layout.block + layout.road;
+        const bool east = std::fmod(t->position().x - layout.West(0), period) > layout.block * 0.5f;
+        const bool north =
+            std::fmod(t->position().z - layout.South(0), period) > layout.block * 0.5f;
+        const Vector3 out = door->position() - t->position();
+        if (std::fabs(out.x) > std::fabs(out.z))
+            EXPECT_EQ(out.x > 0.0f, east);
+        else
+            EXPECT_EQ(out.z > 0.0f, north);
     }
     EXPECT_GT(flats, 0);
     EXPECT_GT(others, 0);

@@ -99,10 +99,13 @@ constexpr Color kRoofFelt{0.28f, 0.28f, 0.30f, 1.0f};
 struct Side {
     Vector3 out, along;
 };
-constexpr Side kSides[] = {{{0, 0, -1}, {1, 0, 0}},  // south, the front
+constexpr Side kSides[] = {{{0, 0, -1}, {1, 0, 0}},   // south, the front
+                           {{-1, 0, 0}, {0, 0, -1}},  // west
                            {{1, 0, 0}, {0, 0, 1}},
-                           {{0, 0, 1}, {-1, 0, 0}},
-                           {{-1, 0, 0}, {0, 0, -1}}};
+                           {{0, 0, 1}, {-1, 0, 0}}};
+/// The sides with windows: the two a corner plot shows its streets (the others face the
+/// neighbours across the block, blank as party walls are).
+constexpr std::size_t kStreetSides = 2;
 
 /// A module's mesh drawn in metres on the footprint, made one unit square (the building it is
 /// used on stretches it back to its own footprint).
@@ -126,7 +129,7 @@ Vector3 OnSide(const Side& side, float along, float y, float proud) {
     return side.out * (kModuleFootprint * 0.5f + proud) + side.along * along + Vector3(0, y, 0);
 }
 
-/// A window on a side: its frame, the glass with a mullion and a transom, and the sill.
+/// A window on a side: its frame, the glass with a mullion, and the sill's front.
 void AddWindow(Mesh& m, const BuildingType& t, const Side& side, float along, float bottom,
                float width, float height) {
     const Vector3 up{0, 1, 0};
@@ -137,14 +140,8 @@ void AddWindow(Mesh& m, const BuildingType& t, const Side& side, float along, fl
                     up * (height * 0.5f), side.out, t.glass);
     models::AddQuad(m, OnSide(side, along, mid, 0.06f), side.along * 0.05f, up * (height * 0.5f),
                     side.out, t.frame);
-    models::AddQuad(m, OnSide(side, along, bottom + height * 0.68f, 0.06f),
-                    side.along * (width * 0.5f), up * 0.04f, side.out, t.frame);
-    // The sill: its top and its front.
-    const Vector3 depth = side.out * 0.09f;
-    models::AddQuad(m, OnSide(side, along, bottom - 0.02f, 0.09f),
-                    side.along * (width * 0.5f + 0.2f), depth, up, kStone);
-    models::AddQuad(m, OnSide(side, along, bottom - 0.07f, 0.18f),
-                    side.along * (width * 0.5f + 0.2f), up * 0.05f, side.out, kStone);
+    models::AddQuad(m, OnSide(side, along, bottom - 0.1f, 0.08f),
+                    side.along * (width * 0.5f + 0.2f), up * 0.07f, side.out, kStone);
 }
 
 /// A floor's windows on one side, `bottom` up from the floor; on the front, the bays within
@@ -188,7 +185,7 @@ void AddSideWindows(Mesh& m, const BuildingType& t, const Side& side, float bott
     }
 }
 
-/// The mesh of one storey's windows round the footprint (vertex-coloured, one draw).
+/// The mesh of one storey's windows on the street sides (vertex-coloured, one draw).
 const char* KitStoreyMesh(int type) {
     static const char* const names[] = {"model_storey_flats", "model_storey_offices",
                                         "model_storey_shops"};
@@ -196,14 +193,14 @@ const char* KitStoreyMesh(int type) {
         const BuildingType& t = kBuildingTypes[type];
         Mesh m;
         m.name = names[type];
-        for (const Side& side : kSides)
-            AddSideWindows(m, t, side, t.sill, 0.0f);
+        for (std::size_t s = 0; s < kStreetSides; ++s)
+            AddSideWindows(m, t, kSides[s], t.sill, 0.0f);
         return ToUnitFootprint(std::move(m));
     });
     return names[type];
 }
 
-/// The ground floor's windows: as a storey's on three sides; on the front, round the door
+/// The ground floor's windows: as a storey's on the west side; on the front, round the door
 /// (offices: a glass lobby; shops: display windows under a striped fascia).
 const char* KitGroundFloorMesh(int type) {
     static const char* const names[] = {"model_ground_floor_flats", "model_ground_floor_offices",
@@ -212,8 +209,7 @@ const char* KitGroundFloorMesh(int type) {
         const BuildingType& t = kBuildingTypes[type];
         Mesh m;
         m.name = names[type];
-        for (std::size_t s = 1; s < 4; ++s)
-            AddSideWindows(m, t, kSides[s], t.sill + 0.3f, 0.0f);
+        AddSideWindows(m, t, kSides[1], t.sill + 0.3f, 0.0f);
         const Side& front = kSides[0];
         const Vector3 up{0, 1, 0};
         if (type == 2) {
@@ -294,12 +290,16 @@ const char* KitRoofMesh(int type) {
 }
 
 /// Building `type` on a plot: its walls in facade colour `facade`, the solid box of `size` on
-/// the ground at `centre`, the door on its south side or, when it faces north, its north side.
-void Building(World& world, const std::string& name, Vector3 centre, Vector3 size, int facade,
-              int type, bool facesNorth) {
+/// the ground at `centre`, turned by `yaw` (a quarter turn or more) so its front and west
+/// sides face the plot's streets.
+void Building(World& world, const std::string& name, Vector3 centre, Vector3 worldSize, int facade,
+              int type, float yaw) {
     const BuildingType& t = kBuildingTypes[type];
+    // The footprint in the building's own frame: a quarter turn swaps its sides.
+    const bool across = std::fabs(std::sin(yaw * Mathf::Deg2Rad)) > 0.5f;
+    const Vector3 size = across ? Vector3(worldSize.z, worldSize.y, worldSize.x) : worldSize;
     GameObject* b = models::Pivot(world, name, nullptr, centre + Vector3(0, size.y * 0.5f, 0),
-                                  {0.0f, facesNorth ? 180.0f : 0.0f, 0.0f});
+                                  {0.0f, yaw, 0.0f});
     b->AddComponent<BoxCollider>()->size = size;
     Transform* bt = b->transform();
     const Vector3 foot{0.0f, -size.y * 0.5f, 0.0f};
@@ -443,8 +443,11 @@ void BuildBlock(World& world, const Layout& l, int i, int j) {
                                  s + pd * (static_cast<float>(b) + 0.5f)};
             const int facade = static_cast<int>(Hash01(j, i, k + 11) * 5.99f);
             const int type = static_cast<int>(Hash01(i, j, k + 19) * 2.99f);
+            // The turn that puts the building's front and west sides on the plot's streets:
+            // south and west, west and north, north and east, east and south.
+            const float yaws[2][2] = {{0.0f, 90.0f}, {270.0f, 180.0f}};
             Building(world, "Building" + id + "_" + std::to_string(k), centre,
-                     {pw - inset - 1.0f, height, pd - inset - 1.0f}, facade, type, b == 1);
+                     {pw - inset - 1.0f, height, pd - inset - 1.0f}, facade, type, yaws[a][b]);
         }
     }
     // Furniture on the pavement: lamps at the middle of each side, a tree, a bench and a bin.
