@@ -1,8 +1,9 @@
 // Exports the model kit's models as glTF binaries into data/models (or the folder given): the
 // scenery (conifers, broadleaf trees, rocks), the five player trucks with their trailers, the
-// excavator, the rock breaker, the bulldozer and the traffic cars, each a file of named part
-// groups (the rig builders' frames: the truck, the trailer, a wheel, the arm with its boom,
-// stick and bucket joints, the blade...). Every scene of the game is built with the kit while
+// excavator, the rock breaker, the bulldozer, the traffic cars, the city's three building types
+// and the family's two figures, each a file of named part groups (the rig builders' frames: the
+// truck, the trailer, a wheel, the arm with its boom, stick and bucket joints, the blade...; a
+// building's walls, ground floor, storey and roof modules; a figure with its limbs). Every scene of the game is built with the kit while
 // the model cache records what each group's builder made; then the records are written out. The files are committed;
 // neither building nor playing the game runs this.
 //

@@ -132,6 +132,11 @@ TEST_F(ModelAssetTest, TheCommittedModelsLoadWithTheirNamedParts) {
         {"conifer_", {"conifer_0", "conifer_1", "conifer_2"}, {"Look"}},
         {"broadleaf_", {"broadleaf_0", "broadleaf_1", "broadleaf_2"}, {"Look"}},
         {"rock_", {"rock_0", "rock_1", "rock_2", "rock_3"}, {"Look"}},
+        {"building_",
+         {"Walls", "GroundFloor", "Storey", "Roof"},
+         {"Walls", "Windows", "Door", "Roof"}},
+        {"family_house", {"House"}, {"Roof", "Window", "Door", "Chimney", "Porch"}},
+        {"family_", {"Look"}, {"Figure", "Head", "Body", "ArmL", "ArmR", "LegL", "LegR"}},
     };
     const std::filesystem::path models = std::filesystem::path(KESTREL_SOURCE_DIR) / "data/models";
     int files = 0;
@@ -159,7 +164,7 @@ TEST_F(ModelAssetTest, TheCommittedModelsLoadWithTheirNamedParts) {
         for (const char* part : kind->parts)
             EXPECT_NE(FindNode(go->transform(), part), nullptr) << part;
     }
-    EXPECT_GE(files, 23);
+    EXPECT_GE(files, 29);
 }
 
 TEST_F(ModelAssetTest, PartsSharingAMeshKeepTheirOwnMaterialsTexturesAndVisibility) {

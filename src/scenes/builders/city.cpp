@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/physics/collider.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_builder.h"
 #include "scenes/builders/models.h"
 #include "scenes/builders/terrain.h"
 
@@ -39,23 +41,304 @@ Material* Flat(const std::string& name, Color c) {
     return models::SharedMaterial(name, c);
 }
 
-void Building(World& world, const std::string& name, Vector3 centre, Vector3 size, Color facade) {
-    GameObject* b =
-        terrain::SolidBox(world, name, centre + Vector3(0, size.y * 0.5f, 0), size, facade);
-    // Window bands wrapping round the building, one per floor of 3.5 m (at most four, spread
-    // up a tall one), and a roof slab.
-    Material* glass = Flat("city_glass", {0.22f, 0.30f, 0.38f, 1.0f});
-    Material* roof = Flat("city_roof", {0.30f, 0.30f, 0.32f, 1.0f});
-    const float floorsUp = size.y < 16.0f ? 3.5f : size.y / 4.0f;
-    for (int f = 0; f < 4; ++f) {
-        const float y = -size.y * 0.5f + 2.0f + floorsUp * static_cast<float>(f);
-        if (y > size.y * 0.5f - 1.0f)
-            break;
-        models::Box(world, "Windows", b->transform(), {0, y, 0},
-                    {size.x + 0.06f, 1.3f, size.z + 0.06f}, glass);
+// ---- Buildings ----------------------------------------------------------------------------
+// Three building types, each a model file of four modules made for a footprint of
+// kModuleFootprint metres square: "Walls" (the shell, one unit high), "GroundFloor" (its
+// windows, the canopy over the front door and the "Door", on the south side), "Storey" (one
+// floor's windows round all four sides, kStorey high) and "Roof" (cornice, parapet, roof and
+// what stands on it). A plot's building stretches them to its footprint and height: the walls
+// to the whole building, the ground floor at the foot, as many storeys as fit above it, the roof
+// on top, and turns the building so its door faces the plot's street.
+
+constexpr float kModuleFootprint = 23.0f;
+constexpr float kGroundFloor = 4.0f;
+constexpr float kStorey = 3.5f;
+
+struct BuildingType {
+    const char* model;
+    /// Windows on each side of a storey, their size and sill height (metres).
+    int windows;
+    float windowWidth, windowHeight, sill;
+    /// Offices: one glass band round the floor, divided by mullions, instead of windows.
+    bool ribbon;
+    Color glass, frame;
+};
+
+constexpr BuildingType kBuildingTypes[] = {
+    {"building_flats",
+     6,
+     1.4f,
+     1.6f,
+     0.9f,
+     false,
+     {0.20f, 0.27f, 0.34f, 1.0f},
+     {0.93f, 0.92f, 0.88f, 1.0f}},
+    {"building_offices",
+     8,
+     0.0f,
+     2.3f,
+     0.6f,
+     true,
+     {0.26f, 0.38f, 0.48f, 1.0f},
+     {0.22f, 0.23f, 0.25f, 1.0f}},
+    {"building_shops",
+     5,
+     1.6f,
+     1.9f,
+     0.8f,
+     false,
+     {0.22f, 0.28f, 0.33f, 1.0f},
+     {0.85f, 0.80f, 0.70f, 1.0f}},
+};
+
+constexpr Color kStone{0.78f, 0.76f, 0.72f, 1.0f};
+constexpr Color kRoofFelt{0.28f, 0.28f, 0.30f, 1.0f};
+
+/// One side of the footprint: the way it faces and the way along it (its right seen from
+/// outside).
+struct Side {
+    Vector3 out, along;
+};
+constexpr Side kSides[] = {{{0, 0, -1}, {1, 0, 0}},   // south, the front
+                           {{-1, 0, 0}, {0, 0, -1}},  // west
+                           {{1, 0, 0}, {0, 0, 1}},
+                           {{0, 0, 1}, {-1, 0, 0}}};
+/// The sides with windows: the two a corner plot shows its streets (the others face the
+/// neighbours across the block, blank as party walls are).
+constexpr std::size_t kStreetSides = 2;
+
+/// A module's mesh drawn in metres on the footprint, made one unit square (the building it is
+/// used on stretches it back to its own footprint).
+Mesh ToUnitFootprint(Mesh m) {
+    for (Vector3& v : m.vertices) {
+        v.x /= kModuleFootprint;
+        v.z /= kModuleFootprint;
     }
-    models::Box(world, "Roof", b->transform(), {0, size.y * 0.5f + 0.15f, 0},
-                {size.x + 0.3f, 0.3f, size.z + 0.3f}, roof);
+    m.RecalculateBounds();
+    return m;
+}
+
+/// A box's size `along` a side, `height` up and `out` across it.
+Vector3 Extent(const Side& side, float along, float height, float out) {
+    return Vector3(std::fabs(side.along.x) * along + std::fabs(side.out.x) * out, height,
+                   std::fabs(side.along.z) * along + std::fabs(side.out.z) * out);
+}
+
+/// A point on side `side`, `along` from its middle, `y` up and `proud` out of the wall.
+Vector3 OnSide(const Side& side, float along, float y, float proud) {
+    return side.out * (kModuleFootprint * 0.5f + proud) + side.along * along + Vector3(0, y, 0);
+}
+
+/// A window on a side: its frame, the glass with a mullion, and the sill's front.
+void AddWindow(Mesh& m, const BuildingType& t, const Side& side, float along, float bottom,
+               float width, float height) {
+    const Vector3 up{0, 1, 0};
+    const float mid = bottom + height * 0.5f;
+    models::AddQuad(m, OnSide(side, along, mid, 0.03f), side.along * (width * 0.5f + 0.12f),
+                    up * (height * 0.5f + 0.12f), side.out, t.frame);
+    models::AddQuad(m, OnSide(side, along, mid, 0.05f), side.along * (width * 0.5f),
+                    up * (height * 0.5f), side.out, t.glass);
+    models::AddQuad(m, OnSide(side, along, mid, 0.06f), side.along * 0.05f, up * (height * 0.5f),
+                    side.out, t.frame);
+    models::AddQuad(m, OnSide(side, along, bottom - 0.1f, 0.08f),
+                    side.along * (width * 0.5f + 0.2f), up * 0.07f, side.out, kStone);
+}
+
+/// A floor's windows on one side, `bottom` up from the floor; on the front, the bays within
+/// `skip` of the middle are left for the door.
+void AddSideWindows(Mesh& m, const BuildingType& t, const Side& side, float bottom, float skip) {
+    const float bay = kModuleFootprint / static_cast<float>(t.windows);
+    if (t.ribbon) {
+        // One glass band along the side with mullions at each bay.
+        const float half = kModuleFootprint * 0.5f - 0.5f;
+        const float mid = bottom + t.windowHeight * 0.5f;
+        auto band = [&](float from, float to) {
+            if (to - from < 0.5f)
+                return;
+            models::AddQuad(m, OnSide(side, (from + to) * 0.5f, mid, 0.04f),
+                            side.along * ((to - from) * 0.5f), Vector3(0, t.windowHeight * 0.5f, 0),
+                            side.out, t.glass);
+        };
+        if (skip > 0.0f) {
+            band(-half, -skip);
+            band(skip, half);
+        } else {
+            band(-half, half);
+        }
+        for (int k = 0; k <= t.windows; ++k) {
+            const float a = -kModuleFootprint * 0.5f + bay * static_cast<float>(k);
+            if (std::fabs(a) < skip || std::fabs(a) > half + 0.1f)
+                continue;
+            models::AddQuad(m, OnSide(side, a, mid, 0.07f), side.along * 0.12f,
+                            Vector3(0, t.windowHeight * 0.5f + 0.15f, 0), side.out, t.frame);
+        }
+        // The ledge under the band.
+        models::AddQuad(m, OnSide(side, 0.0f, bottom - 0.1f, 0.08f), side.along * (half + 0.3f),
+                        Vector3(0, 0.1f, 0), side.out, t.frame);
+        return;
+    }
+    for (int k = 0; k < t.windows; ++k) {
+        const float a = -kModuleFootprint * 0.5f + bay * (static_cast<float>(k) + 0.5f);
+        if (std::fabs(a) - t.windowWidth * 0.5f < skip && skip > 0.0f)
+            continue;
+        AddWindow(m, t, side, a, bottom, t.windowWidth, t.windowHeight);
+    }
+}
+
+/// The mesh of one storey's windows on the street sides (vertex-coloured, one draw).
+const char* KitStoreyMesh(int type) {
+    static const char* const names[] = {"model_storey_flats", "model_storey_offices",
+                                        "model_storey_shops"};
+    MeshLibrary::GetOrCreate(names[type], [type] {
+        const BuildingType& t = kBuildingTypes[type];
+        Mesh m;
+        m.name = names[type];
+        for (std::size_t s = 0; s < kStreetSides; ++s)
+            AddSideWindows(m, t, kSides[s], t.sill, 0.0f);
+        return ToUnitFootprint(std::move(m));
+    });
+    return names[type];
+}
+
+/// The ground floor's windows: as a storey's on the west side; on the front, round the door
+/// (offices: a glass lobby; shops: display windows under a striped fascia).
+const char* KitGroundFloorMesh(int type) {
+    static const char* const names[] = {"model_ground_floor_flats", "model_ground_floor_offices",
+                                        "model_ground_floor_shops"};
+    MeshLibrary::GetOrCreate(names[type], [type] {
+        const BuildingType& t = kBuildingTypes[type];
+        Mesh m;
+        m.name = names[type];
+        AddSideWindows(m, t, kSides[1], t.sill + 0.3f, 0.0f);
+        const Side& front = kSides[0];
+        const Vector3 up{0, 1, 0};
+        if (type == 2) {
+            // Display windows either side of the door, low and wide, and the shop's fascia.
+            for (const float a : {-7.5f, -3.6f, 3.6f, 7.5f}) {
+                models::AddQuad(m, OnSide(front, a, 1.65f, 0.03f), front.along * 1.85f, up * 1.35f,
+                                front.out, t.frame);
+                models::AddQuad(m, OnSide(front, a, 1.65f, 0.05f), front.along * 1.7f, up * 1.2f,
+                                front.out, t.glass);
+            }
+            models::AddQuad(m, OnSide(front, 0.0f, 3.45f, 0.05f),
+                            front.along * (kModuleFootprint * 0.5f - 0.4f), up * 0.32f, front.out,
+                            {0.16f, 0.38f, 0.26f, 1.0f});
+        } else if (t.ribbon) {
+            // A glass lobby round the door, the ribbon either side of it.
+            models::AddQuad(m, OnSide(front, 0.0f, 1.7f, 0.04f), front.along * 4.2f, up * 1.7f,
+                            front.out, t.glass);
+            for (const float a : {-4.2f, -2.1f, 2.1f, 4.2f})
+                models::AddQuad(m, OnSide(front, a, 1.7f, 0.07f), front.along * 0.1f, up * 1.7f,
+                                front.out, t.frame);
+            AddSideWindows(m, t, front, t.sill + 0.3f, 4.6f);
+        } else {
+            AddSideWindows(m, t, front, t.sill + 0.3f, 1.6f);
+        }
+        // The canopy over the door and the front step.
+        const Mesh box = MeshBuilder::Box(Vector3::one());
+        models::AddFaceted(m, box, OnSide(front, 0.0f, 3.0f, 0.6f),
+                           Extent(front, 3.4f, 0.18f, 1.2f), kStone);
+        models::AddFaceted(m, box, OnSide(front, 0.0f, 0.08f, 0.45f),
+                           Extent(front, 3.2f, 0.16f, 0.9f), kStone);
+        return ToUnitFootprint(std::move(m));
+    });
+    return names[type];
+}
+
+/// The roof: a cornice round the top, a parapet, the roof's felt and what stands on it (flats:
+/// a stair housing and a water tank; offices: the lift housing and air-conditioning units;
+/// shops: chimney stacks).
+const char* KitRoofMesh(int type) {
+    static const char* const names[] = {"model_roof_flats", "model_roof_offices",
+                                        "model_roof_shops"};
+    MeshLibrary::GetOrCreate(names[type], [type] {
+        Mesh m;
+        m.name = names[type];
+        const Mesh box = MeshBuilder::Box(Vector3::one());
+        const float f = kModuleFootprint;
+        const float h = f * 0.5f;
+        for (const Side& side : kSides) {
+            models::AddFaceted(m, box, side.out * h + Vector3(0, -0.2f, 0),
+                               Extent(side, f + 0.3f, 0.4f, 0.3f), kStone);
+            models::AddFaceted(m, box, side.out * (h - 0.175f) + Vector3(0, 0.45f, 0),
+                               Extent(side, f, 0.9f, 0.35f), kStone);
+        }
+        models::AddQuad(m, {0, 0.03f, 0}, {h - 0.35f, 0, 0}, {0, 0, h - 0.35f}, {0, 1, 0},
+                        kRoofFelt);
+        const Color housing{0.64f, 0.62f, 0.58f, 1.0f};
+        const Color metal{0.58f, 0.60f, 0.62f, 1.0f};
+        if (type == 0) {
+            models::AddFaceted(m, box, {-5.0f, 1.2f, 4.0f}, {3.2f, 2.4f, 3.6f}, housing);
+            models::AddFaceted(m, MeshBuilder::Cylinder(0.5f, 1.0f, 10), {5.0f, 1.4f, -4.0f},
+                               {2.4f, 1.6f, 2.4f}, metal);
+            for (const float sx : {-0.8f, 0.8f})
+                models::AddFaceted(m, box, {5.0f + sx, 0.3f, -4.0f}, {0.15f, 0.6f, 0.15f}, metal);
+        } else if (type == 1) {
+            models::AddFaceted(m, box, {0.0f, 1.6f, 3.0f}, {5.0f, 3.2f, 4.0f}, housing);
+            for (int k = 0; k < 3; ++k) {
+                models::AddFaceted(m, box, {-6.0f + 3.0f * static_cast<float>(k), 0.6f, -5.0f},
+                                   {2.0f, 1.2f, 1.6f}, metal);
+            }
+        } else {
+            for (const float x : {-7.0f, 2.0f, 7.5f})
+                models::AddFaceted(m, box, {x, 0.9f, 6.0f}, {0.9f, 1.8f, 1.8f},
+                                   {0.55f, 0.30f, 0.24f, 1.0f});
+        }
+        return ToUnitFootprint(std::move(m));
+    });
+    return names[type];
+}
+
+/// Building `type` on a plot: its walls in facade colour `facade`, the solid box of `size` on
+/// the ground at `centre`, turned by `yaw` (a quarter turn or more) so its front and west
+/// sides face the plot's streets.
+void Building(World& world, const std::string& name, Vector3 centre, Vector3 worldSize, int facade,
+              int type, float yaw) {
+    const BuildingType& t = kBuildingTypes[type];
+    // The footprint in the building's own frame: a quarter turn swaps its sides.
+    const bool across = std::fabs(std::sin(yaw * Mathf::Deg2Rad)) > 0.5f;
+    const Vector3 size = across ? Vector3(worldSize.z, worldSize.y, worldSize.x) : worldSize;
+    GameObject* b = models::Pivot(world, name, nullptr, centre + Vector3(0, size.y * 0.5f, 0),
+                                  {0.0f, yaw, 0.0f});
+    b->AddComponent<BoxCollider>()->size = size;
+    Transform* bt = b->transform();
+    const Vector3 foot{0.0f, -size.y * 0.5f, 0.0f};
+    const Vector3 plot{size.x, 1.0f, size.z};
+    Material* walls = Flat("city_facade_" + std::to_string(facade), kFacades[facade]);
+    Material* look = models::VertexColourMaterial();
+    models::ScaledParts(world, bt, t.model, "Walls",
+                        [&] {
+                            models::Box(world, "Walls", bt, {0, 0.5f, 0}, Vector3::one(), walls);
+                        },
+                        foot, size, {{"city_facade", walls}});
+    models::ScaledParts(
+        world, bt, t.model, "GroundFloor",
+        [&] {
+            models::Part(world, "Windows", bt, KitGroundFloorMesh(type), Vector3::zero(),
+                         Vector3::one(), look);
+            const float z = -0.5f - 0.04f / kModuleFootprint;
+            models::Box(world, "Door", bt, {0, 1.3f, z},
+                        {2.0f / kModuleFootprint, 2.6f, 0.08f / kModuleFootprint},
+                        models::SharedMaterial("city_door", {0.36f, 0.22f, 0.14f, 1.0f}));
+        },
+        foot, plot);
+    const int storeys = std::max(0, static_cast<int>((size.y - kGroundFloor - 1.2f) / kStorey));
+    for (int f = 0; f < storeys; ++f) {
+        models::ScaledParts(
+            world, bt, t.model, "Storey",
+            [&] {
+                models::Part(world, "Windows", bt, KitStoreyMesh(type), Vector3::zero(),
+                             Vector3::one(), look);
+            },
+            foot + Vector3(0, kGroundFloor + kStorey * static_cast<float>(f), 0), plot);
+    }
+    models::ScaledParts(
+        world, bt, t.model, "Roof",
+        [&] {
+            models::Part(world, "Roof", bt, KitRoofMesh(type), Vector3::zero(), Vector3::one(),
+                         look);
+        },
+        foot + Vector3(0, size.y, 0), plot);
 }
 
 void LampPost(World& world, const std::string& name, Vector3 ground, float yaw) {
@@ -158,9 +441,13 @@ void BuildBlock(World& world, const Layout& l, int i, int j) {
             const float inset = 1.0f + 2.0f * Hash01(i, j, k + 3);
             const Vector3 centre{w + pw * (static_cast<float>(a) + 0.5f), l.kerbHeight,
                                  s + pd * (static_cast<float>(b) + 0.5f)};
-            const Color facade = kFacades[static_cast<int>(Hash01(j, i, k + 11) * 5.99f)];
+            const int facade = static_cast<int>(Hash01(j, i, k + 11) * 5.99f);
+            const int type = static_cast<int>(Hash01(i, j, k + 19) * 2.99f);
+            // The turn that puts the building's front and west sides on the plot's streets:
+            // south and west, west and north, north and east, east and south.
+            const float yaws[2][2] = {{0.0f, 90.0f}, {270.0f, 180.0f}};
             Building(world, "Building" + id + "_" + std::to_string(k), centre,
-                     {pw - inset - 1.0f, height, pd - inset - 1.0f}, facade);
+                     {pw - inset - 1.0f, height, pd - inset - 1.0f}, facade, type, yaws[a][b]);
         }
     }
     // Furniture on the pavement: lamps at the middle of each side, a tree, a bench and a bin.

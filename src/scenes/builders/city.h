@@ -51,7 +51,11 @@ struct Layout {
 void BuildStreets(World& world, const Layout& layout);
 
 /// A city block: the pavement with its kerb (solid), buildings of varied height and colour set
-/// back from it, lamp posts, trees, benches and bins on the pavement.
+/// back from it, lamp posts, trees, benches and bins on the pavement. The buildings are flats,
+/// offices and shops from data/models/building_flats.glb, building_offices.glb and
+/// building_shops.glb: each file's modules (walls, ground floor with the door, a storey of
+/// windows, roof) stretched to the plot and stacked to the building's height, the door facing
+/// the plot's street.
 void BuildBlock(World& world, const Layout& layout, int i, int j);
 
 /// Block (i, j) as a fenced work site: level ground at road height, a fence round it with a

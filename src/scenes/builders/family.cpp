@@ -95,21 +95,18 @@ void RegisterFamilyClips() {
          }});
 }
 
-GameObject* BuildFamilyFigure(World& world, const std::string& name, FamilyMember member,
-                              Transform* parent, Vector3 ground, float yaw, bool seated) {
-    RegisterFamilyClips();
+namespace {
+
+/// The figure standing, with the model kit: "Figure" (what the run bounces) holding the legs
+/// and arms on their pivots at the hips and shoulders, the body, and the head on its neck.
+void KitFigure(World& world, Transform* root, FamilyMember member) {
     const Build b = BuildOf(member);
-    GameObject* root = models::Pivot(world, name, parent, ground, {0.0f, yaw, 0.0f});
-    // Seated, the hips rest on the ground point and the legs reach forward.
-    GameObject* figure = models::Pivot(world, "Figure", root->transform(),
-                                       {0.0f, seated ? -b.legLength : 0.0f, 0.0f});
-    Transform* f = figure->transform();
+    Transform* f = models::Pivot(world, "Figure", root, Vector3::zero())->transform();
     const float hip = b.legLength;
     const float shoulder = hip + b.torso;
     for (const float side : {-1.0f, 1.0f}) {
         GameObject* leg =
-            models::Pivot(world, side < 0 ? "LegL" : "LegR", f, {side * b.hipWidth, hip, 0.0f},
-                          {seated ? -90.0f : 0.0f, 0.0f, 0.0f});
+            models::Pivot(world, side < 0 ? "LegL" : "LegR", f, {side * b.hipWidth, hip, 0.0f});
         models::Box(world, "Leg", leg->transform(), {0.0f, -b.legLength * 0.5f, 0.0f},
                     {0.13f, b.legLength, 0.14f}, b.skin);
         models::Box(world, "Shoe", leg->transform(), {0.0f, -b.legLength + 0.04f, 0.05f},
@@ -123,26 +120,52 @@ GameObject* BuildFamilyFigure(World& world, const std::string& name, FamilyMembe
         models::Box(world, "Hand", arm->transform(), {0.0f, -b.armLength * 0.8f, 0.0f},
                     {0.09f, b.armLength * 0.4f, 0.09f}, b.skin);
     }
+    Transform* body = models::Pivot(world, "Body", f, {0.0f, hip, 0.0f})->transform();
     if (member == FamilyMember::Boy) {
-        models::Box(world, "Shorts", f, {0.0f, hip - 0.02f, 0.0f}, {b.torsoWidth, 0.24f, 0.2f},
+        models::Box(world, "Shorts", body, {0.0f, -0.02f, 0.0f}, {b.torsoWidth, 0.24f, 0.2f},
                     b.bottom);
-        models::Box(world, "Jumper", f, {0.0f, hip + b.torso * 0.5f + 0.04f, 0.0f},
+        models::Box(world, "Jumper", body, {0.0f, b.torso * 0.5f + 0.04f, 0.0f},
                     {b.torsoWidth, b.torso, 0.2f}, b.top);
-        models::Part(world, "Hair", f, models::UnitSphere(),
-                     {0.0f, shoulder + b.head * 0.62f, -0.02f}, {0.25f, 0.16f, 0.26f}, b.hair);
     } else {
         // The dress: a bodice over a flared skirt down to the knees.
-        models::Box(world, "Bodice", f, {0.0f, hip + b.torso * 0.5f, 0.0f},
+        models::Box(world, "Bodice", body, {0.0f, b.torso * 0.5f, 0.0f},
                     {b.torsoWidth, b.torso, 0.22f}, b.top);
-        models::Part(world, "Skirt", f, models::UnitCone(), {0.0f, hip - 0.38f, 0.0f},
-                     {0.62f, 0.48f, 0.5f}, b.bottom, {0.0f, 0.0f, 0.0f});
-        models::Part(world, "Headscarf", f, models::UnitSphere(),
-                     {0.0f, shoulder + b.head * 0.62f, -0.02f}, {0.29f, 0.2f, 0.3f}, b.hair);
+        models::Part(world, "Skirt", body, models::UnitCone(), {0.0f, -0.38f, 0.0f},
+                     {0.62f, 0.48f, 0.5f}, b.bottom);
     }
-    models::Part(world, "Neck", f, models::UnitCylinder(), {0.0f, shoulder + 0.03f, 0.0f},
+    Transform* head = models::Pivot(world, "Head", f, {0.0f, shoulder, 0.0f})->transform();
+    models::Part(world, "Neck", head, models::UnitCylinder(), {0.0f, 0.03f, 0.0f},
                  {0.08f, 0.08f, 0.08f}, b.skin);
-    models::Part(world, "Head", f, models::UnitSphere(), {0.0f, shoulder + b.head * 0.5f, 0.0f},
+    models::Part(world, "Face", head, models::UnitSphere(), {0.0f, b.head * 0.5f, 0.0f},
                  {b.head, b.head * 1.08f, b.head}, b.skin);
+    models::Part(
+        world, member == FamilyMember::Boy ? "Hair" : "Headscarf", head, models::UnitSphere(),
+        {0.0f, b.head * 0.62f, -0.02f},
+        member == FamilyMember::Boy ? Vector3(0.25f, 0.16f, 0.26f) : Vector3(0.29f, 0.2f, 0.3f),
+        b.hair);
+}
+
+}  // namespace
+
+GameObject* BuildFamilyFigure(World& world, const std::string& name, FamilyMember member,
+                              Transform* parent, Vector3 ground, float yaw, bool seated) {
+    RegisterFamilyClips();
+    GameObject* root = models::Pivot(world, name, parent, ground, {0.0f, yaw, 0.0f});
+    Transform* r = root->transform();
+    models::Parts(world, r, member == FamilyMember::Boy ? "family_boy" : "family_mother", "Look",
+                  [&] { KitFigure(world, r, member); });
+    // Seated, the hips rest on the ground point and the legs reach forward.
+    Transform* figure = r->Find("Figure");
+    if (seated && figure) {
+        float hip = 0.0f;
+        for (const char* leg : {"LegL", "LegR"}) {
+            if (Transform* t = figure->Find(leg)) {
+                hip = t->localPosition().y;
+                t->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+            }
+        }
+        figure->SetLocalPosition({0.0f, -hip, 0.0f});
+    }
 
     auto* animator = root->AddComponent<Animator>();
     animator->defaultState = "FamilyWave";
@@ -160,22 +183,25 @@ GameObject* BuildHouse(World& world, const FamilyKitSpec& spec) {
     const Color walls{0.92f, 0.86f, 0.72f, 1.0f};
     terrain::SolidBox(world, spec.name + "HouseWalls", spec.house + turn * Vector3(0, 1.7f, 0),
                       {7.0f, 3.4f, 6.0f}, walls, spec.houseYaw);
-    Material* roof = models::SharedMaterial("family_house_roof", {0.62f, 0.20f, 0.14f, 1.0f});
-    Material* frame = models::SharedMaterial("family_house_frame", {0.96f, 0.96f, 0.94f, 1.0f});
-    Material* glass = models::SharedMaterial("family_house_glass", {0.30f, 0.44f, 0.56f, 1.0f});
-    Material* door = models::SharedMaterial("family_house_door", {0.40f, 0.24f, 0.14f, 1.0f});
-    for (const float side : {-1.0f, 1.0f}) {
-        models::Box(world, "Roof", h, {side * 1.9f, 4.35f, 0.0f}, {4.4f, 0.22f, 6.8f}, roof,
-                    {0.0f, 0.0f, side * -32.0f});
-        models::Box(world, "Window", h, {side * 2.2f, 1.9f, 3.02f}, {1.3f, 1.1f, 0.06f}, glass);
-        models::Box(world, "WindowFrame", h, {side * 2.2f, 1.9f, 3.01f}, {1.5f, 1.3f, 0.04f},
-                    frame);
-    }
-    models::Box(world, "Door", h, {0.0f, 1.05f, 3.02f}, {1.1f, 2.1f, 0.06f}, door);
-    models::Box(world, "Chimney", h, {2.0f, 4.9f, -1.2f}, {0.6f, 1.4f, 0.6f}, roof);
-    // The porch's boards the family waits on.
-    models::Box(world, "Porch", h, {0.0f, 0.015f, 4.2f}, {5.0f, 0.06f, 2.4f},
-                models::SharedMaterial("family_house_porch", {0.55f, 0.42f, 0.30f, 1.0f}));
+    // The look round the solid walls, from data/models/family_house.glb: the roof, the front's
+    // windows and door, the chimney and the porch's boards the family waits on.
+    models::Parts(world, h, "family_house", "House", [&] {
+        Material* roof = models::SharedMaterial("family_house_roof", {0.62f, 0.20f, 0.14f, 1.0f});
+        Material* frame = models::SharedMaterial("family_house_frame", {0.96f, 0.96f, 0.94f, 1.0f});
+        Material* glass = models::SharedMaterial("family_house_glass", {0.30f, 0.44f, 0.56f, 1.0f});
+        Material* door = models::SharedMaterial("family_house_door", {0.40f, 0.24f, 0.14f, 1.0f});
+        for (const float side : {-1.0f, 1.0f}) {
+            models::Box(world, "Roof", h, {side * 1.9f, 4.35f, 0.0f}, {4.4f, 0.22f, 6.8f}, roof,
+                        {0.0f, 0.0f, side * -32.0f});
+            models::Box(world, "Window", h, {side * 2.2f, 1.9f, 3.02f}, {1.3f, 1.1f, 0.06f}, glass);
+            models::Box(world, "WindowFrame", h, {side * 2.2f, 1.9f, 3.01f}, {1.5f, 1.3f, 0.04f},
+                        frame);
+        }
+        models::Box(world, "Door", h, {0.0f, 1.05f, 3.02f}, {1.1f, 2.1f, 0.06f}, door);
+        models::Box(world, "Chimney", h, {2.0f, 4.9f, -1.2f}, {0.6f, 1.4f, 0.6f}, roof);
+        models::Box(world, "Porch", h, {0.0f, 0.015f, 4.2f}, {5.0f, 0.06f, 2.4f},
+                    models::SharedMaterial("family_house_porch", {0.55f, 0.42f, 0.30f, 1.0f}));
+    });
     return house;
 }
 

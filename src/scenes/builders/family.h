@@ -3,7 +3,8 @@
 /// front of their house, waving for help, who run to the bulldozer once it has pulled up beside
 /// them and then ride on its engine hood to the goal.
 ///
-///     <name>House          the house with its flooded garden (scenery, solid)
+///     <name>House          the house with its flooded garden (scenery, solid; its look from
+///                          data/models/family_house.glb)
 ///     <name>Station        RescueFamily: the bulldozer driving in stops and "RescueBtn" shows
 ///       <name>RescuePose   where the press puts the bulldozer (beside the family)
 ///     Boy, Mother          FamilyAnim + Animator ("Anim" 0: "FamilyWave", 1: "FamilyRun"),
@@ -39,8 +40,11 @@ enum class FamilyMember : int { Boy, Mother };
 
 /// One figure of the family standing on the ground at `ground` (in `parent`'s frame), facing
 /// `yaw`: a child of about 1.25 m in a red jumper and blue shorts, or a woman of about 1.65 m in
-/// a green dress with a yellow headscarf. Its limbs hang from "LegL", "LegR", "ArmL" and
-/// "ArmR" pivots, which the family's clips swing. `seated` builds it sitting (legs forward).
+/// a green dress with a yellow headscarf, from data/models/family_boy.glb or family_mother.glb
+/// (the model kit's own figure when the file cannot be had). Under its "Figure" node (which the
+/// run bounces) the limbs hang from "LegL", "LegR", "ArmL" and "ArmR" pivots at the hips and
+/// shoulders, which the family's clips swing, beside the "Body" and the "Head". `seated` sits
+/// it down (the legs forward, the hips on the ground point).
 GameObject* BuildFamilyFigure(World& world, const std::string& name, FamilyMember member,
                               Transform* parent, Vector3 ground, float yaw, bool seated = false);
 

@@ -59,6 +59,12 @@ float Jitter(int a, int b) {
     return static_cast<float>(h & 0xffffu) / 32767.5f - 1.0f;
 }
 
+Color Shade(Color c, float k) {
+    return Color(c.r * k, c.g * k, c.b * k, 1.0f);
+}
+
+}  // namespace
+
 /// Adds `part` to `into` in one submesh: moved, scaled, coloured, its normals recomputed from
 /// its faces so each face is flat (the low-poly look, lit evenly across the face).
 void AddFaceted(Mesh& into, const Mesh& part, Vector3 offset, Vector3 scale, Color color) {
@@ -84,11 +90,25 @@ void AddFaceted(Mesh& into, const Mesh& part, Vector3 offset, Vector3 scale, Col
     }
 }
 
-Color Shade(Color c, float k) {
-    return Color(c.r * k, c.g * k, c.b * k, 1.0f);
+void AddQuad(Mesh& into, Vector3 centre, Vector3 halfRight, Vector3 halfUp, Vector3 facing,
+             Color color) {
+    const Vector3 corners[4] = {centre - halfRight - halfUp, centre - halfRight + halfUp,
+                                centre + halfRight + halfUp, centre + halfRight - halfUp};
+    // Clockwise seen from the front: the normal (b - a) × (c - a) points to the viewer.
+    const bool flip = Vector3::Dot(Vector3::Cross(corners[1] - corners[0], corners[2] - corners[0]),
+                                   facing) < 0.0f;
+    const Vector3 normal = facing.normalized();
+    const int first = static_cast<int>(into.vertices.size());
+    for (const Vector3& c : corners) {
+        into.vertices.push_back(c);
+        into.normals.push_back(normal);
+        into.uv.push_back(Vector2::zero());
+        into.colors.push_back(color);
+    }
+    const int order[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
+    for (int k : order[flip ? 1 : 0])
+        into.triangles.push_back(first + k);
 }
-
-}  // namespace
 
 const char* KitConifer(int variant) {
     static const char* const names[] = {"model_conifer_0", "model_conifer_1", "model_conifer_2"};
@@ -234,6 +254,20 @@ bool Parts(World& world, Transform* parent, const std::string& model, const std:
         }
     }
     return false;
+}
+
+bool ScaledParts(World& world, Transform* parent, const std::string& model,
+                 const std::string& group, const std::function<void()>& kit, Vector3 offset,
+                 Vector3 scale, const MaterialSlots& slots) {
+    const std::size_t before = parent->children().size();
+    const bool fromFile = Parts(world, parent, model, group, kit, slots);
+    const std::vector<Transform*> children = parent->children();
+    for (std::size_t i = before; i < children.size(); ++i) {
+        Transform* t = children[i];
+        t->SetLocalPosition(offset + Vector3::Scale(t->localPosition(), scale));
+        t->SetLocalScale(Vector3::Scale(t->localScale(), scale));
+    }
+    return fromFile;
 }
 
 Material* SetSmoothness(Material* material, float smoothness) {

@@ -49,6 +49,13 @@ const char* KitConifer(int variant);
 const char* KitBroadleaf(int variant);
 const char* KitRockMesh(int variant);
 
+/// Pieces of such one-draw vertex-coloured meshes: `part` moved, scaled and coloured, each of
+/// its faces flat; and one rectangle centred at `centre` with half-sides `halfRight` and
+/// `halfUp`, seen from the side `facing` points to.
+void AddFaceted(Mesh& into, const Mesh& part, Vector3 offset, Vector3 scale, Color color);
+void AddQuad(Mesh& into, Vector3 centre, Vector3 halfRight, Vector3 halfUp, Vector3 facing,
+             Color color);
+
 /// A white lit material for the vertex-coloured meshes above ("model_vertex_colour").
 Material* VertexColourMaterial();
 
@@ -82,6 +89,15 @@ GameObject* Wheel(World& world, std::string name, Transform* parent, Vector3 pos
 /// the file.
 bool Parts(World& world, Transform* parent, const std::string& model, const std::string& group,
            const std::function<void()>& kit, const MaterialSlots& slots = {});
+
+/// Parts() for a model whose parts are made at unit size and sized where they are used (a
+/// building's modules on a plot): each part of the group is then moved and stretched with the
+/// group, its position scaled by `scale` and moved by `offset`, its size scaled by `scale`.
+/// The group's parts are not turned (a turned part would be sheared). True when they came
+/// from the file.
+bool ScaledParts(World& world, Transform* parent, const std::string& model,
+                 const std::string& group, const std::function<void()>& kit, Vector3 offset,
+                 Vector3 scale, const MaterialSlots& slots = {});
 
 /// An empty object (a pivot, a marker) under `parent` at a local pose.
 GameObject* Pivot(World& world, std::string name, Transform* parent, Vector3 position,
