@@ -4,7 +4,13 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -159,8 +165,15 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per instance: the model matrix by columns, the normal matrix by columns, the colour.
+layout(location = 5) in vec4 iModel0;
+layout(location = 6) in vec4 iModel1;
+layout(location = 7) in vec4 iModel2;
+layout(location = 8) in vec4 iModel3;
+layout(location = 9) in vec3 iNormal0;
+layout(location = 10) in vec3 iNormal1;
+layout(location = 11) in vec3 iNormal2;
+layout(location = 12) in vec4 iColor;
 uniform vec4 uUvST;
 uniform float uGloss;
 uniform vec3 uSkyReflect;
@@ -169,10 +182,10 @@ out vec4 vColor;
 out vec3 vGloss;
 out float vReflect;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
     vUv = aUv * uUvST.xy + uUvST.zw;
-    vColor = aColor;
-    vec3 n = normalize(uNormalMatrix * aNormal);
+    vColor = aColor * iColor;
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
     Light(world.xyz, n);
     vGloss = vec3(0.0);
     vReflect = 0.0;
@@ -193,7 +206,6 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vGloss;
 in float vReflect;
-uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform vec3 uEmission;
 uniform int uLit;
@@ -201,7 +213,7 @@ uniform float uGloss;
 uniform vec3 uSkyReflect;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * vColor * texture(uTex, vUv);
+    vec4 base = vColor * texture(uTex, vUv);
     vec3 rgb;
     if (uLit == 1) {
         float shadow = SunShadow();
@@ -457,6 +469,14 @@ struct Vertex {
     float weights[4];
 };
 
+// On a software renderer, the scene is flushed after about this many triangles.
+constexpr int kTrianglesPerFlush = 10000;
+
+// The mesh program's per-instance attributes start at this location: the model matrix's four
+// columns, the normal matrix's three, the colour.
+constexpr GLuint kInstanceLocation = 5;
+constexpr GLuint kInstanceAttributes = 8;
+
 // Texture units: the material's texture, the shadow map, the look textures.
 constexpr GLint kUnitMain = 0;
 constexpr GLint kUnitShadow = 1;
@@ -532,7 +552,166 @@ struct MeshPiece {
     SubMesh range;
     Bounds localBounds;
     bool culledAlone = false;
+    /// The piece with fewer triangles, for drawing it further away: every second grid line
+    /// (1) and every fourth (2); `range` itself when the mesh is not a grid.
+    std::array<SubMesh, 3> lods{};
 };
+
+// A grid mesh (a heightfield's surface) is cut into pieces of this many cells a side, each
+// with coarser levels for the distance.
+constexpr int kGridPieceCells = 32;
+
+/// The vertices of a regular grid (row after row along z, each along x) and, per cell, its two
+/// triangles as the mesh has them.
+struct GridLayout {
+    int cols = 0;
+    int rows = 0;
+    std::vector<std::array<GLuint, 6>> cells;
+    // The sign of a triangle's area in the ground plan for the mesh's winding.
+    bool clockwiseInPlan = false;
+};
+
+/// The mesh's grid when its vertices and `range`'s triangles are one (two triangles per cell
+/// of neighbouring vertices); nullopt for any other mesh.
+std::optional<GridLayout> GridOf(const Mesh& mesh, SubMesh range, const std::vector<GLuint>& ix) {
+    const std::vector<Vector3>& v = mesh.vertices;
+    const std::size_t n = v.size();
+    GridLayout g;
+    while (static_cast<std::size_t>(g.cols) < n && v[static_cast<std::size_t>(g.cols)].z == v[0].z)
+        ++g.cols;
+    if (g.cols < 3 || n % static_cast<std::size_t>(g.cols) != 0)
+        return std::nullopt;
+    g.rows = static_cast<int>(n / static_cast<std::size_t>(g.cols));
+    const auto cols = static_cast<std::size_t>(g.cols);
+    const std::size_t cellCount = (cols - 1) * static_cast<std::size_t>(g.rows - 1);
+    if (g.rows < 3 || range.indexStart != 0 ||
+        static_cast<std::size_t>(range.indexCount) != cellCount * 6)
+        return std::nullopt;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t col = i % cols, row = i / cols;
+        if (v[i].x != v[col].x || v[i].z != v[row * cols].z)
+            return std::nullopt;
+        if ((col > 0 && !(v[i].x > v[i - 1].x)) || (row > 0 && !(v[i].z > v[i - cols].z)))
+            return std::nullopt;
+    }
+    g.cells.assign(cellCount, {});
+    std::vector<int> filled(cellCount, 0);
+    for (std::size_t t = 0; t < cellCount * 2; ++t) {
+        const GLuint* tri = &ix[t * 3];
+        const GLuint a = std::min({tri[0], tri[1], tri[2]});
+        const std::size_t col = a % cols, row = a / cols;
+        if (col + 1 >= cols || row + 1 >= static_cast<std::size_t>(g.rows))
+            return std::nullopt;
+        for (int k = 0; k < 3; ++k) {
+            const GLuint d = tri[k] - a;
+            if (d != 0 && d != 1 && d != cols && d != cols + 1)
+                return std::nullopt;
+        }
+        const std::size_t cell = row * (cols - 1) + col;
+        if (filled[cell] == 2)
+            return std::nullopt;
+        std::copy_n(tri, 3, g.cells[cell].begin() + filled[cell] * 3);
+        ++filled[cell];
+    }
+    const Vector3 p0 = v[ix[0]], p1 = v[ix[1]], p2 = v[ix[2]];
+    g.clockwiseInPlan = (p1.z - p0.z) * (p2.x - p0.x) - (p1.x - p0.x) * (p2.z - p0.z) > 0.0f;
+    return g;
+}
+
+/// The triangles of grid cells [x0, x1) × [z0, z1) drawn with every `stride`-th grid line:
+/// blocks of stride × stride cells as two triangles, except along the piece's sides towards
+/// other pieces, which keep every vertex (a fan around a vertex inside the block), so a
+/// neighbour drawn at any stride meets it without gaps.
+void AppendGridPiece(const Mesh& mesh, const GridLayout& g, int x0, int z0, int x1, int z1,
+                     int stride, std::vector<GLuint>& out) {
+    const auto vertex = [&g](int x, int z) { return static_cast<GLuint>(z * g.cols + x); };
+    const auto triangle = [&](GLuint a, GLuint b, GLuint c) {
+        const Vector3 pa = mesh.vertices[a], pb = mesh.vertices[b], pc = mesh.vertices[c];
+        const bool clockwise = (pb.z - pa.z) * (pc.x - pa.x) - (pb.x - pa.x) * (pc.z - pa.z) > 0.0f;
+        if (clockwise != g.clockwiseInPlan)
+            std::swap(b, c);
+        out.insert(out.end(), {a, b, c});
+    };
+    for (int bz = z0; bz < z1; bz += stride) {
+        const int h = std::min(stride, z1 - bz);
+        for (int bx = x0; bx < x1; bx += stride) {
+            const int w = std::min(stride, x1 - bx);
+            if (stride == 1 || w < 2 || h < 2) {
+                for (int z = bz; z < bz + h; ++z) {
+                    for (int x = bx; x < bx + w; ++x) {
+                        const auto& cell = g.cells[static_cast<std::size_t>(z * (g.cols - 1) + x)];
+                        out.insert(out.end(), cell.begin(), cell.end());
+                    }
+                }
+                continue;
+            }
+            const bool left = bx == x0 && x0 > 0;
+            const bool right = bx + w == x1 && x1 < g.cols - 1;
+            const bool bottom = bz == z0 && z0 > 0;
+            const bool top = bz + h == z1 && z1 < g.rows - 1;
+            if (!left && !right && !bottom && !top) {
+                triangle(vertex(bx, bz), vertex(bx, bz + h), vertex(bx + w, bz + h));
+                triangle(vertex(bx, bz), vertex(bx + w, bz + h), vertex(bx + w, bz));
+                continue;
+            }
+            // The block's outline once round, corners always, every vertex on a shared side.
+            std::vector<GLuint> ring;
+            for (int z = bz; z < bz + h; z += left ? 1 : h)
+                ring.push_back(vertex(bx, z));
+            for (int x = bx; x < bx + w; x += top ? 1 : w)
+                ring.push_back(vertex(x, bz + h));
+            for (int z = bz + h; z > bz; z -= right ? 1 : h)
+                ring.push_back(vertex(bx + w, z));
+            for (int x = bx + w; x > bx; x -= bottom ? 1 : w)
+                ring.push_back(vertex(x, bz));
+            const GLuint centre = vertex(bx + w / 2, bz + h / 2);
+            for (std::size_t k = 0; k < ring.size(); ++k)
+                triangle(centre, ring[k], ring[(k + 1) % ring.size()]);
+        }
+    }
+}
+
+/// A grid's pieces of kGridPieceCells a side with their coarser levels; the pieces' own
+/// triangles replace `range` in `indices`, the coarser ones go after everything.
+std::vector<MeshPiece> GridPieces(const Mesh& mesh, const GridLayout& g, SubMesh range,
+                                  std::vector<GLuint>& indices) {
+    std::vector<GLuint> fine;
+    fine.reserve(static_cast<std::size_t>(range.indexCount));
+    std::vector<MeshPiece> pieces;
+    const int cellsX = g.cols - 1, cellsZ = g.rows - 1;
+    for (int z0 = 0; z0 < cellsZ; z0 += kGridPieceCells) {
+        for (int x0 = 0; x0 < cellsX; x0 += kGridPieceCells) {
+            const int x1 = std::min(x0 + kGridPieceCells, cellsX);
+            const int z1 = std::min(z0 + kGridPieceCells, cellsZ);
+            MeshPiece piece;
+            piece.culledAlone = true;
+            piece.range.indexStart = range.indexStart + static_cast<int>(fine.size());
+            AppendGridPiece(mesh, g, x0, z0, x1, z1, 1, fine);
+            piece.range.indexCount =
+                range.indexStart + static_cast<int>(fine.size()) - piece.range.indexStart;
+            piece.lods[0] = piece.range;
+            for (int level = 1; level < 3; ++level) {
+                const auto start = indices.size();
+                AppendGridPiece(mesh, g, x0, z0, x1, z1, 1 << level, indices);
+                piece.lods[static_cast<std::size_t>(level)] = {
+                    static_cast<int>(start), static_cast<int>(indices.size() - start)};
+            }
+            Vector3 lo = mesh.vertices[static_cast<std::size_t>(z0 * g.cols + x0)], hi = lo;
+            for (int z = z0; z <= z1; ++z) {
+                for (int x = x0; x <= x1; ++x) {
+                    const Vector3 p = mesh.vertices[static_cast<std::size_t>(z * g.cols + x)];
+                    lo = Vector3::Min(lo, p);
+                    hi = Vector3::Max(hi, p);
+                }
+            }
+            piece.localBounds = BoundsFromMinMax(lo, hi);
+            pieces.push_back(piece);
+        }
+    }
+    std::copy(fine.begin(), fine.end(),
+              indices.begin() + static_cast<std::ptrdiff_t>(range.indexStart));
+    return pieces;
+}
 
 // Submeshes above twice this many triangles are drawn in pieces of about this size.
 constexpr int kPieceTriangles = 2048;
@@ -543,7 +722,11 @@ std::vector<MeshPiece> SplitIntoPieces(const Mesh& mesh, SubMesh range,
                                        std::vector<GLuint>& indices) {
     const int triangles = range.indexCount / 3;
     if (triangles <= 2 * kPieceTriangles)
-        return {{range, {}, false}};
+        return {{range, {}, false, {range, range, range}}};
+    if (mesh.subMeshCount() == 1) {
+        if (const std::optional<GridLayout> grid = GridOf(mesh, range, indices))
+            return GridPieces(mesh, *grid, range, indices);
+    }
     Vector3 lo = mesh.vertices[indices[static_cast<std::size_t>(range.indexStart)]];
     Vector3 hi = lo;
     for (int i = range.indexStart; i < range.indexStart + range.indexCount; ++i) {
@@ -577,6 +760,7 @@ std::vector<MeshPiece> SplitIntoPieces(const Mesh& mesh, SubMesh range,
         MeshPiece piece;
         piece.range.indexStart = static_cast<int>(at);
         piece.range.indexCount = static_cast<int>(bucket.size());
+        piece.lods = {piece.range, piece.range, piece.range};
         piece.culledAlone = true;
         Vector3 plo = mesh.vertices[bucket.front()];
         Vector3 phi = plo;
@@ -619,6 +803,70 @@ struct SceneRenderer::DrawItem {
     bool receivesShadows;
 };
 
+/// What the mesh program reads per instance (attribute locations from kInstanceLocation).
+struct SceneRenderer::InstanceData {
+    float model[16];
+    float normal[9];
+    float color[4];
+};
+
+/// One GL draw: a single item, or (instanced) `instanceCount` items of the same mesh piece and
+/// surface whose instances start at `instanceFirst`; `item` is the first of them.
+struct SceneRenderer::DrawOp {
+    int item = 0;
+    bool instanced = false;
+    GLuint texture = 0;
+    int instanceFirst = 0;
+    int instanceCount = 0;
+};
+
+namespace {
+
+/// What draws must share to be drawn as instances of one draw: the mesh piece, the texture and
+/// every uniform the mesh program takes per draw.
+struct BatchKey {
+    const void* mesh = nullptr;
+    int indexStart = 0;
+    int indexCount = 0;
+    GLuint texture = 0;
+    std::array<float, 4> uvST{};
+    float gloss = 0.0f;
+    std::array<float, 3> emission{};
+    bool lit = true;
+    bool receivesShadows = true;
+
+    bool operator==(const BatchKey&) const = default;
+};
+
+struct BatchKeyHash {
+    std::size_t operator()(const BatchKey& k) const {
+        std::size_t h = std::hash<const void*>()(k.mesh);
+        auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(static_cast<std::size_t>(k.indexStart));
+        mix(static_cast<std::size_t>(k.texture));
+        mix(std::hash<float>()(k.uvST[0]) ^ std::hash<float>()(k.uvST[2]));
+        mix(std::hash<float>()(k.emission[0]) ^ (k.lit ? 1u : 0u));
+        return h;
+    }
+};
+
+/// Points the instance attributes of the bound vertex array at the bound array buffer from
+/// `byteOffset`, one InstanceData-sized record per instance.
+void PointInstanceAttributes(std::size_t byteOffset, GLsizei stride) {
+    for (GLuint c = 0; c < 4; ++c) {
+        glVertexAttribPointer(kInstanceLocation + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(byteOffset + c * 4 * sizeof(float)));
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+        glVertexAttribPointer(kInstanceLocation + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(byteOffset + (16 + c * 3) * sizeof(float)));
+    }
+    glVertexAttribPointer(kInstanceLocation + 7, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(byteOffset + 25 * sizeof(float)));
+}
+
+}  // namespace
+
 /// The sun (pointing towards it) and the point lights nearest the drawing camera.
 struct SceneRenderer::Lights {
     Vector3 sunDir{0.3f, 0.8f, 0.5f};
@@ -648,6 +896,17 @@ SceneRenderer::SceneRenderer() = default;
 SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::Init() {
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    softwareRenderer_ = rendererName != nullptr && IsSoftwareRenderer(rendererName);
+#if defined(__GLIBC__)
+    // A software renderer allocates and frees its vertex and bin storage on every draw, much of
+    // it in blocks above glibc's thresholds: the heap is then given back to the system and
+    // faulted in again each frame. Freed memory is kept instead.
+    if (softwareRenderer_) {
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    }
+#endif
     for (int v = 0; v < kLightVariants; ++v) {
         const int shadows = kVariantTaps[v];
         const bool detail = kVariantDetail[v];
@@ -694,6 +953,23 @@ bool SceneRenderer::Init() {
     }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // One instance for draws of the mesh program that are not instanced (the warm-up's): no
+    // move, white.
+    {
+        InstanceData one{};
+        for (int i = 0; i < 4; ++i)
+            one.model[i * 5] = 1.0f;
+        for (int i = 0; i < 3; ++i)
+            one.normal[i * 4] = 1.0f;
+        for (float& c : one.color)
+            c = 1.0f;
+        defaultInstance_.reset(NewGlBuffer());
+        glBindBuffer(GL_ARRAY_BUFFER, defaultInstance_.get());
+        glBufferData(GL_ARRAY_BUFFER, sizeof(one), &one, GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    for (GlBuffer& buffer : instanceBuffers_)
+        buffer.reset(NewGlBuffer());
     emptyVao_.reset(NewGlVertexArray());
     whiteTexture_.reset(NewGlTexture());
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -794,7 +1070,16 @@ SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const Mesh& mesh) {
     attribute(2, 2, offsetof(Vertex, uv));
     attribute(3, 4, offsetof(Vertex, color));
     attribute(4, 4, offsetof(Vertex, weights));
+    // The mesh program's per-instance attributes, at the single default instance until a draw
+    // points them into the frame's instances.
+    glBindBuffer(GL_ARRAY_BUFFER, defaultInstance_.get());
+    for (GLuint l = kInstanceLocation; l < kInstanceLocation + kInstanceAttributes; ++l) {
+        glEnableVertexAttribArray(l);
+        glVertexAttribDivisor(l, 1);
+    }
+    PointInstanceAttributes(0, static_cast<GLsizei>(sizeof(InstanceData)));
     glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     gpu->submeshes = std::move(pieces);
     gpu->lastUsed = frame_;
     GpuMesh* raw = gpu.get();
@@ -1234,6 +1519,7 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
     view.lightViewProjection = lightViewProjection;
     view.size = size;
     const auto planes = FrustumPlanes(lightViewProjection);
+    const Vector3 eyePosition = eye->position();
     for (Renderer* renderer : Renderer::allRenderers()) {
         if (!renderer->castShadows)
             continue;
@@ -1243,16 +1529,16 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
         if (!mesh)
             continue;
         // Outside the sun's view, or too small for its shadow to show at its distance.
-        const Bounds box = renderer->bounds();
+        const Matrix4x4 model = object->transform()->localToWorldMatrix();
+        const Bounds box = TransformBounds(model, mesh->bounds);
         if (BoxOutside(planes, box) ||
             box.extents.magnitude() <
-                Vector3::Distance(box.center, eye->position()) * kSmallestShadowCaster)
+                Vector3::Distance(box.center, eyePosition) * kSmallestShadowCaster)
             continue;
-        const std::vector<Material*> materials = renderer->sharedMaterials();
+        const std::vector<Material*>& materials = renderer->sharedMaterialSlots();
         const GpuMesh* gpu = MeshFor(*mesh);
         if (!gpu)
             continue;
-        const Matrix4x4 model = object->transform()->localToWorldMatrix();
         ShadowCaster draw{gpu, mesh->id(), model, {}};
         for (std::size_t s = 0; s < gpu->submeshes.size(); ++s) {
             const Material* m = s < materials.size() ? materials[s] : nullptr;
@@ -1457,7 +1743,9 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
         const Mesh* mesh = filter ? filter->mesh() : nullptr;
         if (!mesh)
             continue;
-        const Bounds box = renderer->bounds();
+        // The world box of the mesh's box (as Renderer::bounds, from the matrix at once).
+        const Matrix4x4 model = object->transform()->localToWorldMatrix();
+        const Bounds box = TransformBounds(model, mesh->bounds);
         if (BoxOutside(planes, box)) {
             ++stats_.culled;
             continue;
@@ -1465,9 +1753,8 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
         const GpuMesh* gpu = MeshFor(*mesh);
         if (!gpu)
             continue;
-        const Matrix4x4 model = object->transform()->localToWorldMatrix();
         const float distance = Vector3::Distance(box.center, eye);
-        const std::vector<Material*> materials = renderer->sharedMaterials();
+        const std::vector<Material*>& materials = renderer->sharedMaterialSlots();
         for (std::size_t s = 0; s < gpu->submeshes.size(); ++s) {
             const Material* m = s < materials.size() ? materials[s] : nullptr;
             const bool transparent =
@@ -1475,6 +1762,7 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
                       (m->color.a < 0.999f && m->shader != ShaderKind::Terrain));
             for (const MeshPiece& piece : gpu->submeshes[s]) {
                 float d = distance;
+                SubMesh range = piece.range;
                 if (piece.culledAlone) {
                     const Bounds world = TransformBounds(model, piece.localBounds);
                     if (BoxOutside(planes, world)) {
@@ -1482,9 +1770,16 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
                         continue;
                     }
                     d = Vector3::Distance(world.center, eye);
+                    // Coarser further away, by the distance to the piece's nearest point.
+                    const Vector3 out = Vector3::Max(
+                        Vector3::zero(), Vector3::Max(world.min() - eye, eye - world.max()));
+                    const float nearest = out.magnitude();
+                    if (nearest >= quality_.groundCoarsestFrom)
+                        range = piece.lods[2];
+                    else if (nearest >= quality_.groundCoarseFrom)
+                        range = piece.lods[1];
                 }
-                items_.push_back(
-                    {gpu, piece.range, m, model, d, transparent, renderer->receiveShadows});
+                items_.push_back({gpu, range, m, model, d, transparent, renderer->receiveShadows});
             }
         }
     }
@@ -1531,6 +1826,16 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
     glDisable(GL_BLEND);
 
     static const Material kDefaultMaterial("Default", ShaderKind::Lit);
+    auto materialOf = [](const DrawItem& item) -> const Material& {
+        return item.material ? *item.material : kDefaultMaterial;
+    };
+    // The mesh program's draws are merged: opaque draws of the same mesh piece with the same
+    // texture and surface (colour aside) become one instanced draw, placed where the nearest
+    // of them was; see-through ones only when they follow one another in the far-to-near
+    // order, so the blending order stays. Ground and water are drawn one by one.
+    BuildDrawOps(materialOf);
+    UploadInstances();
+
     const GpuMesh* boundMesh = nullptr;
     GLuint boundTexture = ~0u;
     GlProgram* program = &meshProgram;
@@ -1550,11 +1855,21 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
             program = &p;
         }
     };
+    // A software renderer rasterises what it was given only when it is flushed, and meanwhile
+    // shades and sorts the next draws on this thread: flushed every so many triangles, the
+    // pixels of the first part are filled while the rest is prepared.
+    int unflushed = 0;
+    auto flushAfter = [&](int triangles) {
+        unflushed += triangles;
+        if (softwareRenderer_ && unflushed >= kTrianglesPerFlush) {
+            glFlush();
+            unflushed = 0;
+        }
+    };
     meshProgram.Use();
-    for (const DrawItem& item : items_) {
-        if (item.range.indexCount <= 0)
-            continue;
-        const Material& m = item.material ? *item.material : kDefaultMaterial;
+    for (const DrawOp& op : ops_) {
+        const DrawItem& item = items_[static_cast<std::size_t>(op.item)];
+        const Material& m = materialOf(item);
         if (item.transparent && !skyDrawn)
             drawSky();
         if (item.transparent != blending) {
@@ -1572,13 +1887,39 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
             glBindVertexArray(item.mesh->vao.get());
             boundMesh = item.mesh;
         }
-        const auto normal = NormalMatrix(item.model);
         // A renderer that receives no shadows: its program reads none for this draw.
         auto receive = [&](const DrawUniforms& u) {
             if (!shadows)
                 return;
             glUniform1i(u.shadowTaps, item.receivesShadows ? quality_.shadowTaps : 0);
         };
+        const auto indexOffset = reinterpret_cast<void*>(
+            static_cast<std::uintptr_t>(item.range.indexStart) * sizeof(GLuint));
+        if (op.instanced) {
+            useProgram(meshProgram);
+            receive(meshUniforms);
+            if (op.texture != boundTexture) {
+                glBindTexture(GL_TEXTURE_2D, op.texture);
+                boundTexture = op.texture;
+            }
+            glUniform4f(meshUniforms.uvST, m.mainTextureScale.x, m.mainTextureScale.y,
+                        m.mainTextureOffset.x, m.mainTextureOffset.y);
+            glUniform1i(meshUniforms.lit, m.shader == ShaderKind::Unlit ? 0 : 1);
+            glUniform1f(meshUniforms.gloss, std::clamp(m.smoothness, 0.0f, 1.0f));
+            glUniform3f(meshUniforms.emission, m.emissionColor.r, m.emissionColor.g,
+                        m.emissionColor.b);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[instanceRing_].get());
+            PointInstanceAttributes(
+                static_cast<std::size_t>(op.instanceFirst) * sizeof(InstanceData),
+                static_cast<GLsizei>(sizeof(InstanceData)));
+            glDrawElementsInstanced(GL_TRIANGLES, item.range.indexCount, GL_UNSIGNED_INT,
+                                    indexOffset, op.instanceCount);
+            ++stats_.drawCalls;
+            stats_.instances += op.instanceCount;
+            flushAfter(item.range.indexCount / 3 * op.instanceCount);
+            continue;
+        }
+        const auto normal = NormalMatrix(item.model);
         if (m.shader == ShaderKind::Terrain) {
             useProgram(terrainProgram);
             receive(terrainUniforms);
@@ -1588,7 +1929,7 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
             glUniformMatrix4fv(terrainUniforms.model, 1, GL_FALSE, item.model.m);
             glUniformMatrix3fv(terrainUniforms.normal, 1, GL_FALSE, normal.data());
             glUniform4f(terrainUniforms.color, m.color.r, m.color.g, m.color.b, 1.0f);
-        } else if (m.shader == ShaderKind::Water) {
+        } else {
             useProgram(waterProgram);
             receive(waterUniforms);
             glActiveTexture(GL_TEXTURE0 + kUnitLook);
@@ -1615,33 +1956,13 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
             glUniform1i(waterUniforms.depthMap, depthMap != 0 ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, depthMap != 0 ? depthMap : whiteTexture_.get());
             boundTexture = depthMap != 0 ? depthMap : whiteTexture_.get();
-        } else {
-            useProgram(meshProgram);
-            receive(meshUniforms);
-            GLuint texture = whiteTexture_.get();
-            if (!m.mainTexture.empty()) {
-                if (const GLuint t = TextureFor(FindTexture(m.mainTexture)))
-                    texture = t;
-            }
-            if (texture != boundTexture) {
-                glBindTexture(GL_TEXTURE_2D, texture);
-                boundTexture = texture;
-            }
-            glUniformMatrix4fv(meshUniforms.model, 1, GL_FALSE, item.model.m);
-            glUniformMatrix3fv(meshUniforms.normal, 1, GL_FALSE, normal.data());
-            glUniform4f(meshUniforms.color, m.color.r, m.color.g, m.color.b, m.color.a);
-            glUniform4f(meshUniforms.uvST, m.mainTextureScale.x, m.mainTextureScale.y,
-                        m.mainTextureOffset.x, m.mainTextureOffset.y);
-            glUniform1i(meshUniforms.lit, m.shader == ShaderKind::Unlit ? 0 : 1);
-            glUniform1f(meshUniforms.gloss, std::clamp(m.smoothness, 0.0f, 1.0f));
-            glUniform3f(meshUniforms.emission, m.emissionColor.r, m.emissionColor.g,
-                        m.emissionColor.b);
         }
-        glDrawElements(GL_TRIANGLES, item.range.indexCount, GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.range.indexStart) *
-                                               sizeof(GLuint)));
+        glDrawElements(GL_TRIANGLES, item.range.indexCount, GL_UNSIGNED_INT, indexOffset);
         ++stats_.drawCalls;
+        ++stats_.instances;
+        flushAfter(item.range.indexCount / 3);
     }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (!skyDrawn)
         drawSky();
     if (withShadows) {
@@ -1654,6 +1975,103 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::BuildDrawOps(
+    const std::function<const Material&(const DrawItem&)>& materialOf) {
+    ops_.clear();
+    opOfItem_.assign(items_.size(), -1);
+    std::unordered_map<BatchKey, int, BatchKeyHash> opaqueOps;
+    BatchKey lastKey;
+    int lastBlendedOp = -1;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& item = items_[i];
+        if (item.range.indexCount <= 0)
+            continue;
+        const Material& m = materialOf(item);
+        if (m.shader == ShaderKind::Terrain || m.shader == ShaderKind::Water) {
+            ops_.push_back({static_cast<int>(i), false, 0, 0, 1});
+            lastBlendedOp = -1;
+            continue;
+        }
+        GLuint texture = whiteTexture_.get();
+        if (!m.mainTexture.empty()) {
+            if (const GLuint t = TextureFor(FindTexture(m.mainTexture)))
+                texture = t;
+        }
+        BatchKey key;
+        key.mesh = item.mesh;
+        key.indexStart = item.range.indexStart;
+        key.indexCount = item.range.indexCount;
+        key.texture = texture;
+        key.uvST = {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                    m.mainTextureOffset.y};
+        key.gloss = std::clamp(m.smoothness, 0.0f, 1.0f);
+        key.emission = {m.emissionColor.r, m.emissionColor.g, m.emissionColor.b};
+        key.lit = m.shader != ShaderKind::Unlit;
+        key.receivesShadows = item.receivesShadows;
+        int op = -1;
+        if (!item.transparent) {
+            const auto [it, fresh] = opaqueOps.try_emplace(key, static_cast<int>(ops_.size()));
+            if (fresh)
+                ops_.push_back({static_cast<int>(i), true, texture, 0, 0});
+            op = it->second;
+        } else if (lastBlendedOp >= 0 && key == lastKey) {
+            op = lastBlendedOp;
+        } else {
+            op = static_cast<int>(ops_.size());
+            ops_.push_back({static_cast<int>(i), true, texture, 0, 0});
+            lastKey = key;
+            lastBlendedOp = op;
+        }
+        ++ops_[static_cast<std::size_t>(op)].instanceCount;
+        opOfItem_[i] = op;
+    }
+    // Each draw's instances one after another, in the order of its items (near to far, or far
+    // to near when see-through).
+    int next = 0;
+    for (DrawOp& op : ops_) {
+        if (!op.instanced)
+            continue;
+        op.instanceFirst = next;
+        next += op.instanceCount;
+    }
+    instances_.resize(static_cast<std::size_t>(next));
+    std::vector<int>& cursor = instanceCursor_;
+    cursor.assign(ops_.size(), 0);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const int op = opOfItem_[i];
+        if (op < 0)
+            continue;
+        const DrawOp& o = ops_[static_cast<std::size_t>(op)];
+        InstanceData& d = instances_[static_cast<std::size_t>(
+            o.instanceFirst + cursor[static_cast<std::size_t>(op)]++)];
+        const DrawItem& item = items_[i];
+        std::copy_n(item.model.m, 16, d.model);
+        const auto normal = NormalMatrix(item.model);
+        std::copy(normal.begin(), normal.end(), d.normal);
+        const Color c = materialOf(item).color;
+        d.color[0] = c.r;
+        d.color[1] = c.g;
+        d.color[2] = c.b;
+        d.color[3] = c.a;
+    }
+}
+
+void SceneRenderer::UploadInstances() {
+    if (instances_.empty())
+        return;
+    instanceRing_ = (instanceRing_ + 1) % instanceBuffers_.size();
+    const std::size_t bytes = instances_.size() * sizeof(InstanceData);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[instanceRing_].get());
+    std::size_t& capacity = instanceCapacity_[instanceRing_];
+    if (capacity < bytes) {
+        // Grown in steps, so the buffer is not made anew each frame as the count changes.
+        capacity = std::max<std::size_t>(bytes * 3 / 2, 64 * sizeof(InstanceData));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void SceneRenderer::DrawParticles(const Matrix4x4& viewProjection, const Camera& camera) {

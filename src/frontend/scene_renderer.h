@@ -13,7 +13,9 @@
 /// outlive scenes, so a reloaded scene draws at once from the cache. Entries that have not been
 /// drawn for a while (a scene that is gone) are released; a later use uploads them again.
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -31,6 +33,7 @@ namespace kestrel {
 class World;
 class Camera;
 class Mesh;
+class Material;
 struct Texture2D;
 }  // namespace kestrel
 
@@ -47,6 +50,9 @@ struct RenderStats {
     /// 1 when the shadow map was kept from the frame before (no caster moved, the sun and the
     /// view's shadow sphere stayed), 0 when it was drawn.
     int shadowMapsKept = 0;
+    /// Objects' mesh pieces drawn this frame; the mesh program draws those of the same mesh and
+    /// surface as instances of one draw, so there are fewer draw calls.
+    int instances = 0;
     /// Particles drawn in the main view this frame (dust, rain).
     int particles = 0;
     /// GPU memory the renderer holds: cached mesh buffers, textures (with their mip levels)
@@ -95,6 +101,8 @@ private:
     struct GpuTexture;
     struct DrawItem;
     struct Lights;
+    struct InstanceData;
+    struct DrawOp;
 
     GpuMesh* MeshFor(const Mesh& mesh);
     void DrawCamera(Camera& camera, int width, int height, bool withShadows);
@@ -109,6 +117,10 @@ private:
     void SetLightUniforms(GlProgram& program, const Lights& lights, const Vector3& eye,
                           float farPlane, bool withShadows);
     GLuint LookTexture(GlTexture& texture, int which);
+    /// The frame's draws from the sorted items (ops_), with the instances of the merged ones.
+    void BuildDrawOps(const std::function<const Material&(const DrawItem&)>& materialOf);
+    /// The frame's instances into the next of the instance buffers.
+    void UploadInstances();
     void EvictUnused();
 
     // Locations of the uniforms set per draw, looked up once.
@@ -174,6 +186,16 @@ private:
     std::uint64_t frame_ = 0;
     RenderStats stats_;
     std::vector<DrawItem> items_;
+    std::vector<DrawOp> ops_;
+    std::vector<int> opOfItem_;
+    std::vector<int> instanceCursor_;
+    std::vector<InstanceData> instances_;
+    GlBuffer defaultInstance_;
+    std::array<GlBuffer, 3> instanceBuffers_;
+    std::array<std::size_t, 3> instanceCapacity_{};
+    std::size_t instanceRing_ = 0;
+    // Mesa's llvmpipe or another renderer on the CPU (render_quality.h).
+    bool softwareRenderer_ = false;
     std::unique_ptr<Mesh> warmMesh_;
     // The library textures still to make ahead of use; listed on the first WarmTextures.
     std::vector<std::string> texturesToWarm_;
