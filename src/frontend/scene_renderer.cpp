@@ -392,9 +392,13 @@ void main() {
 // Depth only, from the sun.
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-uniform mat4 uLightModel;
+// Per instance: the sun's view-projection times the model matrix, by columns.
+layout(location = 5) in vec4 iLightModel0;
+layout(location = 6) in vec4 iLightModel1;
+layout(location = 7) in vec4 iLightModel2;
+layout(location = 8) in vec4 iLightModel3;
 void main() {
-    gl_Position = uLightModel * vec4(aPos, 1.0);
+    gl_Position = mat4(iLightModel0, iLightModel1, iLightModel2, iLightModel3) * vec4(aPos, 1.0);
 }
 )";
 
@@ -1335,7 +1339,6 @@ void SceneRenderer::Warm(const SceneQuality& quality) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         shadowProgram_.Use();
-        glUniformMatrix4fv(shadowProgram_.Uniform("uLightModel"), 1, GL_FALSE, identity.m);
         glBindVertexArray(gpu->vao.get());
         speck();
         shadowViewValid_ = false;
@@ -1579,17 +1582,55 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     shadowProgram_.Use();
-    const GLint uLightModel = shadowProgram_.Uniform("uLightModel");
-    for (const ShadowCaster& draw : view.casters) {
-        const Matrix4x4 lightModel = lightViewProjection * draw.model;
-        glBindVertexArray(draw.gpu->vao.get());
-        glUniformMatrix4fv(uLightModel, 1, GL_FALSE, lightModel.m);
-        for (const SubMesh& r : draw.ranges) {
-            glDrawElements(GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(r.indexStart) *
-                                                   sizeof(GLuint)));
+    // Casters of the same mesh and pieces are drawn as instances of one draw.
+    std::vector<std::vector<std::size_t>> groups;
+    std::unordered_map<const GpuMesh*, std::vector<std::size_t>> groupsOfMesh;
+    for (std::size_t i = 0; i < view.casters.size(); ++i) {
+        const ShadowCaster& caster = view.casters[i];
+        std::vector<std::size_t>& candidates = groupsOfMesh[caster.gpu];
+        std::size_t group = groups.size();
+        for (const std::size_t g : candidates) {
+            const std::vector<SubMesh>& ranges = view.casters[groups[g].front()].ranges;
+            if (std::equal(ranges.begin(), ranges.end(), caster.ranges.begin(), caster.ranges.end(),
+                           [](const SubMesh& a, const SubMesh& b) {
+                               return a.indexStart == b.indexStart && a.indexCount == b.indexCount;
+                           })) {
+                group = g;
+                break;
+            }
+        }
+        if (group == groups.size()) {
+            groups.emplace_back();
+            candidates.push_back(group);
+        }
+        groups[group].push_back(i);
+    }
+    instances_.clear();
+    for (const std::vector<std::size_t>& group : groups) {
+        for (const std::size_t i : group) {
+            InstanceData d{};
+            const Matrix4x4 lightModel = lightViewProjection * view.casters[i].model;
+            std::copy_n(lightModel.m, 16, d.model);
+            instances_.push_back(d);
         }
     }
+    UploadInstances();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[instanceRing_].get());
+    std::size_t first = 0;
+    for (const std::vector<std::size_t>& group : groups) {
+        const ShadowCaster& draw = view.casters[group.front()];
+        glBindVertexArray(draw.gpu->vao.get());
+        PointInstanceAttributes(first * sizeof(InstanceData),
+                                static_cast<GLsizei>(sizeof(InstanceData)));
+        for (const SubMesh& r : draw.ranges) {
+            glDrawElementsInstanced(
+                GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT,
+                reinterpret_cast<void*>(static_cast<std::uintptr_t>(r.indexStart) * sizeof(GLuint)),
+                static_cast<GLsizei>(group.size()));
+        }
+        first += group.size();
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));

@@ -119,7 +119,8 @@ private:
     GLuint LookTexture(GlTexture& texture, int which);
     /// The frame's draws from the sorted items (ops_), with the instances of the merged ones.
     void BuildDrawOps(const std::function<const Material&(const DrawItem&)>& materialOf);
-    /// The frame's instances into the next of the instance buffers.
+    /// instances_ into the next of the instance buffers (used in turn, so a draw does not
+    /// write one that a frame before may still read).
     void UploadInstances();
     void EvictUnused();
 
@@ -191,8 +192,8 @@ private:
     std::vector<int> instanceCursor_;
     std::vector<InstanceData> instances_;
     GlBuffer defaultInstance_;
-    std::array<GlBuffer, 3> instanceBuffers_;
-    std::array<std::size_t, 3> instanceCapacity_{};
+    std::array<GlBuffer, 4> instanceBuffers_;
+    std::array<std::size_t, 4> instanceCapacity_{};
     std::size_t instanceRing_ = 0;
     // Mesa's llvmpipe or another renderer on the CPU (render_quality.h).
     bool softwareRenderer_ = false;
