@@ -100,17 +100,15 @@ void Light(vec3 world, vec3 n) {
     vec3 toPoint = world - uCamPos;
     float d = length(toPoint);
     vDistance = d;
-    float f = 1.0;
-    if (uFogMode == 1) {
-        f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
-    } else if (uFogMode == 2) {
-        f = exp(-uFogParams.z * d);
-    } else if (uFogMode == 3) {
-        float k = uFogParams.z * d;
-        f = exp(-k * k);
-    }
-    vFog = f;
-    vFogColor = uFogColor + uSunGlow * pow(max(dot(toPoint / max(d, 1e-4), uSunDir), 0.0), 8.0);
+    // Chosen rather than branched on: a software renderer would work out every branch.
+    float linear = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
+    float k = uFogParams.z * d;
+    float exponential = exp(-(uFogMode == 3 ? k * k : k));
+    vFog = uFogMode == 0 ? 1.0 : (uFogMode == 1 ? linear : exponential);
+    float towardsSun = max(dot(toPoint / max(d, 1e-4), uSunDir), 0.0);
+    towardsSun *= towardsSun;
+    towardsSun *= towardsSun;
+    vFogColor = uFogColor + uSunGlow * (towardsSun * towardsSun);
 #if SHADOWS
     // Moved off the surface along its normal (more where the sun grazes it) against acne.
     vec3 lifted = world + n * uShadowFade.z * (1.5 - abs(facing));
