@@ -9,6 +9,13 @@
 /// draws its opaque objects near to far, the sky behind them, then the see-through objects
 /// and water far to near.
 ///
+/// Draw calls: objects of the same mesh and surface (texture, tiling, gloss, emission; the
+/// colour may differ) are drawn as instances of one draw, the opaque ones together where the
+/// nearest of them is, the see-through ones when they follow one another far to near; the
+/// shadow map's casters likewise by mesh. A large ground grid is drawn in pieces, culled one by
+/// one, each with fewer triangles further away (engine/render/grid_levels.h; the distances
+/// are the quality level's).
+///
 /// GPU caches: meshes by Mesh::id() and textures by Texture2D::id, both immutable assets that
 /// outlive scenes, so a reloaded scene draws at once from the cache. Entries that have not been
 /// drawn for a while (a scene that is gone) are released; a later use uploads them again.
