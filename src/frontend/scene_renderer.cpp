@@ -1047,6 +1047,8 @@ void SceneRenderer::Draw(World& world, int width, int height) {
         if (mesh)
             stats_.meshBytes += mesh->bytes;
     }
+    for (const std::size_t bytes : instanceCapacity_)
+        stats_.meshBytes += bytes;
     for (const auto& [id, texture] : textures_)
         stats_.textureBytes += texture->bytes;
     stats_.textureBytes += (groundDetail_ ? MippedBytes(256, 256) : 0) +

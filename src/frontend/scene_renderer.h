@@ -62,8 +62,8 @@ struct RenderStats {
     int instances = 0;
     /// Particles drawn in the main view this frame (dust, rain).
     int particles = 0;
-    /// GPU memory the renderer holds: cached mesh buffers, textures (with their mip levels)
-    /// and the shadow map, bytes.
+    /// GPU memory the renderer holds: cached mesh buffers and the instance buffers, textures
+    /// (with their mip levels) and the shadow map, bytes.
     std::size_t meshBytes = 0;
     std::size_t textureBytes = 0;
     std::size_t shadowBytes = 0;
