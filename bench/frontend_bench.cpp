@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,12 @@ void SceneFrame(benchmark::State& state, int buildIndex) {
             const auto end = std::chrono::steady_clock::now();
             times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
             kept += fe.stats().shadowMapsKept;
+        }
+        // KESTREL_BENCH_SHOTS=DIR keeps the last frame as DIR/frame_<index>_<quality>.png, to
+        // look at what was measured.
+        if (const char* shots = std::getenv("KESTREL_BENCH_SHOTS")) {
+            fe.Screenshot(std::string(shots) + "/frame_" + std::to_string(buildIndex) + "_" +
+                          labels[std::clamp(level, 0, 2)] + ".png");
         }
         std::sort(times.begin(), times.end());
         if (!times.empty()) {

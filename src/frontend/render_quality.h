@@ -23,6 +23,10 @@ struct SceneQuality {
     int shadowTaps = 0;
     /// Fine ground detail near the camera, moving water normals and clouds.
     bool detail = false;
+    /// From how far (world units to its nearest point) a piece of a large ground grid is drawn
+    /// with every second grid line, and from how far with every fourth.
+    float groundCoarseFrom = 40.0f;
+    float groundCoarsestFrom = 90.0f;
 };
 
 /// One row per engine level. The game uses levels 0 to 2 as its low, medium and high (the
@@ -33,12 +37,12 @@ struct SceneQuality {
 /// GPU; a software renderer gets no multisampling, see IsSoftwareRenderer), a 2048 shadow map
 /// over 70 m and four filtered reads for a softer edge.
 inline constexpr std::array<SceneQuality, kQualityLevelCount> kSceneQualityByLevel = {{
-    {0.60f, 0, 0, 0.0f, 0, false},     // 0
-    {0.85f, 0, 1024, 45.0f, 1, true},  // 1
-    {1.00f, 4, 2048, 70.0f, 4, true},  // 2
-    {1.00f, 4, 2048, 70.0f, 4, true},  // 3
-    {1.00f, 4, 2048, 70.0f, 4, true},  // 4
-    {1.00f, 4, 2048, 70.0f, 4, true},  // 5
+    {0.60f, 0, 0, 0.0f, 0, false, 30.0f, 70.0f},      // 0
+    {0.85f, 0, 1024, 45.0f, 1, true, 40.0f, 90.0f},   // 1
+    {1.00f, 4, 2048, 70.0f, 4, true, 50.0f, 110.0f},  // 2
+    {1.00f, 4, 2048, 70.0f, 4, true, 50.0f, 110.0f},  // 3
+    {1.00f, 4, 2048, 70.0f, 4, true, 50.0f, 110.0f},  // 4
+    {1.00f, 4, 2048, 70.0f, 4, true, 50.0f, 110.0f},  // 5
 }};
 
 // A multisample resolve cannot scale, so multisampled rows draw at the window's size.

@@ -4,7 +4,13 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <type_traits>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -13,6 +19,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/grid_levels.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -94,17 +101,15 @@ void Light(vec3 world, vec3 n) {
     vec3 toPoint = world - uCamPos;
     float d = length(toPoint);
     vDistance = d;
-    float f = 1.0;
-    if (uFogMode == 1) {
-        f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
-    } else if (uFogMode == 2) {
-        f = exp(-uFogParams.z * d);
-    } else if (uFogMode == 3) {
-        float k = uFogParams.z * d;
-        f = exp(-k * k);
-    }
-    vFog = f;
-    vFogColor = uFogColor + uSunGlow * pow(max(dot(toPoint / max(d, 1e-4), uSunDir), 0.0), 8.0);
+    // Chosen rather than branched on: a software renderer would work out every branch.
+    float linear = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-3), 0.0, 1.0);
+    float k = uFogParams.z * d;
+    float exponential = exp(-(uFogMode == 3 ? k * k : k));
+    vFog = uFogMode == 0 ? 1.0 : (uFogMode == 1 ? linear : exponential);
+    float towardsSun = max(dot(toPoint / max(d, 1e-4), uSunDir), 0.0);
+    towardsSun *= towardsSun;
+    towardsSun *= towardsSun;
+    vFogColor = uFogColor + uSunGlow * (towardsSun * towardsSun);
 #if SHADOWS
     // Moved off the surface along its normal (more where the sun grazes it) against acne.
     vec3 lifted = world + n * uShadowFade.z * (1.5 - abs(facing));
@@ -159,8 +164,15 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per instance: the model matrix by columns, the normal matrix by columns, the colour.
+layout(location = 5) in vec4 iModel0;
+layout(location = 6) in vec4 iModel1;
+layout(location = 7) in vec4 iModel2;
+layout(location = 8) in vec4 iModel3;
+layout(location = 9) in vec3 iNormal0;
+layout(location = 10) in vec3 iNormal1;
+layout(location = 11) in vec3 iNormal2;
+layout(location = 12) in vec4 iColor;
 uniform vec4 uUvST;
 uniform float uGloss;
 uniform vec3 uSkyReflect;
@@ -169,10 +181,10 @@ out vec4 vColor;
 out vec3 vGloss;
 out float vReflect;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
     vUv = aUv * uUvST.xy + uUvST.zw;
-    vColor = aColor;
-    vec3 n = normalize(uNormalMatrix * aNormal);
+    vColor = aColor * iColor;
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
     Light(world.xyz, n);
     vGloss = vec3(0.0);
     vReflect = 0.0;
@@ -193,7 +205,6 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vGloss;
 in float vReflect;
-uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform vec3 uEmission;
 uniform int uLit;
@@ -201,7 +212,7 @@ uniform float uGloss;
 uniform vec3 uSkyReflect;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * vColor * texture(uTex, vUv);
+    vec4 base = vColor * texture(uTex, vUv);
     vec3 rgb;
     if (uLit == 1) {
         float shadow = SunShadow();
@@ -380,9 +391,13 @@ void main() {
 // Depth only, from the sun.
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-uniform mat4 uLightModel;
+// Per instance: the sun's view-projection times the model matrix, by columns.
+layout(location = 5) in vec4 iLightModel0;
+layout(location = 6) in vec4 iLightModel1;
+layout(location = 7) in vec4 iLightModel2;
+layout(location = 8) in vec4 iLightModel3;
 void main() {
-    gl_Position = uLightModel * vec4(aPos, 1.0);
+    gl_Position = mat4(iLightModel0, iLightModel1, iLightModel2, iLightModel3) * vec4(aPos, 1.0);
 }
 )";
 
@@ -456,6 +471,14 @@ struct Vertex {
     float color[4];
     float weights[4];
 };
+
+// On a software renderer, the scene is flushed after about this many triangles.
+constexpr int kTrianglesPerFlush = 10000;
+
+// The mesh program's per-instance attributes start at this location: the model matrix's four
+// columns, the normal matrix's three, the colour.
+constexpr GLuint kInstanceLocation = 5;
+constexpr GLuint kInstanceAttributes = 8;
 
 // Texture units: the material's texture, the shadow map, the look textures.
 constexpr GLint kUnitMain = 0;
@@ -532,7 +555,14 @@ struct MeshPiece {
     SubMesh range;
     Bounds localBounds;
     bool culledAlone = false;
+    /// The piece with fewer triangles, for drawing it further away: every second grid line
+    /// (1) and every fourth (2); `range` itself when the mesh is not a grid.
+    std::array<SubMesh, 3> lods{};
 };
+
+// A grid mesh (a heightfield's surface) is cut into pieces of this many cells a side, each
+// with coarser levels for the distance.
+constexpr int kGridPieceCells = 32;
 
 // Submeshes above twice this many triangles are drawn in pieces of about this size.
 constexpr int kPieceTriangles = 2048;
@@ -543,7 +573,18 @@ std::vector<MeshPiece> SplitIntoPieces(const Mesh& mesh, SubMesh range,
                                        std::vector<GLuint>& indices) {
     const int triangles = range.indexCount / 3;
     if (triangles <= 2 * kPieceTriangles)
-        return {{range, {}, false}};
+        return {{range, {}, false, {range, range, range}}};
+    if (mesh.subMeshCount() == 1) {
+        static_assert(std::is_same_v<GLuint, std::uint32_t>);
+        const std::vector<GridPiece> grid =
+            CutGridIntoPieces(mesh, range, indices, kGridPieceCells);
+        if (!grid.empty()) {
+            std::vector<MeshPiece> pieces;
+            for (const GridPiece& g : grid)
+                pieces.push_back({g.levels[0], g.localBounds, true, g.levels});
+            return pieces;
+        }
+    }
     Vector3 lo = mesh.vertices[indices[static_cast<std::size_t>(range.indexStart)]];
     Vector3 hi = lo;
     for (int i = range.indexStart; i < range.indexStart + range.indexCount; ++i) {
@@ -577,6 +618,7 @@ std::vector<MeshPiece> SplitIntoPieces(const Mesh& mesh, SubMesh range,
         MeshPiece piece;
         piece.range.indexStart = static_cast<int>(at);
         piece.range.indexCount = static_cast<int>(bucket.size());
+        piece.lods = {piece.range, piece.range, piece.range};
         piece.culledAlone = true;
         Vector3 plo = mesh.vertices[bucket.front()];
         Vector3 phi = plo;
@@ -619,6 +661,70 @@ struct SceneRenderer::DrawItem {
     bool receivesShadows;
 };
 
+/// What the mesh program reads per instance (attribute locations from kInstanceLocation).
+struct SceneRenderer::InstanceData {
+    float model[16];
+    float normal[9];
+    float color[4];
+};
+
+/// One GL draw: a single item, or (instanced) `instanceCount` items of the same mesh piece and
+/// surface whose instances start at `instanceFirst`; `item` is the first of them.
+struct SceneRenderer::DrawOp {
+    int item = 0;
+    bool instanced = false;
+    GLuint texture = 0;
+    int instanceFirst = 0;
+    int instanceCount = 0;
+};
+
+namespace {
+
+/// What draws must share to be drawn as instances of one draw: the mesh piece, the texture and
+/// every uniform the mesh program takes per draw.
+struct BatchKey {
+    const void* mesh = nullptr;
+    int indexStart = 0;
+    int indexCount = 0;
+    GLuint texture = 0;
+    std::array<float, 4> uvST{};
+    float gloss = 0.0f;
+    std::array<float, 3> emission{};
+    bool lit = true;
+    bool receivesShadows = true;
+
+    bool operator==(const BatchKey&) const = default;
+};
+
+struct BatchKeyHash {
+    std::size_t operator()(const BatchKey& k) const {
+        std::size_t h = std::hash<const void*>()(k.mesh);
+        auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(static_cast<std::size_t>(k.indexStart));
+        mix(static_cast<std::size_t>(k.texture));
+        mix(std::hash<float>()(k.uvST[0]) ^ std::hash<float>()(k.uvST[2]));
+        mix(std::hash<float>()(k.emission[0]) ^ (k.lit ? 1u : 0u));
+        return h;
+    }
+};
+
+/// Points the instance attributes of the bound vertex array at the bound array buffer from
+/// `byteOffset`, one InstanceData-sized record per instance.
+void PointInstanceAttributes(std::size_t byteOffset, GLsizei stride) {
+    for (GLuint c = 0; c < 4; ++c) {
+        glVertexAttribPointer(kInstanceLocation + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(byteOffset + c * 4 * sizeof(float)));
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+        glVertexAttribPointer(kInstanceLocation + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(byteOffset + (16 + c * 3) * sizeof(float)));
+    }
+    glVertexAttribPointer(kInstanceLocation + 7, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(byteOffset + 25 * sizeof(float)));
+}
+
+}  // namespace
+
 /// The sun (pointing towards it) and the point lights nearest the drawing camera.
 struct SceneRenderer::Lights {
     Vector3 sunDir{0.3f, 0.8f, 0.5f};
@@ -648,6 +754,17 @@ SceneRenderer::SceneRenderer() = default;
 SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::Init() {
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    softwareRenderer_ = rendererName != nullptr && IsSoftwareRenderer(rendererName);
+#if defined(__GLIBC__)
+    // A software renderer allocates and frees its vertex and bin storage on every draw, much of
+    // it in blocks above glibc's thresholds: the heap is then given back to the system and
+    // faulted in again each frame. Freed memory is kept instead.
+    if (softwareRenderer_) {
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    }
+#endif
     for (int v = 0; v < kLightVariants; ++v) {
         const int shadows = kVariantTaps[v];
         const bool detail = kVariantDetail[v];
@@ -694,6 +811,23 @@ bool SceneRenderer::Init() {
     }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // One instance for draws of the mesh program that are not instanced (the warm-up's): no
+    // move, white.
+    {
+        InstanceData one{};
+        for (int i = 0; i < 4; ++i)
+            one.model[i * 5] = 1.0f;
+        for (int i = 0; i < 3; ++i)
+            one.normal[i * 4] = 1.0f;
+        for (float& c : one.color)
+            c = 1.0f;
+        defaultInstance_.reset(NewGlBuffer());
+        glBindBuffer(GL_ARRAY_BUFFER, defaultInstance_.get());
+        glBufferData(GL_ARRAY_BUFFER, sizeof(one), &one, GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    for (GlBuffer& buffer : instanceBuffers_)
+        buffer.reset(NewGlBuffer());
     emptyVao_.reset(NewGlVertexArray());
     whiteTexture_.reset(NewGlTexture());
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -794,7 +928,16 @@ SceneRenderer::GpuMesh* SceneRenderer::MeshFor(const Mesh& mesh) {
     attribute(2, 2, offsetof(Vertex, uv));
     attribute(3, 4, offsetof(Vertex, color));
     attribute(4, 4, offsetof(Vertex, weights));
+    // The mesh program's per-instance attributes, at the single default instance until a draw
+    // points them into the frame's instances.
+    glBindBuffer(GL_ARRAY_BUFFER, defaultInstance_.get());
+    for (GLuint l = kInstanceLocation; l < kInstanceLocation + kInstanceAttributes; ++l) {
+        glEnableVertexAttribArray(l);
+        glVertexAttribDivisor(l, 1);
+    }
+    PointInstanceAttributes(0, static_cast<GLsizei>(sizeof(InstanceData)));
     glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     gpu->submeshes = std::move(pieces);
     gpu->lastUsed = frame_;
     GpuMesh* raw = gpu.get();
@@ -904,6 +1047,8 @@ void SceneRenderer::Draw(World& world, int width, int height) {
         if (mesh)
             stats_.meshBytes += mesh->bytes;
     }
+    for (const std::size_t bytes : instanceCapacity_)
+        stats_.meshBytes += bytes;
     for (const auto& [id, texture] : textures_)
         stats_.textureBytes += texture->bytes;
     stats_.textureBytes += (groundDetail_ ? MippedBytes(256, 256) : 0) +
@@ -1050,7 +1195,6 @@ void SceneRenderer::Warm(const SceneQuality& quality) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         shadowProgram_.Use();
-        glUniformMatrix4fv(shadowProgram_.Uniform("uLightModel"), 1, GL_FALSE, identity.m);
         glBindVertexArray(gpu->vao.get());
         speck();
         shadowViewValid_ = false;
@@ -1251,6 +1395,7 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
     view.lightViewProjection = lightViewProjection;
     view.size = size;
     const auto planes = FrustumPlanes(lightViewProjection);
+    const Vector3 eyePosition = eye->position();
     for (Renderer* renderer : Renderer::allRenderers()) {
         if (!renderer->castShadows)
             continue;
@@ -1260,16 +1405,16 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
         if (!mesh)
             continue;
         // Outside the sun's view, or too small for its shadow to show at its distance.
-        const Bounds box = renderer->bounds();
+        const Matrix4x4 model = object->transform()->localToWorldMatrix();
+        const Bounds box = TransformBounds(model, mesh->bounds);
         if (BoxOutside(planes, box) ||
             box.extents.magnitude() <
-                Vector3::Distance(box.center, eye->position()) * kSmallestShadowCaster)
+                Vector3::Distance(box.center, eyePosition) * kSmallestShadowCaster)
             continue;
-        const std::vector<Material*> materials = renderer->sharedMaterials();
+        const std::vector<Material*>& materials = renderer->sharedMaterialSlots();
         const GpuMesh* gpu = MeshFor(*mesh);
         if (!gpu)
             continue;
-        const Matrix4x4 model = object->transform()->localToWorldMatrix();
         ShadowCaster draw{gpu, mesh->id(), model, {}};
         for (std::size_t s = 0; s < gpu->submeshes.size(); ++s) {
             const Material* m = s < materials.size() ? materials[s] : nullptr;
@@ -1310,17 +1455,55 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     shadowProgram_.Use();
-    const GLint uLightModel = shadowProgram_.Uniform("uLightModel");
-    for (const ShadowCaster& draw : view.casters) {
-        const Matrix4x4 lightModel = lightViewProjection * draw.model;
-        glBindVertexArray(draw.gpu->vao.get());
-        glUniformMatrix4fv(uLightModel, 1, GL_FALSE, lightModel.m);
-        for (const SubMesh& r : draw.ranges) {
-            glDrawElements(GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(r.indexStart) *
-                                                   sizeof(GLuint)));
+    // Casters of the same mesh and pieces are drawn as instances of one draw.
+    std::vector<std::vector<std::size_t>> groups;
+    std::unordered_map<const GpuMesh*, std::vector<std::size_t>> groupsOfMesh;
+    for (std::size_t i = 0; i < view.casters.size(); ++i) {
+        const ShadowCaster& caster = view.casters[i];
+        std::vector<std::size_t>& candidates = groupsOfMesh[caster.gpu];
+        std::size_t group = groups.size();
+        for (const std::size_t g : candidates) {
+            const std::vector<SubMesh>& ranges = view.casters[groups[g].front()].ranges;
+            if (std::equal(ranges.begin(), ranges.end(), caster.ranges.begin(), caster.ranges.end(),
+                           [](const SubMesh& a, const SubMesh& b) {
+                               return a.indexStart == b.indexStart && a.indexCount == b.indexCount;
+                           })) {
+                group = g;
+                break;
+            }
+        }
+        if (group == groups.size()) {
+            groups.emplace_back();
+            candidates.push_back(group);
+        }
+        groups[group].push_back(i);
+    }
+    instances_.clear();
+    for (const std::vector<std::size_t>& group : groups) {
+        for (const std::size_t i : group) {
+            InstanceData d{};
+            const Matrix4x4 lightModel = lightViewProjection * view.casters[i].model;
+            std::copy_n(lightModel.m, 16, d.model);
+            instances_.push_back(d);
         }
     }
+    UploadInstances();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[instanceRing_].get());
+    std::size_t first = 0;
+    for (const std::vector<std::size_t>& group : groups) {
+        const ShadowCaster& draw = view.casters[group.front()];
+        glBindVertexArray(draw.gpu->vao.get());
+        PointInstanceAttributes(first * sizeof(InstanceData),
+                                static_cast<GLsizei>(sizeof(InstanceData)));
+        for (const SubMesh& r : draw.ranges) {
+            glDrawElementsInstanced(
+                GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT,
+                reinterpret_cast<void*>(static_cast<std::uintptr_t>(r.indexStart) * sizeof(GLuint)),
+                static_cast<GLsizei>(group.size()));
+        }
+        first += group.size();
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
@@ -1474,7 +1657,9 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
         const Mesh* mesh = filter ? filter->mesh() : nullptr;
         if (!mesh)
             continue;
-        const Bounds box = renderer->bounds();
+        // The world box of the mesh's box (as Renderer::bounds, from the matrix at once).
+        const Matrix4x4 model = object->transform()->localToWorldMatrix();
+        const Bounds box = TransformBounds(model, mesh->bounds);
         if (BoxOutside(planes, box)) {
             ++stats_.culled;
             continue;
@@ -1482,9 +1667,8 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
         const GpuMesh* gpu = MeshFor(*mesh);
         if (!gpu)
             continue;
-        const Matrix4x4 model = object->transform()->localToWorldMatrix();
         const float distance = Vector3::Distance(box.center, eye);
-        const std::vector<Material*> materials = renderer->sharedMaterials();
+        const std::vector<Material*>& materials = renderer->sharedMaterialSlots();
         for (std::size_t s = 0; s < gpu->submeshes.size(); ++s) {
             const Material* m = s < materials.size() ? materials[s] : nullptr;
             const bool transparent =
@@ -1492,6 +1676,7 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
                       (m->color.a < 0.999f && m->shader != ShaderKind::Terrain));
             for (const MeshPiece& piece : gpu->submeshes[s]) {
                 float d = distance;
+                SubMesh range = piece.range;
                 if (piece.culledAlone) {
                     const Bounds world = TransformBounds(model, piece.localBounds);
                     if (BoxOutside(planes, world)) {
@@ -1499,9 +1684,16 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
                         continue;
                     }
                     d = Vector3::Distance(world.center, eye);
+                    // Coarser further away, by the distance to the piece's nearest point.
+                    const Vector3 out = Vector3::Max(
+                        Vector3::zero(), Vector3::Max(world.min() - eye, eye - world.max()));
+                    const float nearest = out.magnitude();
+                    if (nearest >= quality_.groundCoarsestFrom)
+                        range = piece.lods[2];
+                    else if (nearest >= quality_.groundCoarseFrom)
+                        range = piece.lods[1];
                 }
-                items_.push_back(
-                    {gpu, piece.range, m, model, d, transparent, renderer->receiveShadows});
+                items_.push_back({gpu, range, m, model, d, transparent, renderer->receiveShadows});
             }
         }
     }
@@ -1548,6 +1740,16 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
     glDisable(GL_BLEND);
 
     static const Material kDefaultMaterial("Default", ShaderKind::Lit);
+    auto materialOf = [](const DrawItem& item) -> const Material& {
+        return item.material ? *item.material : kDefaultMaterial;
+    };
+    // The mesh program's draws are merged: opaque draws of the same mesh piece with the same
+    // texture and surface (colour aside) become one instanced draw, placed where the nearest
+    // of them was; see-through ones only when they follow one another in the far-to-near
+    // order, so the blending order stays. Ground and water are drawn one by one.
+    BuildDrawOps(materialOf);
+    UploadInstances();
+
     const GpuMesh* boundMesh = nullptr;
     GLuint boundTexture = ~0u;
     GlProgram* program = &meshProgram;
@@ -1567,11 +1769,21 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
             program = &p;
         }
     };
+    // A software renderer rasterises what it was given only when it is flushed, and meanwhile
+    // shades and sorts the next draws on this thread: flushed every so many triangles, the
+    // pixels of the first part are filled while the rest is prepared.
+    int unflushed = 0;
+    auto flushAfter = [&](int triangles) {
+        unflushed += triangles;
+        if (softwareRenderer_ && unflushed >= kTrianglesPerFlush) {
+            glFlush();
+            unflushed = 0;
+        }
+    };
     meshProgram.Use();
-    for (const DrawItem& item : items_) {
-        if (item.range.indexCount <= 0)
-            continue;
-        const Material& m = item.material ? *item.material : kDefaultMaterial;
+    for (const DrawOp& op : ops_) {
+        const DrawItem& item = items_[static_cast<std::size_t>(op.item)];
+        const Material& m = materialOf(item);
         if (item.transparent && !skyDrawn)
             drawSky();
         if (item.transparent != blending) {
@@ -1589,13 +1801,39 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
             glBindVertexArray(item.mesh->vao.get());
             boundMesh = item.mesh;
         }
-        const auto normal = NormalMatrix(item.model);
         // A renderer that receives no shadows: its program reads none for this draw.
         auto receive = [&](const DrawUniforms& u) {
             if (!shadows)
                 return;
             glUniform1i(u.shadowTaps, item.receivesShadows ? quality_.shadowTaps : 0);
         };
+        const auto indexOffset = reinterpret_cast<void*>(
+            static_cast<std::uintptr_t>(item.range.indexStart) * sizeof(GLuint));
+        if (op.instanced) {
+            useProgram(meshProgram);
+            receive(meshUniforms);
+            if (op.texture != boundTexture) {
+                glBindTexture(GL_TEXTURE_2D, op.texture);
+                boundTexture = op.texture;
+            }
+            glUniform4f(meshUniforms.uvST, m.mainTextureScale.x, m.mainTextureScale.y,
+                        m.mainTextureOffset.x, m.mainTextureOffset.y);
+            glUniform1i(meshUniforms.lit, m.shader == ShaderKind::Unlit ? 0 : 1);
+            glUniform1f(meshUniforms.gloss, std::clamp(m.smoothness, 0.0f, 1.0f));
+            glUniform3f(meshUniforms.emission, m.emissionColor.r, m.emissionColor.g,
+                        m.emissionColor.b);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[instanceRing_].get());
+            PointInstanceAttributes(
+                static_cast<std::size_t>(op.instanceFirst) * sizeof(InstanceData),
+                static_cast<GLsizei>(sizeof(InstanceData)));
+            glDrawElementsInstanced(GL_TRIANGLES, item.range.indexCount, GL_UNSIGNED_INT,
+                                    indexOffset, op.instanceCount);
+            ++stats_.drawCalls;
+            stats_.instances += op.instanceCount;
+            flushAfter(item.range.indexCount / 3 * op.instanceCount);
+            continue;
+        }
+        const auto normal = NormalMatrix(item.model);
         if (m.shader == ShaderKind::Terrain) {
             useProgram(terrainProgram);
             receive(terrainUniforms);
@@ -1605,7 +1843,7 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
             glUniformMatrix4fv(terrainUniforms.model, 1, GL_FALSE, item.model.m);
             glUniformMatrix3fv(terrainUniforms.normal, 1, GL_FALSE, normal.data());
             glUniform4f(terrainUniforms.color, m.color.r, m.color.g, m.color.b, 1.0f);
-        } else if (m.shader == ShaderKind::Water) {
+        } else {
             useProgram(waterProgram);
             receive(waterUniforms);
             glActiveTexture(GL_TEXTURE0 + kUnitLook);
@@ -1632,33 +1870,13 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
             glUniform1i(waterUniforms.depthMap, depthMap != 0 ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, depthMap != 0 ? depthMap : whiteTexture_.get());
             boundTexture = depthMap != 0 ? depthMap : whiteTexture_.get();
-        } else {
-            useProgram(meshProgram);
-            receive(meshUniforms);
-            GLuint texture = whiteTexture_.get();
-            if (!m.mainTexture.empty()) {
-                if (const GLuint t = TextureFor(FindTexture(m.mainTexture)))
-                    texture = t;
-            }
-            if (texture != boundTexture) {
-                glBindTexture(GL_TEXTURE_2D, texture);
-                boundTexture = texture;
-            }
-            glUniformMatrix4fv(meshUniforms.model, 1, GL_FALSE, item.model.m);
-            glUniformMatrix3fv(meshUniforms.normal, 1, GL_FALSE, normal.data());
-            glUniform4f(meshUniforms.color, m.color.r, m.color.g, m.color.b, m.color.a);
-            glUniform4f(meshUniforms.uvST, m.mainTextureScale.x, m.mainTextureScale.y,
-                        m.mainTextureOffset.x, m.mainTextureOffset.y);
-            glUniform1i(meshUniforms.lit, m.shader == ShaderKind::Unlit ? 0 : 1);
-            glUniform1f(meshUniforms.gloss, std::clamp(m.smoothness, 0.0f, 1.0f));
-            glUniform3f(meshUniforms.emission, m.emissionColor.r, m.emissionColor.g,
-                        m.emissionColor.b);
         }
-        glDrawElements(GL_TRIANGLES, item.range.indexCount, GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.range.indexStart) *
-                                               sizeof(GLuint)));
+        glDrawElements(GL_TRIANGLES, item.range.indexCount, GL_UNSIGNED_INT, indexOffset);
         ++stats_.drawCalls;
+        ++stats_.instances;
+        flushAfter(item.range.indexCount / 3);
     }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (!skyDrawn)
         drawSky();
     if (withShadows) {
@@ -1671,6 +1889,103 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::BuildDrawOps(
+    const std::function<const Material&(const DrawItem&)>& materialOf) {
+    ops_.clear();
+    opOfItem_.assign(items_.size(), -1);
+    std::unordered_map<BatchKey, int, BatchKeyHash> opaqueOps;
+    BatchKey lastKey;
+    int lastBlendedOp = -1;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& item = items_[i];
+        if (item.range.indexCount <= 0)
+            continue;
+        const Material& m = materialOf(item);
+        if (m.shader == ShaderKind::Terrain || m.shader == ShaderKind::Water) {
+            ops_.push_back({static_cast<int>(i), false, 0, 0, 1});
+            lastBlendedOp = -1;
+            continue;
+        }
+        GLuint texture = whiteTexture_.get();
+        if (!m.mainTexture.empty()) {
+            if (const GLuint t = TextureFor(FindTexture(m.mainTexture)))
+                texture = t;
+        }
+        BatchKey key;
+        key.mesh = item.mesh;
+        key.indexStart = item.range.indexStart;
+        key.indexCount = item.range.indexCount;
+        key.texture = texture;
+        key.uvST = {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                    m.mainTextureOffset.y};
+        key.gloss = std::clamp(m.smoothness, 0.0f, 1.0f);
+        key.emission = {m.emissionColor.r, m.emissionColor.g, m.emissionColor.b};
+        key.lit = m.shader != ShaderKind::Unlit;
+        key.receivesShadows = item.receivesShadows;
+        int op = -1;
+        if (!item.transparent) {
+            const auto [it, fresh] = opaqueOps.try_emplace(key, static_cast<int>(ops_.size()));
+            if (fresh)
+                ops_.push_back({static_cast<int>(i), true, texture, 0, 0});
+            op = it->second;
+        } else if (lastBlendedOp >= 0 && key == lastKey) {
+            op = lastBlendedOp;
+        } else {
+            op = static_cast<int>(ops_.size());
+            ops_.push_back({static_cast<int>(i), true, texture, 0, 0});
+            lastKey = key;
+            lastBlendedOp = op;
+        }
+        ++ops_[static_cast<std::size_t>(op)].instanceCount;
+        opOfItem_[i] = op;
+    }
+    // Each draw's instances one after another, in the order of its items (near to far, or far
+    // to near when see-through).
+    int next = 0;
+    for (DrawOp& op : ops_) {
+        if (!op.instanced)
+            continue;
+        op.instanceFirst = next;
+        next += op.instanceCount;
+    }
+    instances_.resize(static_cast<std::size_t>(next));
+    std::vector<int>& cursor = instanceCursor_;
+    cursor.assign(ops_.size(), 0);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const int op = opOfItem_[i];
+        if (op < 0)
+            continue;
+        const DrawOp& o = ops_[static_cast<std::size_t>(op)];
+        InstanceData& d = instances_[static_cast<std::size_t>(
+            o.instanceFirst + cursor[static_cast<std::size_t>(op)]++)];
+        const DrawItem& item = items_[i];
+        std::copy_n(item.model.m, 16, d.model);
+        const auto normal = NormalMatrix(item.model);
+        std::copy(normal.begin(), normal.end(), d.normal);
+        const Color c = materialOf(item).color;
+        d.color[0] = c.r;
+        d.color[1] = c.g;
+        d.color[2] = c.b;
+        d.color[3] = c.a;
+    }
+}
+
+void SceneRenderer::UploadInstances() {
+    if (instances_.empty())
+        return;
+    instanceRing_ = (instanceRing_ + 1) % instanceBuffers_.size();
+    const std::size_t bytes = instances_.size() * sizeof(InstanceData);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[instanceRing_].get());
+    std::size_t& capacity = instanceCapacity_[instanceRing_];
+    if (capacity < bytes) {
+        // Grown in steps, so the buffer is not made anew each frame as the count changes.
+        capacity = std::max<std::size_t>(bytes * 3 / 2, 64 * sizeof(InstanceData));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void SceneRenderer::DrawParticles(const Matrix4x4& viewProjection, const Camera& camera) {

@@ -9,11 +9,20 @@
 /// draws its opaque objects near to far, the sky behind them, then the see-through objects
 /// and water far to near.
 ///
+/// Draw calls: objects of the same mesh and surface (texture, tiling, gloss, emission; the
+/// colour may differ) are drawn as instances of one draw, the opaque ones together where the
+/// nearest of them is, the see-through ones when they follow one another far to near; the
+/// shadow map's casters likewise by mesh. A large ground grid is drawn in pieces, culled one by
+/// one, each with fewer triangles further away (engine/render/grid_levels.h; the distances
+/// are the quality level's).
+///
 /// GPU caches: meshes by Mesh::id() and textures by Texture2D::id, both immutable assets that
 /// outlive scenes, so a reloaded scene draws at once from the cache. Entries that have not been
 /// drawn for a while (a scene that is gone) are released; a later use uploads them again.
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -31,6 +40,7 @@ namespace kestrel {
 class World;
 class Camera;
 class Mesh;
+class Material;
 struct Texture2D;
 }  // namespace kestrel
 
@@ -47,10 +57,13 @@ struct RenderStats {
     /// 1 when the shadow map was kept from the frame before (no caster moved, the sun and the
     /// view's shadow sphere stayed), 0 when it was drawn.
     int shadowMapsKept = 0;
+    /// Objects' mesh pieces drawn this frame; the mesh program draws those of the same mesh and
+    /// surface as instances of one draw, so there are fewer draw calls.
+    int instances = 0;
     /// Particles drawn in the main view this frame (dust, rain).
     int particles = 0;
-    /// GPU memory the renderer holds: cached mesh buffers, textures (with their mip levels)
-    /// and the shadow map, bytes.
+    /// GPU memory the renderer holds: cached mesh buffers and the instance buffers, textures
+    /// (with their mip levels) and the shadow map, bytes.
     std::size_t meshBytes = 0;
     std::size_t textureBytes = 0;
     std::size_t shadowBytes = 0;
@@ -99,6 +112,8 @@ private:
     struct GpuTexture;
     struct DrawItem;
     struct Lights;
+    struct InstanceData;
+    struct DrawOp;
 
     GpuMesh* MeshFor(const Mesh& mesh);
     void DrawCamera(Camera& camera, int width, int height, bool withShadows);
@@ -113,6 +128,11 @@ private:
     void SetLightUniforms(GlProgram& program, const Lights& lights, const Vector3& eye,
                           float farPlane, bool withShadows);
     GLuint LookTexture(GlTexture& texture, int which);
+    /// The frame's draws from the sorted items (ops_), with the instances of the merged ones.
+    void BuildDrawOps(const std::function<const Material&(const DrawItem&)>& materialOf);
+    /// instances_ into the next of the instance buffers (used in turn, so a draw does not
+    /// write one that a frame before may still read).
+    void UploadInstances();
     void EvictUnused();
 
     // Locations of the uniforms set per draw, looked up once.
@@ -178,6 +198,16 @@ private:
     std::uint64_t frame_ = 0;
     RenderStats stats_;
     std::vector<DrawItem> items_;
+    std::vector<DrawOp> ops_;
+    std::vector<int> opOfItem_;
+    std::vector<int> instanceCursor_;
+    std::vector<InstanceData> instances_;
+    GlBuffer defaultInstance_;
+    std::array<GlBuffer, 4> instanceBuffers_;
+    std::array<std::size_t, 4> instanceCapacity_{};
+    std::size_t instanceRing_ = 0;
+    // Mesa's llvmpipe or another renderer on the CPU (render_quality.h).
+    bool softwareRenderer_ = false;
     std::unique_ptr<Mesh> warmMesh_;
     // The library textures still to make ahead of use; listed on the first WarmTextures.
     std::vector<std::string> texturesToWarm_;

@@ -18,6 +18,8 @@ public:
     void SetSharedMaterial(Material* material);
     /// One entry per material slot; entries may be null (drawn with a default material).
     std::vector<Material*> sharedMaterials() const;
+    /// The same slots without a copy (what a renderer reads every frame).
+    const std::vector<Material*>& sharedMaterialSlots() const { return slots_; }
     void SetSharedMaterials(std::vector<Material*> materials);
 
     /// This renderer's own copy of its first material, made on first access; changing it
