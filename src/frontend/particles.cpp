@@ -73,6 +73,27 @@ float DustyShareAt(const WheelHit& hit) {
     return 0.0f;
 }
 
+bool IsWaterSurface(const Renderer& renderer) {
+    const Material* material = renderer.sharedMaterial();
+    return material && material->shader == ShaderKind::Water;
+}
+
+bool UnderWater(const Vector3& point, const std::vector<Ref<Renderer>>& surfaces) {
+    for (const Ref<Renderer>& ref : surfaces) {
+        const Renderer* surface = ref.get();
+        if (!surface || !surface->enabled() || !surface->gameObject()->activeInHierarchy() ||
+            !IsWaterSurface(*surface))
+            continue;
+        const Bounds box = surface->bounds();
+        const Vector3 mn = box.min();
+        const Vector3 mx = box.max();
+        if (point.x >= mn.x && point.x <= mx.x && point.z >= mn.z && point.z <= mx.z &&
+            point.y < mx.y)
+            return true;
+    }
+    return false;
+}
+
 float ParticleSystem::Random() {
     // xorshift32: cheap, and the same particles every run.
     seed_ ^= seed_ << 13;
@@ -85,6 +106,7 @@ void ParticleSystem::Clear() {
     particles_.clear();
     sources_.clear();
     wheels_.clear();
+    waters_.clear();
     rescanIn_ = 0;
 }
 
@@ -136,10 +158,17 @@ void ParticleSystem::EmitDust(std::uint64_t source, const Vector3& at, const Vec
 
 void ParticleSystem::ScanWheels() {
     wheels_.clear();
+    waters_.clear();
     if (!World::hasCurrent())
         return;
     for (WheelCollider* wheel : FindObjectsOfType<WheelCollider>())
         wheels_.emplace_back(wheel);
+    if (wheels_.empty())
+        return;
+    for (Renderer* renderer : Renderer::allRenderers()) {
+        if (IsWaterSurface(*renderer))
+            waters_.emplace_back(renderer);
+    }
 }
 
 void ParticleSystem::Update(float dt) {
@@ -183,6 +212,9 @@ void ParticleSystem::Update(float dt) {
         const Rigidbody* body = wheel->attachedRigidbody();
         const Vector3 velocity = body ? body->velocity() : Vector3::zero();
         const float slip = std::max(std::fabs(hit.forwardSlip), std::fabs(hit.sidewaysSlip));
+        // A wheel or track wading through a river or flood throws up no dust.
+        if (UnderWater(hit.point, waters_))
+            continue;
         const float rate = WheelDustRate(velocity.magnitude(), slip, DustyShareAt(hit));
         // Thrown back a little and left behind as the vehicle drives on.
         EmitDust(wheel->instanceId(), hit.point + hit.normal * 0.15f, velocity * -0.08f, rate, dt);

@@ -13,6 +13,7 @@
 #include "engine/render/particle_emitter.h"
 
 namespace kestrel {
+class Renderer;
 class WheelCollider;
 struct WheelHit;
 }  // namespace kestrel
@@ -50,11 +51,19 @@ float WheelDustRate(float groundSpeed, float slip, float dustyShare);
 /// the wheel stands on a terrain field, 1 on sand-textured ground, else 0.
 float DustyShareAt(const WheelHit& hit);
 
+/// Whether a renderer draws a water surface (its material has the water shader).
+bool IsWaterSurface(const Renderer& renderer);
+
+/// Whether `point` lies under one of the water surfaces: within a surface's footprint (its
+/// world box in x and z) and below its level (the top of that box, which follows a rising
+/// flood). Inactive or removed surfaces, and renderers that draw no water, do not count.
+bool UnderWater(const Vector3& point, const std::vector<Ref<Renderer>>& surfaces);
+
 class ParticleSystem {
 public:
     /// Ages and moves the particles by `dt` seconds, drops the dead ones and spawns new ones
-    /// from every emitter and every wheel on dusty ground. A `dt` of 0 (the game paused) holds
-    /// them still.
+    /// from every emitter and every wheel on dusty ground out of the water. A `dt` of 0 (the game
+    /// paused) holds them still.
     void Update(float dt);
     /// Spawns from one emitter as `dt` seconds of its rate, up to its maximum in the air.
     void Emit(const ParticleEmitter& emitter, float dt);
@@ -82,6 +91,7 @@ private:
     std::unordered_map<std::uint64_t, Source> sources_;
     std::vector<Particle> particles_;
     std::vector<Ref<WheelCollider>> wheels_;
+    std::vector<Ref<Renderer>> waters_;  // a wheel in water raises no dust
     int rescanIn_ = 0;
     std::uint32_t seed_ = 0x2545F491u;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/wheel_collider.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/renderer.h"
@@ -72,6 +73,53 @@ TEST(WheelDust, GroundShareFromTheTerrainWeightsUnderTheWheel) {
     hit.collider = nullptr;
     EXPECT_FLOAT_EQ(DustyShareAt(hit), 0.0f);
     world.Clear();
+}
+
+TEST(WheelDust, NoneUnderAWaterSurfaceThatFollowsTheFlood) {
+    World world;
+    world.MakeCurrent();
+    MeshLibrary::GetOrCreate("particles_test_water",
+                             [] { return MeshBuilder::WaterSurface(20.0f, 10.0f); });
+    MeshLibrary::GetOrCreate("particles_test_box", [] { return MeshBuilder::Box({4, 2, 4}); });
+    Material* water = MaterialLibrary::GetOrCreate(
+        "particles_test_water", [] { return Material("particles_test_water", ShaderKind::Water); });
+    Material* rock = MaterialLibrary::GetOrCreate(
+        "particles_test_rock", [] { return Material("particles_test_rock", ShaderKind::Lit); });
+
+    // A 20 × 10 m flood at y = 1 over x 0…20, z 0…10, and a rock beside it.
+    GameObject* flood = world.CreateGameObject("Flood");
+    flood->transform()->SetPosition({10, 1, 5});
+    flood->AddComponent<MeshFilter>("particles_test_water");
+    auto* surface = flood->AddComponent<MeshRenderer>();
+    surface->SetSharedMaterial(water);
+    GameObject* box = world.CreateGameObject("Rock");
+    box->transform()->SetPosition({30, 0, 5});
+    box->AddComponent<MeshFilter>("particles_test_box");
+    auto* solid = box->AddComponent<MeshRenderer>();
+    solid->SetSharedMaterial(rock);
+    EXPECT_TRUE(IsWaterSurface(*surface));
+    EXPECT_FALSE(IsWaterSurface(*solid));
+
+    const std::vector<Ref<Renderer>> surfaces{Ref<Renderer>(surface), Ref<Renderer>(solid)};
+    struct Case {
+        Vector3 point;
+        bool under;
+    };
+    const Case cases[] = {
+        {{5, 0.2f, 5}, true},    // a track on the flooded ground
+        {{5, 1.5f, 5}, false},   // above the surface
+        {{-1, 0.2f, 5}, false},  // beside the flood, on dry ground
+        {{30, 0.2f, 5}, false},  // inside the rock's box, which is no water
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UnderWater(c.point, surfaces), c.under) << c.point.x << ", " << c.point.y;
+
+    flood->transform()->SetPosition({10, 2, 5});  // the flood rises
+    EXPECT_TRUE(UnderWater({5, 1.5f, 5}, surfaces));
+    flood->SetActive(false);  // drained
+    EXPECT_FALSE(UnderWater({5, 0.2f, 5}, surfaces));
+    world.Clear();
+    EXPECT_FALSE(UnderWater({5, 0.2f, 5}, surfaces));  // removed
 }
 
 TEST(Particles, EmitterSpawnsInItsBoxMovesCapsAndStops) {
