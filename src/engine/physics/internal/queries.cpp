@@ -81,6 +81,15 @@ bool RayIntoBox(const btCollisionObject& obj, const btBoxShape& box, const btVec
     return true;
 }
 
+// Rays inside a box no larger than this on any side (m) are cast among the objects near them
+// (see CastRay).
+constexpr btScalar kShortRay = 12.0f;
+
+bool SmallBox(const btVector3& low, const btVector3& high) {
+    const btVector3 size = high - low;
+    return size.x() <= kShortRay && size.y() <= kShortRay && size.z() <= kShortRay;
+}
+
 // Cells of a height field a direct ray test walks at most; a longer ray goes Bullet's way.
 constexpr int kMaxFieldCells = 64;
 
@@ -315,6 +324,18 @@ bool ResolvedFilter::Admits(const ColliderRecord& c) const {
 
 bool CastRay(const PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to,
              const ResolvedFilter& filter, RayResult& out) {
+    // A short ray (a car's sensor, a foot probe) goes among the objects whose bounds meet its
+    // box, found in one walk of the broadphase: the same hit as the world's ray test, whose
+    // walk of the same tree costs more per node.
+    btVector3 low = from;
+    btVector3 high = from;
+    low.setMin(to);
+    high.setMax(to);
+    if (SmallBox(low, high)) {
+        thread_local std::vector<const btCollisionObject*> near;
+        ObjectsNear(impl, low, high, near);
+        return CastRayAmong(near, from, to, filter, out);
+    }
     RayResult best;
     bool found = false;
     auto keep = [&](const RayResult& r, btCollisionWorld::RayResultCallback& cb) {
@@ -336,15 +357,23 @@ bool CastRay(const PhysicsWorld::Impl& impl, const btVector3& from, const btVect
 
 std::vector<const btCollisionObject*> ObjectsNear(const PhysicsWorld::Impl& impl,
                                                   const btVector3& low, const btVector3& high) {
+    std::vector<const btCollisionObject*> objects;
+    ObjectsNear(impl, low, high, objects);
+    return objects;
+}
+
+void ObjectsNear(const PhysicsWorld::Impl& impl, const btVector3& low, const btVector3& high,
+                 std::vector<const btCollisionObject*>& out) {
     struct Collect final : btBroadphaseAabbCallback {
-        std::vector<const btCollisionObject*> objects;
+        explicit Collect(std::vector<const btCollisionObject*>& o) : objects(o) {}
+        std::vector<const btCollisionObject*>& objects;
         bool process(const btBroadphaseProxy* proxy) override {
             objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
             return true;
         }
-    } collect;
+    } collect(out);
+    out.clear();
     impl.dynamics->getBroadphase()->aabbTest(low, high, collect);
-    return std::move(collect.objects);
 }
 
 bool CastRayAmong(const std::vector<const btCollisionObject*>& objects, const btVector3& from,
@@ -382,6 +411,31 @@ bool CastRayAmong(const std::vector<const btCollisionObject*>& objects, const bt
     if (found)
         out = best;
     return found;
+}
+
+void CastRays(const PhysicsWorld::Impl& impl, std::span<const btVector3> from,
+              std::span<const btVector3> to, const ResolvedFilter& filter, std::span<RayResult> out,
+              std::span<bool> found) {
+    const std::size_t n = std::min({from.size(), to.size(), out.size(), found.size()});
+    if (n == 0)
+        return;
+    btVector3 low = from[0];
+    btVector3 high = from[0];
+    for (std::size_t i = 0; i < n; ++i) {
+        low.setMin(from[i]);
+        low.setMin(to[i]);
+        high.setMax(from[i]);
+        high.setMax(to[i]);
+    }
+    if (!SmallBox(low, high)) {
+        for (std::size_t i = 0; i < n; ++i)
+            found[i] = CastRay(impl, from[i], to[i], filter, out[i]);
+        return;
+    }
+    thread_local std::vector<const btCollisionObject*> near;
+    ObjectsNear(impl, low, high, near);
+    for (std::size_t i = 0; i < n; ++i)
+        found[i] = CastRayAmong(near, from[i], to[i], filter, out[i]);
 }
 
 std::vector<RayResult> CastRayAll(const PhysicsWorld::Impl& impl, const btVector3& from,
