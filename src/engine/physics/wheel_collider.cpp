@@ -21,7 +21,8 @@ WheelCollider::WheelCollider(const WheelCollider& o)
       motorTorque(o.motorTorque),
       brakeTorque(o.brakeTorque),
       steerAngle(o.steerAngle),
-      camber(o.camber) {}
+      camber(o.camber),
+      solveTolerance(o.solveTolerance) {}
 
 float WheelCollider::rpm() const {
     return angularVelocity_ * 60.0f / (2.0f * Mathf::PI);
@@ -75,6 +76,7 @@ void WheelCollider::Reflect(Reflector& r) {
     r.field("brakeTorque", brakeTorque);
     r.field("steerAngle", steerAngle);
     r.field("camber", camber);
+    r.field("solveTolerance", solveTolerance);
 }
 
 }  // namespace kestrel

@@ -99,6 +99,11 @@ struct Contact {
     float omega = 0;      // spin with the impulses so far
 };
 
+// Whether an impulse changed by more than `limit` in a round (a NaN counts as changed).
+bool Moved(float change, float limit) {
+    return !(std::fabs(change) <= limit);
+}
+
 btVector3 PointVelocity(const btRigidBody* body, const btVector3& arm) {
     return body ? body->getVelocityInLocalPoint(arm) : btVector3(0, 0, 0);
 }
@@ -181,10 +186,12 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
     btRigidBody* body = b.body.get();
     const bool kinematic = b.builtKinematic;
     bool driven = false;
+    float tolerance = 0.0f;
     for (ColliderRecord* c : b.wheels) {
         auto* w = static_cast<WheelCollider*>(c->collider);
         if (w->motorTorque != 0.0f)
             driven = true;
+        tolerance = std::max(tolerance, w->solveTolerance);
     }
     if (driven && !kinematic)
         body->activate(true);
@@ -381,7 +388,8 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
 
     for (int round = 0; round < kFrictionRounds; ++round) {
         // A round that changes no impulse leaves every velocity as it was: the rounds after it
-        // would repeat it exactly, so the solve is done.
+        // would repeat it exactly, so the solve is done. With a tolerance, so is a round that
+        // changes none by more than that share of its limit.
         bool changed = false;
         for (Contact& k : contacts) {
             const float forwardBefore = k.accForward;
@@ -398,8 +406,9 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
                 k.accSide = std::clamp(old + step, -k.maxSide, k.maxSide);
                 ApplyAt(body, k.ground, k.side * (k.accSide - old), k.armBody, k.armGround);
             }
-            changed = changed || k.accForward != forwardBefore || k.accBrake != brakeBefore ||
-                      k.accSide != sideBefore;
+            changed = changed || Moved(k.accForward - forwardBefore, tolerance * k.maxForward) ||
+                      Moved(k.accBrake - brakeBefore, tolerance * k.maxBrake) ||
+                      Moved(k.accSide - sideBefore, tolerance * k.maxSide);
         }
         if (!changed)
             break;
