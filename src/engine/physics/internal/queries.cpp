@@ -395,17 +395,9 @@ bool CastRayAmong(const std::vector<const btCollisionObject*>& objects, const bt
     btTransform toPose = btTransform::getIdentity();
     fromPose.setOrigin(from);
     toPose.setOrigin(to);
-    // The ray's own box: an object whose bounds it misses cannot be entered (the list may be
-    // for several rays, a vehicle's wheels).
-    btVector3 low = from;
-    btVector3 high = from;
-    low.setMin(to);
-    high.setMax(to);
     // As the world's ray test does for each object whose bounds the ray enters.
     for (const btCollisionObject* obj : objects) {
         btBroadphaseProxy* proxy = const_cast<btCollisionObject*>(obj)->getBroadphaseHandle();
-        if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax))
-            continue;
         btScalar enter = 1;
         btVector3 face;
         if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, enter, face) &&
