@@ -83,7 +83,7 @@ bool RayIntoBox(const btCollisionObject& obj, const btBoxShape& box, const btVec
 
 // Rays inside a box no larger than this on any side (m) are cast among the objects near them
 // (see CastRay).
-constexpr btScalar kShortRay = 12.0f;
+constexpr btScalar kShortRay = 40.0f;
 
 bool SmallBox(const btVector3& low, const btVector3& high) {
     const btVector3 size = high - low;
