@@ -1,6 +1,10 @@
 // Ray casts and overlap queries; static meshes and height fields.
 
 #include <cmath>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "physics_fixture.h"
 
@@ -120,6 +124,66 @@ TEST_F(PhysicsQueries, RaycastAllIsNearestFirstOncePerCollider) {
     EXPECT_EQ(hits[1].collider->gameObject()->name, "At8");
     EXPECT_EQ(hits[2].collider->gameObject()->name, "At12");
     EXPECT_NEAR(hits[0].distance, 8.5f, 1e-3f);
+}
+
+TEST_F(PhysicsQueries, ShortRaysAndRowsOfRaysHitWhatLongRaysHit) {
+    // A row of sensors ahead of a car: a body, a static box, a sphere, a trigger, a box on the
+    // ignored layer, and a wall beyond the short rays' reach.
+    Rigidbody* car = Box("Car", {-2.0f, 0.0f, 4.0f}, {1.8f, 1.4f, 4.0f});
+    car->useGravity = false;
+    GameObject* kerb = Create("Kerb");
+    kerb->transform()->SetPositionAndRotation({0.0f, 0.0f, 3.0f}, Quaternion::Euler(0, 30, 0));
+    kerb->AddComponent<BoxCollider>()->size = {1.0f, 1.0f, 0.5f};
+    GameObject* post = Create("Post");
+    post->transform()->SetPosition({2.0f, 0.0f, 2.5f});
+    post->AddComponent<SphereCollider>()->radius = 0.4f;
+    Volume("Zone", {4.0f, 0.0f, 2.0f}, {1.0f, 1.0f, 1.0f});
+    GameObject* ghost = Create("Ghost");
+    ghost->transform()->SetPosition({6.0f, 0.0f, 2.0f});
+    ghost->AddComponent<BoxCollider>();
+    ghost->layer = 2;
+    GameObject* wall = Create("Wall");
+    wall->transform()->SetPosition({0.0f, 0.0f, 40.0f});
+    wall->AddComponent<BoxCollider>()->size = {30.0f, 4.0f, 1.0f};
+    Steps(1);
+
+    const Vector3 forward = Vector3::forward();
+    for (float length : {5.0f, 11.0f, 60.0f}) {
+        std::vector<Vector3> origins;
+        for (float x = -2.0f; x <= 8.0f; x += 1.0f)
+            origins.push_back({x, 0.0f, 0.0f});
+        std::vector<RaycastHit> row(origins.size());
+        std::unique_ptr<bool[]> found(new bool[origins.size()]);
+        Physics::RaycastEach(origins, forward, std::span<bool>(found.get(), origins.size()), row,
+                             length);
+        for (std::size_t i = 0; i < origins.size(); ++i) {
+            const std::string name =
+                "ray at x = " + std::to_string(origins[i].x) + ", " + std::to_string(length) + " m";
+            // The same ray, long enough to go the world's general way, then cut to the length.
+            RaycastHit single;
+            const bool hitLong = Physics::Raycast(origins[i], forward, single, 200.0f);
+            const bool expected = hitLong && single.distance <= length;
+            RaycastHit shortHit;
+            EXPECT_EQ(Physics::Raycast(origins[i], forward, shortHit, length), expected) << name;
+            ASSERT_EQ(found[i], expected) << name;
+            if (!expected)
+                continue;
+            for (const RaycastHit* h : {&row[i], &shortHit}) {
+                EXPECT_EQ(h->collider, single.collider) << name;
+                EXPECT_NEAR(h->distance, single.distance, 1e-4f) << name;
+                EXPECT_NEAR((h->normal - single.normal).magnitude(), 0.0f, 1e-4f) << name;
+            }
+        }
+    }
+    // Every kind of target was met by some ray.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-2.0f, 0.0f, 0.0f}, forward, hit, 5.0f));
+    EXPECT_EQ(hit.rigidbody, car);
+    ASSERT_TRUE(Physics::Raycast({4.0f, 0.0f, 0.0f}, forward, hit, 5.0f));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Zone");
+    ASSERT_TRUE(Physics::Raycast({6.0f, 0.0f, 0.0f}, forward, hit, 60.0f));
+    EXPECT_EQ(hit.collider->gameObject(), wall) << "through the ignored layer";
+    EXPECT_FALSE(Physics::Raycast({6.0f, 0.0f, 0.0f}, forward, hit, 5.0f));
 }
 
 TEST_F(PhysicsQueries, TeleportedBodyIsFoundAtItsNewPlaceAtOnce) {

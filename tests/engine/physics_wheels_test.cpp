@@ -238,6 +238,44 @@ TEST_F(PhysicsWheels, PositiveSteerTurnsRightOnTheSteeringCircle) {
         << "the wheel model turns with the steering";
 }
 
+TEST_F(PhysicsWheels, LooseSolveDrivesAsTheExactOneAndStillHoldsBraked) {
+    // Two cars 40 m apart, one solved exactly and one to the traffic's tolerance: the same
+    // drive (away, round a bend, braked to a stop, held on the brake) takes them the same way.
+    Slope(3.0f);
+    TestCar* exact = Car({-20.0f, 0.8f, 0.0f});
+    TestCar* loose = Car({20.0f, 0.8f, 0.0f});
+    for (Ref<WheelCollider>& w : loose->wheels)
+        w->solveTolerance = 1e-5f;
+    auto both = [&](auto set) {
+        set(*exact);
+        set(*loose);
+    };
+    Steps(50);
+    both([](TestCar& c) { c.throttle = 0.8f; });
+    Steps(100);
+    both([](TestCar& c) { c.steer = 0.5f; });
+    Steps(100);
+    both([](TestCar& c) {
+        c.throttle = 0.0f;
+        c.steer = 0.0f;
+        c.brake = 1.0f;
+    });
+    Steps(150);
+    const Vector3 apart = loose->transform()->position() - exact->transform()->position();
+    EXPECT_NEAR(apart.x, 40.0f, 0.02f);
+    EXPECT_NEAR(apart.y, 0.0f, 0.02f);
+    EXPECT_NEAR(apart.z, 0.0f, 0.02f);
+    EXPECT_LT(Quaternion::Angle(exact->transform()->rotation(), loose->transform()->rotation()),
+              0.1f);
+    EXPECT_GT((exact->transform()->position() - Vector3(-20.0f, 0.8f, 0.0f)).magnitude(), 5.0f)
+        << "it did drive";
+    const Vector3 parked = loose->transform()->position();
+    Steps(250);
+    EXPECT_LT(Speed(loose), 0.01f);
+    EXPECT_LT((loose->transform()->position() - parked).magnitude(), 0.01f)
+        << "the loose solve holds a braked car on the slope";
+}
+
 TEST_F(PhysicsWheels, AirborneWheelsHangAtFullTravel) {
     TestCar* car = Car({0.0f, 50.0f, 0.0f});
     car->GetComponent<Rigidbody>()->useGravity = false;

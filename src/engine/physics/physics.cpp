@@ -133,6 +133,35 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     return RaycastWith(*impl, origin, direction, hit, maxDistance, f);
 }
 
+void Physics::RaycastEach(std::span<const Vector3> origins, Vector3 direction,
+                          std::span<bool> found, std::span<RaycastHit> hits, float maxDistance,
+                          int layerMask, QueryTriggerInteraction triggers) {
+    const std::size_t n = std::min({origins.size(), found.size(), hits.size()});
+    std::fill_n(found.begin(), n, false);
+    PhysicsWorld::Impl* impl = Current();
+    if (!impl || n == 0)
+        return;
+    const physics_detail::ResolvedFilter filter = Resolve(*impl, layerMask, triggers);
+    // Kept from one call to the next: a row of sensors asks every frame.
+    thread_local std::vector<btVector3> from, to;
+    thread_local std::vector<physics_detail::RayResult> results;
+    from.resize(n);
+    to.resize(n);
+    results.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!Segment(origins[i], direction, maxDistance, from[i], to[i]))
+            return;  // the direction or the distance lets no ray hit anything
+    }
+    impl->Sync(false);
+    physics_detail::CastRays(
+        *impl, std::span<const btVector3>(from.data(), n), std::span<const btVector3>(to.data(), n),
+        filter, std::span<physics_detail::RayResult>(results.data(), n), found.first(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        if (found[i])
+            hits[i] = ToHit(results[i], from[i], to[i]);
+    }
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                             int layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;

@@ -5,6 +5,7 @@
 /// Queries see the world as it is now: changes made since the last physics step (colliders
 /// enabled, moved or resized, bodies teleported) are applied first.
 
+#include <span>
 #include <vector>
 
 #include "engine/math/mathf.h"
@@ -68,6 +69,14 @@ public:
     /// The nearest hit that passes the filter (e.g. skipping the caster's own colliders).
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                         const QueryFilter& filter);
+    /// Raycast along one direction from each of `origins` (a row of sensors): `found[i]` and
+    /// `hits[i]` are what Raycast gives for origins[i]; `found` and `hits` hold at least as
+    /// many entries as `origins`. Rays close together share one search of the world.
+    static void RaycastEach(std::span<const Vector3> origins, Vector3 direction,
+                            std::span<bool> found, std::span<RaycastHit> hits,
+                            float maxDistance = Mathf::Infinity,
+                            int layerMask = DefaultRaycastLayers,
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Every collider along the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(
         Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,

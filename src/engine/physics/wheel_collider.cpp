@@ -21,7 +21,8 @@ WheelCollider::WheelCollider(const WheelCollider& o)
       motorTorque(o.motorTorque),
       brakeTorque(o.brakeTorque),
       steerAngle(o.steerAngle),
-      camber(o.camber) {}
+      camber(o.camber),
+      solveTolerance(o.solveTolerance) {}
 
 float WheelCollider::rpm() const {
     return angularVelocity_ * 60.0f / (2.0f * Mathf::PI);
@@ -35,19 +36,27 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
 }
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
-    Vector3 mount = transform()->TransformPoint(center);
-    Quaternion base = transform()->rotation();
-    Vector3 down = -transform()->up();
-    float travel = grounded_ ? travel_ : suspensionDistance;
+    // On a body in the world: the mount where the body's pose puts it, the travel of the last
+    // step. Otherwise where the transform says, the suspension let out.
+    Vector3 mount;
+    Quaternion base;
+    Vector3 down;
+    float travel = suspensionDistance;
     if (const physics_detail::ColliderRecord* rec =
             physics_detail::Access::Link(const_cast<WheelCollider&>(*this)).get();
         rec && rec->body && rec->body->inWorld) {
-        const btTransform pose = rec->body->ObjectPose() * rec->localToBody;
+        const btTransform object = rec->body->ObjectPose();
+        const btTransform pose = object * rec->localToBody;
         mount = FromBt(pose.getOrigin());
         base = FromBt(pose.getRotation());
-        down = -FromBt(rec->body->ObjectPose().getBasis().getColumn(1));
+        down = -FromBt(object.getBasis().getColumn(1));
+        if (grounded_)
+            travel = travel_;
     } else {
-        travel = suspensionDistance;
+        const Transform* t = transform();
+        mount = t->TransformPoint(center);
+        base = t->rotation();
+        down = -t->up();
     }
     position = mount + down * travel;
     rotation = base * Quaternion::AngleAxis(steerAngle, Vector3::up()) *
@@ -67,6 +76,7 @@ void WheelCollider::Reflect(Reflector& r) {
     r.field("brakeTorque", brakeTorque);
     r.field("steerAngle", steerAngle);
     r.field("camber", camber);
+    r.field("solveTolerance", solveTolerance);
 }
 
 }  // namespace kestrel

@@ -90,6 +90,12 @@ public:
     float steerAngle = 0.0f;
     /// Degrees about the rolling direction, only for the pose of the wheel model.
     float camber = 0.0f;
+    /// How closely the tyre contacts of the body are solved each step: the rounds of the solve
+    /// stop once a round changes no wheel's tyre or brake impulse by more than this share of
+    /// what the tyre or brake can carry. 0 (the default) solves until a round changes nothing
+    /// or the rounds run out; a vehicle that only needs to drive plausibly (traffic) can take
+    /// 1e-5 and save about half the rounds. The body takes the largest of its wheels' values.
+    float solveTolerance = 0.0f;
 
     /// Revolutions per minute of the wheel, signed: positive rolling forward.
     float rpm() const;

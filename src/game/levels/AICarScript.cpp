@@ -68,11 +68,13 @@ void AICarScript::Sensors() {
         t->position() + forward * frontSensorstartpoint + Vector3::up() * sensorPlace;
     const Vector3 side = t->right() * frontSensorSideDist;
     const Vector3 origins[] = {start, start + side, start - side};
-    for (const Vector3& origin : origins) {
-        kestrel::RaycastHit hit;
-        if (!kestrel::Physics::Raycast(origin, forward, hit, sensorLength))
+    bool found[3] = {};
+    kestrel::RaycastHit hits[3];
+    kestrel::Physics::RaycastEach(origins, forward, found, hits, sensorLength);
+    for (int i = 0; i < 3; ++i) {
+        if (!found[i])
             continue;
-        const kestrel::GameObject* seen = hit.collider->gameObject();
+        const kestrel::GameObject* seen = hits[i].collider->gameObject();
         const bool player = seen->CompareTag("Player") || seen->CompareTag("Trailer");
         if (!player && !seen->CompareTag("Traffic") && !seen->CompareTag("StopTraffic"))
             continue;

@@ -79,6 +79,8 @@ WheelCollider* AddWheel(World& world, GameObject* car, const std::string& name, 
     // within the reach of its sensor rays.
     wc->forwardFriction.asymptoteValue = 0.85f;
     wc->sidewaysFriction.stiffness = 1.2f;
+    // Solved closely enough to drive its loop, in about half the rounds of an exact solve.
+    wc->solveTolerance = 1e-5f;
     return wc;
 }
 

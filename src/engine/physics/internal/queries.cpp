@@ -81,6 +81,15 @@ bool RayIntoBox(const btCollisionObject& obj, const btBoxShape& box, const btVec
     return true;
 }
 
+// Rays inside a box no larger than this on any side (m) are cast among the objects near them
+// (see CastRay).
+constexpr btScalar kShortRay = 40.0f;
+
+bool SmallBox(const btVector3& low, const btVector3& high) {
+    const btVector3 size = high - low;
+    return size.x() <= kShortRay && size.y() <= kShortRay && size.z() <= kShortRay;
+}
+
 // Cells of a height field a direct ray test walks at most; a longer ray goes Bullet's way.
 constexpr int kMaxFieldCells = 64;
 
@@ -113,16 +122,57 @@ bool RayIntoTriangle(const btVector3 v[3], const btVector3& from, const btVector
     return true;
 }
 
+// The field's protected layout, read through member pointers formed in a derived class.
+struct FieldLayout : btHeightfieldTerrainShape {
+    static constexpr btVector3 btHeightfieldTerrainShape::*kOrigin = &FieldLayout::m_localOrigin;
+    static constexpr btScalar btHeightfieldTerrainShape::*kWidth = &FieldLayout::m_width;
+    static constexpr btScalar btHeightfieldTerrainShape::*kLength = &FieldLayout::m_length;
+    static constexpr int btHeightfieldTerrainShape::*kUpAxis = &FieldLayout::m_upAxis;
+    static constexpr PHY_ScalarType btHeightfieldTerrainShape::*kType =
+        &FieldLayout::m_heightDataType;
+};
+
+// The vertices of a height field built on `heights` (single-precision, y up, res × res, row by
+// row along z): btHeightfieldTerrainShape::getVertex's own arithmetic, read straight from the
+// heights instead of through its virtual height look-up. Without the heights (another kind of
+// field), the field's getVertex.
+struct FieldGrid {
+    FieldGrid(const btHeightfieldTerrainShape& f, const std::vector<float>& h, int r)
+        : field(f), res(r), scale(f.getLocalScaling()) {
+        if (f.*FieldLayout::kUpAxis == 1 && f.*FieldLayout::kType == PHY_FLOAT &&
+            h.size() == static_cast<std::size_t>(r) * static_cast<std::size_t>(r)) {
+            heights = h.data();
+        }
+        left = -(f.*FieldLayout::kWidth) / btScalar(2.0);
+        back = -(f.*FieldLayout::kLength) / btScalar(2.0);
+        originY = (f.*FieldLayout::kOrigin).getY();
+    }
+    btVector3 Vertex(int x, int z) const {
+        btVector3 v;
+        if (!heights) {
+            field.getVertex(x, z, v);
+            return v;
+        }
+        v.setValue(left + x, heights[z * res + x] - originY, back + z);
+        v *= scale;
+        return v;
+    }
+    const btHeightfieldTerrainShape& field;
+    const float* heights = nullptr;
+    int res;
+    btVector3 scale;
+    btScalar left = 0, back = 0, originY = 0;
+};
+
 // The two triangles of cell (x, z), split as Bullet splits them (from (x, z + 1) to (x + 1, z)),
 // unless the ray's part over the cell, between heights `low` and `high`, passes wholly above
 // or below the cell's four corners.
-bool RayIntoCell(const btHeightfieldTerrainShape& field, int x, int z, btScalar low, btScalar high,
+bool RayIntoCell(const FieldGrid& grid, int x, int z, btScalar low, btScalar high,
                  const btVector3& a, const btVector3& b, btScalar& fraction, btVector3& normal) {
-    btVector3 v00, v01, v10, v11;
-    field.getVertex(x, z, v00);
-    field.getVertex(x, z + 1, v01);
-    field.getVertex(x + 1, z, v10);
-    field.getVertex(x + 1, z + 1, v11);
+    const btVector3 v00 = grid.Vertex(x, z);
+    const btVector3 v01 = grid.Vertex(x, z + 1);
+    const btVector3 v10 = grid.Vertex(x + 1, z);
+    const btVector3 v11 = grid.Vertex(x + 1, z + 1);
     const btScalar top = std::max({v00.y(), v01.y(), v10.y(), v11.y()});
     const btScalar bottom = std::min({v00.y(), v01.y(), v10.y(), v11.y()});
     if (low > top || high < bottom)
@@ -139,9 +189,9 @@ bool RayIntoCell(const btHeightfieldTerrainShape& field, int x, int z, btScalar 
 // two cells, a camera's over a line of them): what Bullet's ray test of the field finds,
 // without its general machinery. A ray longer than kMaxFieldCells cells leaves `direct` false
 // (Bullet answers it).
-bool RayIntoField(const btCollisionObject& obj, const btHeightfieldTerrainShape& field, int res,
-                  const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal,
-                  bool& direct) {
+bool RayIntoField(const btCollisionObject& obj, const btHeightfieldTerrainShape& field,
+                  const std::vector<float>& heights, int res, const btVector3& from,
+                  const btVector3& to, btScalar& fraction, btVector3& normal, bool& direct) {
     direct = true;
     const btTransform toField = obj.getWorldTransform().inverse();
     const btVector3 a = toField * from;
@@ -156,6 +206,7 @@ bool RayIntoField(const btCollisionObject& obj, const btHeightfieldTerrainShape&
         direct = false;
         return false;
     }
+    const FieldGrid grid(field, heights, res);
     // The cells within a hair of the ray's line: a ray along a cell edge takes both sides.
     constexpr double kSlack = 1e-3;
     const int last = res - 2;
@@ -165,7 +216,7 @@ bool RayIntoField(const btCollisionObject& obj, const btHeightfieldTerrainShape&
     btScalar low = 0, high = 0;
     auto visit = [&](int x, int z) {
         if (x >= 0 && z >= 0 && x <= last && z <= last)
-            hit |= RayIntoCell(field, x, z, low, high, a, b, fraction, local);
+            hit |= RayIntoCell(grid, x, z, low, high, a, b, fraction, local);
     };
     // Walk the cells the segment crosses, in order; where its part in a cell runs within
     // kSlack of an edge, the cell across that edge too.
@@ -254,8 +305,8 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
             fraction = m_closestHitFraction;
             bool direct = true;
             hit = RayIntoField(
-                *obj, *static_cast<const btHeightfieldTerrainShape*>(obj->getCollisionShape()), res,
-                from, to, fraction, normal, direct);
+                *obj, *static_cast<const btHeightfieldTerrainShape*>(obj->getCollisionShape()),
+                c->heightData, res, from, to, fraction, normal, direct);
             if (!direct)
                 return true;
         }
@@ -315,6 +366,18 @@ bool ResolvedFilter::Admits(const ColliderRecord& c) const {
 
 bool CastRay(const PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to,
              const ResolvedFilter& filter, RayResult& out) {
+    // A short ray (a car's sensor, a foot probe) goes among the objects whose bounds meet its
+    // box, found in one walk of the broadphase: the same hit as the world's ray test, whose
+    // walk of the same tree costs more per node.
+    btVector3 low = from;
+    btVector3 high = from;
+    low.setMin(to);
+    high.setMax(to);
+    if (SmallBox(low, high)) {
+        thread_local std::vector<const btCollisionObject*> near;
+        ObjectsNear(impl, low, high, near);
+        return CastRayAmong(near, from, to, filter, out);
+    }
     RayResult best;
     bool found = false;
     auto keep = [&](const RayResult& r, btCollisionWorld::RayResultCallback& cb) {
@@ -336,15 +399,23 @@ bool CastRay(const PhysicsWorld::Impl& impl, const btVector3& from, const btVect
 
 std::vector<const btCollisionObject*> ObjectsNear(const PhysicsWorld::Impl& impl,
                                                   const btVector3& low, const btVector3& high) {
+    std::vector<const btCollisionObject*> objects;
+    ObjectsNear(impl, low, high, objects);
+    return objects;
+}
+
+void ObjectsNear(const PhysicsWorld::Impl& impl, const btVector3& low, const btVector3& high,
+                 std::vector<const btCollisionObject*>& out) {
     struct Collect final : btBroadphaseAabbCallback {
-        std::vector<const btCollisionObject*> objects;
+        explicit Collect(std::vector<const btCollisionObject*>& o) : objects(o) {}
+        std::vector<const btCollisionObject*>& objects;
         bool process(const btBroadphaseProxy* proxy) override {
             objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
             return true;
         }
-    } collect;
+    } collect(out);
+    out.clear();
     impl.dynamics->getBroadphase()->aabbTest(low, high, collect);
-    return std::move(collect.objects);
 }
 
 bool CastRayAmong(const std::vector<const btCollisionObject*>& objects, const btVector3& from,
@@ -382,6 +453,31 @@ bool CastRayAmong(const std::vector<const btCollisionObject*>& objects, const bt
     if (found)
         out = best;
     return found;
+}
+
+void CastRays(const PhysicsWorld::Impl& impl, std::span<const btVector3> from,
+              std::span<const btVector3> to, const ResolvedFilter& filter, std::span<RayResult> out,
+              std::span<bool> found) {
+    const std::size_t n = std::min({from.size(), to.size(), out.size(), found.size()});
+    if (n == 0)
+        return;
+    btVector3 low = from[0];
+    btVector3 high = from[0];
+    for (std::size_t i = 0; i < n; ++i) {
+        low.setMin(from[i]);
+        low.setMin(to[i]);
+        high.setMax(from[i]);
+        high.setMax(to[i]);
+    }
+    if (!SmallBox(low, high)) {
+        for (std::size_t i = 0; i < n; ++i)
+            found[i] = CastRay(impl, from[i], to[i], filter, out[i]);
+        return;
+    }
+    thread_local std::vector<const btCollisionObject*> near;
+    ObjectsNear(impl, low, high, near);
+    for (std::size_t i = 0; i < n; ++i)
+        found[i] = CastRayAmong(near, from[i], to[i], filter, out[i]);
 }
 
 std::vector<RayResult> CastRayAll(const PhysicsWorld::Impl& impl, const btVector3& from,

@@ -99,6 +99,11 @@ struct Contact {
     float omega = 0;      // spin with the impulses so far
 };
 
+// Whether an impulse changed by more than `limit` in a round (a NaN counts as changed).
+bool Moved(float change, float limit) {
+    return !(std::fabs(change) <= limit);
+}
+
 btVector3 PointVelocity(const btRigidBody* body, const btVector3& arm) {
     return body ? body->getVelocityInLocalPoint(arm) : btVector3(0, 0, 0);
 }
@@ -181,10 +186,12 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
     btRigidBody* body = b.body.get();
     const bool kinematic = b.builtKinematic;
     bool driven = false;
+    float tolerance = 0.0f;
     for (ColliderRecord* c : b.wheels) {
         auto* w = static_cast<WheelCollider*>(c->collider);
         if (w->motorTorque != 0.0f)
             driven = true;
+        tolerance = std::max(tolerance, w->solveTolerance);
     }
     if (driven && !kinematic)
         body->activate(true);
@@ -215,8 +222,12 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
     filter.hitTriggers = false;
     filter.ignoreBody = &b;
 
-    // What the wheels' rays can meet, found once for all of them.
-    std::vector<const btCollisionObject*> nearby;
+    // What the wheels' rays can meet, found once for all of them. The lists keep their storage
+    // from one body and step to the next.
+    thread_local std::vector<const btCollisionObject*> nearby;
+    thread_local std::vector<Contact> contacts;
+    nearby.clear();
+    contacts.clear();
     if (!asleep && !b.wheels.empty()) {
         btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
         btVector3 high = -low;
@@ -230,11 +241,9 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
             high.setMax(mount);
             high.setMax(end);
         }
-        nearby = physics_detail::ObjectsNear(*this, low, high);
+        physics_detail::ObjectsNear(*this, low, high, nearby);
     }
 
-    std::vector<Contact> contacts;
-    contacts.reserve(b.wheels.size());
     for (ColliderRecord* c : b.wheels) {
         auto* w = static_cast<WheelCollider*>(c->collider);
         Access::WheelState st = Access::State(*w);
@@ -378,7 +387,14 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
     }
 
     for (int round = 0; round < kFrictionRounds; ++round) {
+        // A round that changes no impulse leaves every velocity as it was: the rounds after it
+        // would repeat it exactly, so the solve is done. With a tolerance, so is a round that
+        // changes none by more than that share of its limit.
+        bool changed = false;
         for (Contact& k : contacts) {
+            const float forwardBefore = k.accForward;
+            const float brakeBefore = k.accBrake;
+            const float sideBefore = k.accSide;
             SolveRolling(k, body);
             // Sideways contact: the impulse that matches the slip it leaves, up to the grip.
             if (k.kSide > 0.0f) {
@@ -390,7 +406,12 @@ void PhysicsWorld::Impl::UpdateWheels(BodyRecord& b, float dt) {
                 k.accSide = std::clamp(old + step, -k.maxSide, k.maxSide);
                 ApplyAt(body, k.ground, k.side * (k.accSide - old), k.armBody, k.armGround);
             }
+            changed = changed || Moved(k.accForward - forwardBefore, tolerance * k.maxForward) ||
+                      Moved(k.accBrake - brakeBefore, tolerance * k.maxBrake) ||
+                      Moved(k.accSide - sideBefore, tolerance * k.maxSide);
         }
+        if (!changed)
+            break;
     }
     // Friction ellipse: the two directions share what the tyre can carry.
     for (Contact& k : contacts) {
