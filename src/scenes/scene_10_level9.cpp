@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,18 +53,73 @@ const std::vector<RoadPoint>& Road() {
 }
 const Vector3 kHopper{90.0f, 0.0f, 118.0f};
 
-/// The distance to the road and the road's height at the nearest point.
-std::pair<float, float> NearestRoad(float x, float z) {
+/// The distance from (x, z) to road segment i (from point i to point i + 1) and the road's
+/// height at the nearest point of it.
+std::pair<float, float> ToSegment(std::size_t i, float x, float z) {
     const auto& road = Road();
+    const Vector2 a{road[i].x, road[i].z}, b{road[i + 1].x, road[i + 1].z}, ab = b - a;
+    const float t = Mathf::Clamp01(Vector2::Dot(Vector2(x, z) - a, ab) / Vector2::Dot(ab, ab));
+    return {Vector2::Distance({x, z}, a + ab * t), Mathf::Lerp(road[i].y, road[i + 1].y, t)};
+}
+
+/// The road segments that can be nearest to a point of each cell of a coarse grid over the
+/// quarry, in the road's order. A segment is left out of a cell only when, from every point of
+/// the cell, it is a metre further than another one is at most, so it can never be the
+/// nearest.
+struct RoadCells {
+    static constexpr float kX0 = -120.0f, kZ0 = -60.0f, kCell = 8.0f;
+    static constexpr int kColumns = 34, kRows = 32;
+    std::vector<std::vector<std::uint8_t>> cells;
+
+    RoadCells() : cells(static_cast<std::size_t>(kColumns * kRows)) {
+        const std::size_t segments = Road().size() - 1;
+        const float halfDiagonal = kCell * 0.7072f;
+        std::vector<float> d(segments);
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                const float cx = kX0 + (static_cast<float>(c) + 0.5f) * kCell;
+                const float cz = kZ0 + (static_cast<float>(r) + 0.5f) * kCell;
+                float nearest = 1e9f;
+                for (std::size_t i = 0; i < segments; ++i) {
+                    d[i] = ToSegment(i, cx, cz).first;
+                    nearest = std::min(nearest, d[i]);
+                }
+                auto& cell = cells[static_cast<std::size_t>(r * kColumns + c)];
+                for (std::size_t i = 0; i < segments; ++i) {
+                    if (d[i] <= nearest + 2.0f * halfDiagonal + 1.0f)
+                        cell.push_back(static_cast<std::uint8_t>(i));
+                }
+            }
+        }
+    }
+    /// The cell holding (x, z), or nullptr outside the grid.
+    const std::vector<std::uint8_t>* At(float x, float z) const {
+        const float fc = std::floor((x - kX0) / kCell), fr = std::floor((z - kZ0) / kCell);
+        if (!(fc >= 0.0f && fc < kColumns && fr >= 0.0f && fr < kRows))
+            return nullptr;
+        return &cells[static_cast<std::size_t>(static_cast<int>(fr) * kColumns +
+                                               static_cast<int>(fc))];
+    }
+};
+
+/// The distance to the road and the road's height at the nearest point (the first segment's
+/// where two are as near).
+std::pair<float, float> NearestRoad(float x, float z) {
+    static const RoadCells grid;
     float best = 1e9f, height = 0.0f;
-    for (std::size_t i = 0; i + 1 < road.size(); ++i) {
-        const Vector2 a{road[i].x, road[i].z}, b{road[i + 1].x, road[i + 1].z}, ab = b - a;
-        const float t = Mathf::Clamp01(Vector2::Dot(Vector2(x, z) - a, ab) / Vector2::Dot(ab, ab));
-        const float d = Vector2::Distance({x, z}, a + ab * t);
+    const auto consider = [&](std::size_t i) {
+        const auto [d, y] = ToSegment(i, x, z);
         if (d < best) {
             best = d;
-            height = Mathf::Lerp(road[i].y, road[i + 1].y, t);
+            height = y;
         }
+    };
+    if (const auto* cell = grid.At(x, z)) {
+        for (const std::uint8_t i : *cell)
+            consider(i);
+    } else {
+        for (std::size_t i = 0; i + 1 < Road().size(); ++i)
+            consider(i);
     }
     return {best, height};
 }
