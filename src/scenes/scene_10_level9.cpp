@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,50 +61,16 @@ std::pair<float, float> ToSegment(std::size_t i, float x, float z) {
     return {Vector2::Distance({x, z}, a + ab * t), Mathf::Lerp(road[i].y, road[i + 1].y, t)};
 }
 
-/// The road segments that can be nearest to a point of each cell of a coarse grid over the
-/// quarry, in the road's order. A segment is left out of a cell only when, from every point of
-/// the cell, it is a metre further than another one is at most, so it can never be the
-/// nearest.
-struct RoadCells {
-    static constexpr float kX0 = -120.0f, kZ0 = -60.0f, kCell = 8.0f;
-    static constexpr int kColumns = 34, kRows = 32;
-    std::vector<std::vector<std::uint8_t>> cells;
-
-    RoadCells() : cells(static_cast<std::size_t>(kColumns * kRows)) {
-        const std::size_t segments = Road().size() - 1;
-        const float halfDiagonal = kCell * 0.7072f;
-        std::vector<float> d(segments);
-        for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kColumns; ++c) {
-                const float cx = kX0 + (static_cast<float>(c) + 0.5f) * kCell;
-                const float cz = kZ0 + (static_cast<float>(r) + 0.5f) * kCell;
-                float nearest = 1e9f;
-                for (std::size_t i = 0; i < segments; ++i) {
-                    d[i] = ToSegment(i, cx, cz).first;
-                    nearest = std::min(nearest, d[i]);
-                }
-                auto& cell = cells[static_cast<std::size_t>(r * kColumns + c)];
-                for (std::size_t i = 0; i < segments; ++i) {
-                    if (d[i] <= nearest + 2.0f * halfDiagonal + 1.0f)
-                        cell.push_back(static_cast<std::uint8_t>(i));
-                }
-            }
-        }
-    }
-    /// The cell holding (x, z), or nullptr outside the grid.
-    const std::vector<std::uint8_t>* At(float x, float z) const {
-        const float fc = std::floor((x - kX0) / kCell), fr = std::floor((z - kZ0) / kCell);
-        if (!(fc >= 0.0f && fc < kColumns && fr >= 0.0f && fr < kRows))
-            return nullptr;
-        return &cells[static_cast<std::size_t>(static_cast<int>(fr) * kColumns +
-                                               static_cast<int>(fc))];
-    }
-};
-
 /// The distance to the road and the road's height at the nearest point (the first segment's
 /// where two are as near).
 std::pair<float, float> NearestRoad(float x, float z) {
-    static const RoadCells grid;
+    // A segment left out of the point's cell is further than the nearest, never as near.
+    static const terrain::LineCells grid = [] {
+        std::vector<Vector2> line;
+        for (const RoadPoint& p : Road())
+            line.push_back({p.x, p.z});
+        return terrain::LineCells(line, {-120.0f, -60.0f}, {152.0f, 196.0f}, 8.0f);
+    }();
     float best = 1e9f, height = 0.0f;
     const auto consider = [&](std::size_t i) {
         const auto [d, y] = ToSegment(i, x, z);
@@ -114,8 +79,8 @@ std::pair<float, float> NearestRoad(float x, float z) {
             height = y;
         }
     };
-    if (const auto* cell = grid.At(x, z)) {
-        for (const std::uint8_t i : *cell)
+    if (const auto* cell = grid.Near(x, z)) {
+        for (const std::uint16_t i : *cell)
             consider(i);
     } else {
         for (std::size_t i = 0; i + 1 < Road().size(); ++i)
