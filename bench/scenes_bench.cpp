@@ -305,7 +305,8 @@ int PrintLoadTable(int repeats, int only) {
     game.Load(1);
     double firstSum = 0.0, bestSum = 0.0;
     for (int buildIndex = 2; buildIndex <= 32; ++buildIndex) {
-        if (!SceneManager::IsRegistered(buildIndex))
+        // With a build index given only that scene loads, so callgrind counts its loads alone.
+        if (!SceneManager::IsRegistered(buildIndex) || (only > 0 && buildIndex != only))
             continue;
         game.Load(1);
         const double first = TimedLoad(game, buildIndex);
@@ -318,8 +319,6 @@ int PrintLoadTable(int repeats, int only) {
         }
         firstSum += first;
         bestSum += best;
-        if (only > 0 && buildIndex != only)
-            continue;
         std::printf("| %d | %d | %.1f | %.1f | %.1f |\n", buildIndex - 1, buildIndex, first, best,
                     worst);
         std::fflush(stdout);

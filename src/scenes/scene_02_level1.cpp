@@ -23,6 +23,7 @@
 // where the truck stands with its trailer in the zone, "FallPoint" on the gorge floor.
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,9 +75,17 @@ float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
 
 float DistanceToTrack(float x, float z) {
     const auto& line = TrackLine();
+    // Only the segments that can be nearest (the least of the distances is the same without
+    // the others).
+    static const terrain::LineCells cells(line, {-120.0f, -80.0f}, {120.0f, 240.0f}, 8.0f);
     float best = 1e9f;
-    for (std::size_t i = 0; i + 1 < line.size(); ++i)
-        best = std::min(best, DistanceToSegment({x, z}, line[i], line[i + 1]));
+    if (const auto* near = cells.Near(x, z)) {
+        for (const std::uint16_t i : *near)
+            best = std::min(best, DistanceToSegment({x, z}, line[i], line[i + 1u]));
+    } else {
+        for (std::size_t i = 0; i + 1 < line.size(); ++i)
+            best = std::min(best, DistanceToSegment({x, z}, line[i], line[i + 1]));
+    }
     return best;
 }
 
@@ -98,12 +107,15 @@ float GorgeDepth(float x, float z) {
 float Height(float x, float z) {
     const float d = DistanceToTrack(x, z);
     // Hills rise from the shoulders of the track, higher further out.
+    // (Next to the track either ramp is 0 and its noise is not needed.)
     const float rise = terrain::SmoothStep(kTrackHalfWidth + 6.0f, kTrackHalfWidth + 34.0f, d);
-    const float hills = rise * (7.0f + 5.0f * terrain::Noise(x * 0.045f, z * 0.045f) +
-                                2.0f * terrain::Noise(x * 0.13f + 7.0f, z * 0.13f - 3.0f));
+    const float hills = rise > 0.0f
+                            ? rise * (7.0f + 5.0f * terrain::Noise(x * 0.045f, z * 0.045f) +
+                                      2.0f * terrain::Noise(x * 0.13f + 7.0f, z * 0.13f - 3.0f))
+                            : 0.0f;
     // Small bumps beside the track (never on it), so the shoulders look natural.
-    const float shoulder = terrain::SmoothStep(kTrackHalfWidth, kTrackHalfWidth + 4.0f, d) * 0.35f *
-                           terrain::Noise(x * 0.3f, z * 0.3f);
+    const float bumps = terrain::SmoothStep(kTrackHalfWidth, kTrackHalfWidth + 4.0f, d);
+    const float shoulder = bumps > 0.0f ? bumps * 0.35f * terrain::Noise(x * 0.3f, z * 0.3f) : 0.0f;
     const float ground = Ridge(z) + hills + shoulder;
     const float gorge = GorgeDepth(x, z);
     return Mathf::LerpUnclamped(ground, kGorgeFloor, gorge);

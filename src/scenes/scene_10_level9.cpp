@@ -52,18 +52,39 @@ const std::vector<RoadPoint>& Road() {
 }
 const Vector3 kHopper{90.0f, 0.0f, 118.0f};
 
-/// The distance to the road and the road's height at the nearest point.
-std::pair<float, float> NearestRoad(float x, float z) {
+/// The distance from (x, z) to road segment i (from point i to point i + 1) and the road's
+/// height at the nearest point of it.
+std::pair<float, float> ToSegment(std::size_t i, float x, float z) {
     const auto& road = Road();
+    const Vector2 a{road[i].x, road[i].z}, b{road[i + 1].x, road[i + 1].z}, ab = b - a;
+    const float t = Mathf::Clamp01(Vector2::Dot(Vector2(x, z) - a, ab) / Vector2::Dot(ab, ab));
+    return {Vector2::Distance({x, z}, a + ab * t), Mathf::Lerp(road[i].y, road[i + 1].y, t)};
+}
+
+/// The distance to the road and the road's height at the nearest point (the first segment's
+/// where two are as near).
+std::pair<float, float> NearestRoad(float x, float z) {
+    // A segment left out of the point's cell is further than the nearest, never as near.
+    static const terrain::LineCells grid = [] {
+        std::vector<Vector2> line;
+        for (const RoadPoint& p : Road())
+            line.push_back({p.x, p.z});
+        return terrain::LineCells(line, {-120.0f, -60.0f}, {152.0f, 196.0f}, 8.0f);
+    }();
     float best = 1e9f, height = 0.0f;
-    for (std::size_t i = 0; i + 1 < road.size(); ++i) {
-        const Vector2 a{road[i].x, road[i].z}, b{road[i + 1].x, road[i + 1].z}, ab = b - a;
-        const float t = Mathf::Clamp01(Vector2::Dot(Vector2(x, z) - a, ab) / Vector2::Dot(ab, ab));
-        const float d = Vector2::Distance({x, z}, a + ab * t);
+    const auto consider = [&](std::size_t i) {
+        const auto [d, y] = ToSegment(i, x, z);
         if (d < best) {
             best = d;
-            height = Mathf::Lerp(road[i].y, road[i + 1].y, t);
+            height = y;
         }
+    };
+    if (const auto* cell = grid.Near(x, z)) {
+        for (const std::uint16_t i : *cell)
+            consider(i);
+    } else {
+        for (std::size_t i = 0; i + 1 < Road().size(); ++i)
+            consider(i);
     }
     return {best, height};
 }

@@ -184,9 +184,21 @@ float Height(float x, float z) {
     return Mathf::Lerp(Mathf::Lerp(city, kHillStreet, hill), bed, inPark);
 }
 
+// Whether a point is on asphalt. The field asks for a vertex's ground mix and then its colour
+// at the same point, so the last answer is kept for the second question.
+bool OnAnyRoad(Vector3 p) {
+    static Vector3 last{std::nanf(""), 0.0f, 0.0f};
+    static bool lastOnRoad = false;
+    if (p.x != last.x || p.z != last.z) {
+        last = p;
+        lastOnRoad = city::OnRoad(Layout(), p) || OnExtraRoad(p.x, p.z);
+    }
+    return lastOnRoad;
+}
+
 Color GroundColor(Vector3 p, float slope) {
     (void)slope;
-    if (city::OnRoad(Layout(), p) || OnExtraRoad(p.x, p.z))
+    if (OnAnyRoad(p))
         return terrain::kAsphaltColor;
     const float n = terrain::Noise(p.x * 0.2f, p.z * 0.2f);
     const float wet = 1.0f - terrain::SmoothStep(-0.6f, 0.2f, p.y);
@@ -196,7 +208,7 @@ Color GroundColor(Vector3 p, float slope) {
 
 terrain::GroundMix GroundOf(Vector3 p, float slope) {
     terrain::GroundMix mix;
-    if (city::OnRoad(Layout(), p) || OnExtraRoad(p.x, p.z)) {
+    if (OnAnyRoad(p)) {
         mix.asphalt = 1.0f;
         return mix;
     }

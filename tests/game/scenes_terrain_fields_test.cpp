@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
@@ -113,6 +114,73 @@ TEST_F(TerrainFieldsTest, DepthMapIsTheDepthOverTheFloorAtEveryTexel) {
             }
         }
         EXPECT_EQ(mismatches, 0);
+    }
+}
+
+// The line cells may leave a segment out of a cell only where it can never be the nearest: the
+// first nearest segment over the cell's list is the first nearest over the whole line, at every
+// point on a fine lattice over the grid and beyond its edges.
+TEST(TerrainLineCellsTest, CellsKeepTheNearestSegmentEverywhere) {
+    struct Case {
+        const char* name;
+        std::vector<Vector2> line;
+        float cell;
+    };
+    const Case cases[] = {
+        {"switchbacks",
+         {{-70, -20},
+          {-70, 0},
+          {50, 14},
+          {64, 20},
+          {70, 31},
+          {62, 42},
+          {-50, 52},
+          {-64, 58},
+          {-70, 69},
+          {-62, 80},
+          {60, 84},
+          {80, 86},
+          {90, 96}},
+         8.0f},
+        {"zero-length segment", {{0, -30}, {0, 45}, {0, 45}, {-14, 80}, {-18, 110}}, 8.0f},
+        {"short segments in a tight bend",
+         {{0, 0}, {3, 1}, {5, 4}, {5, 8}, {2, 10}, {-1, 9}},
+         5.0f},
+    };
+    const auto distance = [](const std::vector<Vector2>& line, std::size_t i, Vector2 p) {
+        const Vector2 a = line[i], ab = line[i + 1] - a;
+        const float len2 = Vector2::Dot(ab, ab);
+        const float t = len2 > 0.0f ? Mathf::Clamp01(Vector2::Dot(p - a, ab) / len2) : 0.0f;
+        return Vector2::Distance(p, a + ab * t);
+    };
+    for (const Case& c : cases) {
+        const Vector2 min{-100.0f, -50.0f}, max{110.0f, 130.0f};
+        const terrain::LineCells cells(c.line, min, max, c.cell);
+        for (float z = min.y - 10.0f; z <= max.y + 10.0f; z += 0.37f) {
+            for (float x = min.x - 10.0f; x <= max.x + 10.0f; x += 0.37f) {
+                std::size_t all = 0, kept = 0;
+                float bestAll = 1e9f, bestKept = 1e9f;
+                for (std::size_t i = 0; i + 1 < c.line.size(); ++i) {
+                    const float d = distance(c.line, i, {x, z});
+                    if (d < bestAll) {
+                        bestAll = d;
+                        all = i;
+                    }
+                }
+                const auto* near = cells.Near(x, z);
+                if (!near)
+                    continue;
+                for (const std::uint16_t i : *near) {
+                    const float d = distance(c.line, i, {x, z});
+                    if (d < bestKept) {
+                        bestKept = d;
+                        kept = i;
+                    }
+                }
+                ASSERT_EQ(kept, all) << c.name << " at " << x << ", " << z;
+                ASSERT_EQ(bestKept, bestAll) << c.name << " at " << x << ", " << z;
+            }
+        }
     }
 }
 

@@ -282,8 +282,14 @@ void World::Impl::RemovePending() {
             }
         }
 
-        for (Component* c : compBatch) {
-            auto* b = dynamic_cast<Behaviour*>(c);
+        // Each component's behaviour side, looked up once for the three passes below.
+        std::vector<Behaviour*> behBatch(compBatch.size());
+        for (std::size_t i = 0; i < compBatch.size(); ++i)
+            behBatch[i] = dynamic_cast<Behaviour*>(compBatch[i]);
+
+        for (std::size_t i = 0; i < compBatch.size(); ++i) {
+            Component* c = compBatch[i];
+            Behaviour* b = behBatch[i];
             if (b && b->enabledInWorld_) {
                 b->enabledInWorld_ = false;
                 Guarded(b, "OnDisable", [b] { b->OnDisable(); });
@@ -293,15 +299,16 @@ void World::Impl::RemovePending() {
                 Guarded(c, "OnEngineDisable", [c] { c->OnEngineDisable(); });
             }
         }
-        for (Component* c : compBatch) {
-            auto* b = dynamic_cast<Behaviour*>(c);
+        for (std::size_t i = 0; i < compBatch.size(); ++i) {
+            Component* c = compBatch[i];
+            Behaviour* b = behBatch[i];
             if (b && b->awoken_)
                 Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
             Guarded(c, "OnEngineDestroy", [c] { c->OnEngineDestroy(); });
         }
 
-        for (Component* c : compBatch) {
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        for (Behaviour* b : behBatch) {
+            if (b) {
                 CancelInvokes(b, nullptr);
                 StopRoutinesOf(b);
             }

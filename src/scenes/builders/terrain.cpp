@@ -497,6 +497,48 @@ float DistanceToLine(const std::vector<Vector2>& line, float x, float z) {
     return std::min(1e9f, std::sqrt(best));
 }
 
+LineCells::LineCells(const std::vector<Vector2>& line, Vector2 min, Vector2 max, float cell)
+    : min_(min),
+      cell_(cell),
+      columns_(std::max(static_cast<int>(std::ceil((max.x - min.x) / cell)), 1)),
+      rows_(std::max(static_cast<int>(std::ceil((max.y - min.y) / cell)), 1)),
+      cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)) {
+    const std::size_t segments = line.size() > 1 ? line.size() - 1 : 0;
+    // From any point of a cell a segment is at most half the cell's diagonal nearer or further
+    // than from its centre.
+    const float reach = cell * std::sqrt(2.0f) + 1.0f;
+    std::vector<float> d(segments);
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < columns_; ++c) {
+            const Vector2 centre{min.x + (static_cast<float>(c) + 0.5f) * cell,
+                                 min.y + (static_cast<float>(r) + 0.5f) * cell};
+            float nearest = std::numeric_limits<float>::infinity();
+            for (std::size_t i = 0; i < segments; ++i) {
+                const Vector2 a = line[i], ab = line[i + 1] - a;
+                const float len2 = Vector2::Dot(ab, ab);
+                const float t =
+                    len2 > 0.0f ? Mathf::Clamp01(Vector2::Dot(centre - a, ab) / len2) : 0.0f;
+                d[i] = Vector2::Distance(centre, a + ab * t);
+                nearest = std::min(nearest, d[i]);
+            }
+            auto& near = cells_[static_cast<std::size_t>(r * columns_ + c)];
+            for (std::size_t i = 0; i < segments; ++i) {
+                if (d[i] <= nearest + reach)
+                    near.push_back(static_cast<std::uint16_t>(i));
+            }
+        }
+    }
+}
+
+const std::vector<std::uint16_t>* LineCells::Near(float x, float z) const {
+    // Inside the grid both are at least 0, where truncation is the floor.
+    const float c = (x - min_.x) / cell_, r = (z - min_.y) / cell_;
+    if (!(c >= 0.0f && c < static_cast<float>(columns_) && r >= 0.0f &&
+          r < static_cast<float>(rows_)))
+        return nullptr;
+    return &cells_[static_cast<std::size_t>(static_cast<int>(r) * columns_ + static_cast<int>(c))];
+}
+
 bool PointAlongLine(const std::vector<Vector2>& line, float along, Vector2& point, float& yaw) {
     float left = along;
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {

@@ -2,6 +2,7 @@
 /// Terrain pieces for the mission scenes: a heightfield terrain (collider and coloured surface)
 /// made from a height function, water, guidance arrows, trigger volumes and scenery.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -130,6 +131,24 @@ inline float SmoothStep(float e0, float e1, float x) {
 /// The distance on the ground from (x, z) to the nearest point of the polyline (a road's centre
 /// line).
 float DistanceToLine(const std::vector<Vector2>& line, float x, float z);
+
+/// The segments of a polyline that can be nearest to a point, cell by cell over a grid from
+/// `min` to `max`: a segment is left out of a cell only when, from every point of the cell,
+/// another one is more than a metre nearer. A height or colour function asking for the nearest
+/// segment at every terrain sample then checks a few segments instead of all.
+class LineCells {
+public:
+    LineCells(const std::vector<Vector2>& line, Vector2 min, Vector2 max, float cell);
+    /// The segments to check for (x, z) (index i from point i to point i + 1), in the line's
+    /// order; nullptr outside the grid, where every segment must be checked.
+    const std::vector<std::uint16_t>* Near(float x, float z) const;
+
+private:
+    Vector2 min_;
+    float cell_;
+    int columns_, rows_;
+    std::vector<std::vector<std::uint16_t>> cells_;
+};
 
 /// The point `along` metres down the polyline from its first point, and the heading there in
 /// degrees about y (0 towards +z); false past the line's end.
