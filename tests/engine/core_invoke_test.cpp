@@ -39,6 +39,23 @@ TEST_F(InvokeTest, UnknownMethodIsLoggedAndNothingIsScheduled) {
     EXPECT_EQ(Debug::CountExact("[invoke] Recorder has no method Nope"), 2u);
 }
 
+TEST_F(InvokeTest, ACopyOfABehaviourThatInvokedBeforeCallsItsOwnMethod) {
+    // A behaviour keeps the methods it has invoked; a copy must not inherit them bound to the
+    // original.
+    Recorder* a = AddRecorder(Create("A"), {}, false);
+    a->Invoke("Ping", 0.0f);
+    Step();
+    EXPECT_EQ(Filter("Ping"), (Lines{"A.Ping"}));
+    GameObject* copy = Instantiate(*a->gameObject());
+    ASSERT_NE(copy, nullptr);
+    copy->name = "B";
+    TakeLog();
+    copy->GetComponent<Recorder>()->Invoke("Ping", 0.0f);
+    a->Invoke("Ping", 0.0f);
+    Step();
+    EXPECT_EQ(Filter("Ping"), (Lines{"B.Ping", "A.Ping"}));
+}
+
 TEST_F(InvokeTest, NotDueWhileTimeScaleIsZeroEvenWithNoDelay) {
     Recorder* r = AddRecorder(Create("A"), {}, false);
     Time::SetTimeScale(0.0f);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -34,8 +36,19 @@ bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && gameObject() && gameObject()->activeInHierarchy();
 }
 
-void Behaviour::Invoke(std::string_view method, float seconds) {
+std::function<void()> Behaviour::InvokeTarget(std::string_view method) {
+    for (const auto& [name, call] : invokeTargets_) {
+        if (name == method)
+            return call;
+    }
     std::function<void()> call = FindMethod(*this, method);
+    if (call)
+        invokeTargets_.emplace_back(std::string(method), call);
+    return call;
+}
+
+void Behaviour::Invoke(std::string_view method, float seconds) {
+    std::function<void()> call = InvokeTarget(method);
     if (!call) {
         Debug::LogError(std::string("[invoke] ") + TypeName() + " has no method " +
                         std::string(method));
@@ -45,7 +58,7 @@ void Behaviour::Invoke(std::string_view method, float seconds) {
 }
 
 void Behaviour::InvokeRepeating(std::string_view method, float seconds, float rate) {
-    std::function<void()> call = FindMethod(*this, method);
+    std::function<void()> call = InvokeTarget(method);
     if (!call) {
         Debug::LogError(std::string("[invoke] ") + TypeName() + " has no method " +
                         std::string(method));

@@ -16,8 +16,11 @@
 /// when the object is deactivated and are dropped when the behaviour is destroyed.
 /// Routines (StartCoroutine) stop when the object is deactivated or the behaviour destroyed.
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
@@ -75,6 +78,12 @@ protected:
 
 private:
     friend class World;
+    // The method of that name for Invoke, looked up once per name and kept: a behaviour that
+    // schedules the same call every step would otherwise walk its whole Reflect each time.
+    // Bound to this behaviour, so never copied with it.
+    std::function<void()> InvokeTarget(std::string_view method);
+    std::vector<std::pair<std::string, std::function<void()>>> invokeTargets_;
+
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
