@@ -1615,7 +1615,16 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
         lights.pointColor[k * 3 + 2] = c.z;
         ++lights.pointCount;
     }
+    if (timePasses_)
+        glFinish();
+    const auto shadowStart = std::chrono::steady_clock::now();
     const bool shadows = withShadows && DrawShadowMap(camera, aspect, lights);
+    if (timePasses_) {
+        glFinish();
+        stats_.shadowMs += std::chrono::duration<double, std::milli>(
+                               std::chrono::steady_clock::now() - shadowStart)
+                               .count();
+    }
     const int variant = LightVariant(shadows, quality_);
     GlProgram& meshProgram = meshPrograms_[variant];
     GlProgram& terrainProgram = terrainPrograms_[variant];

@@ -67,6 +67,8 @@ struct RenderStats {
     std::size_t meshBytes = 0;
     std::size_t textureBytes = 0;
     std::size_t shadowBytes = 0;
+    /// With pass timing on (SetTimePasses): the shadow map's drawing until the GPU was done, ms.
+    double shadowMs = 0.0;
 };
 
 class SceneRenderer {
@@ -78,6 +80,9 @@ public:
     bool Init();
     /// The quality level's shadows and detail, used from the next Draw.
     void SetQuality(const SceneQuality& quality) { quality_ = quality; }
+    /// Waits for the GPU around the shadow map and times it (RenderStats::shadowMs); for
+    /// finding where a frame's time goes, it costs frame time.
+    void SetTimePasses(bool on) { timePasses_ = on; }
     /// Makes the look textures and the shadow map of `quality` now (at start-up, behind the
     /// splash), so the first frame of a scene does not.
     void Prepare(const SceneQuality& quality);
@@ -208,6 +213,7 @@ private:
     std::size_t instanceRing_ = 0;
     // Mesa's llvmpipe or another renderer on the CPU (render_quality.h).
     bool softwareRenderer_ = false;
+    bool timePasses_ = false;
     std::unique_ptr<Mesh> warmMesh_;
     // The library textures still to make ahead of use; listed on the first WarmTextures.
     std::vector<std::string> texturesToWarm_;
