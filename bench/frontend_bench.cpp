@@ -366,6 +366,7 @@ void SceneFrame(benchmark::State& state, int buildIndex) {
         std::array<std::vector<double>, 5> passes;
         int frame = 0;
         int kept = 0;
+        int shadowTriangles = 0;  // the most of the frames that drew the shadow map
         for (auto _ : state) {
             world->Frame(1.0f / 60.0f);
             const auto start = std::chrono::steady_clock::now();
@@ -374,6 +375,7 @@ void SceneFrame(benchmark::State& state, int buildIndex) {
             const auto end = std::chrono::steady_clock::now();
             times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
             kept += fe.stats().shadowMapsKept;
+            shadowTriangles = std::max(shadowTriangles, fe.stats().shadowTriangles);
             const auto& p = fe.stats().passMs;
             for (auto [i, ms] :
                  {std::pair{0, p.shadow}, {1, p.scene}, {2, p.upscale}, {3, p.ui}, {4, p.present}})
@@ -397,6 +399,8 @@ void SceneFrame(benchmark::State& state, int buildIndex) {
             state.counters["draw_calls"] = fe.stats().drawCalls;
             state.counters["scene_width"] = fe.stats().sceneWidth;
             state.counters["shadow_casters"] = fe.stats().shadowCasters;
+            state.counters["triangles"] = fe.stats().triangles;
+            state.counters["shadow_triangles"] = shadowTriangles;
             state.counters["gpu_mb"] = static_cast<double>(fe.stats().gpuBytes) / (1024.0 * 1024.0);
         }
         if (options.timePasses) {

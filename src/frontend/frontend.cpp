@@ -581,6 +581,8 @@ void Frontend::Render(World& world, double uiSeconds) {
     f.stats.shadowCasters = rs.shadowCasters;
     f.stats.shadowMapsKept = rs.shadowMapsKept;
     f.stats.particles = rs.particles;
+    f.stats.triangles = rs.triangles;
+    f.stats.shadowTriangles = rs.shadowTriangles;
     f.stats.gpuBytes = rs.meshBytes + rs.textureBytes + rs.shadowBytes + f.ui->gpuBytes() +
                        TargetBytes(f.frame) + TargetBytes(f.sceneTarget);
 

@@ -106,6 +106,9 @@ struct FrontendStats {
     int shadowMapsKept = 0;
     /// Particles drawn in the main view (dust, rain).
     int particles = 0;
+    /// Triangles drawn in the main view and into the shadow map in the last frame.
+    int triangles = 0;
+    int shadowTriangles = 0;
     /// GPU memory held after the last frame, bytes: the scene's meshes, textures and shadow
     /// map, the UI's textures and glyph atlas, and the frame and scene buffers.
     std::size_t gpuBytes = 0;

@@ -1500,6 +1500,7 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
                 GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT,
                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(r.indexStart) * sizeof(GLuint)),
                 static_cast<GLsizei>(group.size()));
+            stats_.shadowTriangles += r.indexCount / 3 * static_cast<int>(group.size());
         }
         first += group.size();
     }
@@ -1783,6 +1784,7 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
     // pixels of the first part are filled while the rest is prepared.
     int unflushed = 0;
     auto flushAfter = [&](int triangles) {
+        stats_.triangles += triangles;
         unflushed += triangles;
         if (softwareRenderer_ && unflushed >= kTrianglesPerFlush) {
             glFlush();

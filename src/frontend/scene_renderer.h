@@ -62,6 +62,11 @@ struct RenderStats {
     int instances = 0;
     /// Particles drawn in the main view this frame (dust, rain).
     int particles = 0;
+    /// Triangles of the objects drawn in the cameras' views, and into the sun's shadow map
+    /// (0 when the map was kept): on a software renderer each costs vertex work and binning on
+    /// the thread that draws.
+    int triangles = 0;
+    int shadowTriangles = 0;
     /// GPU memory the renderer holds: cached mesh buffers and the instance buffers, textures
     /// (with their mip levels) and the shadow map, bytes.
     std::size_t meshBytes = 0;
