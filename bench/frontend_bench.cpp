@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -332,6 +333,10 @@ void SceneFrame(benchmark::State& state, int buildIndex) {
     options.vsync = false;
     options.resizable = false;
     options.languageIndex = [] { return 0; };
+    // KESTREL_BENCH_PASSES=1 waits for the GPU after each pass and reports each pass's median
+    // (shadow_ms, scene_ms, upscale_ms, ui_ms, present_ms); the frame times then include the
+    // waits, so compare them only with runs of the same mode.
+    options.timePasses = std::getenv("KESTREL_BENCH_PASSES") != nullptr;
     if (!fe.Open(options)) {
         state.SkipWithError("the front-end could not open");
         return;
@@ -358,8 +363,10 @@ void SceneFrame(benchmark::State& state, int buildIndex) {
         }
         fe.WaitForGpu();
         std::vector<double> times;
+        std::array<std::vector<double>, 5> passes;
         int frame = 0;
         int kept = 0;
+        int shadowTriangles = 0;  // the most of the frames that drew the shadow map
         for (auto _ : state) {
             world->Frame(1.0f / 60.0f);
             const auto start = std::chrono::steady_clock::now();
@@ -368,6 +375,11 @@ void SceneFrame(benchmark::State& state, int buildIndex) {
             const auto end = std::chrono::steady_clock::now();
             times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
             kept += fe.stats().shadowMapsKept;
+            shadowTriangles = std::max(shadowTriangles, fe.stats().shadowTriangles);
+            const auto& p = fe.stats().passMs;
+            for (auto [i, ms] :
+                 {std::pair{0, p.shadow}, {1, p.scene}, {2, p.upscale}, {3, p.ui}, {4, p.present}})
+                passes[static_cast<std::size_t>(i)].push_back(ms);
         }
         // KESTREL_BENCH_SHOTS=DIR keeps the last frame as DIR/frame_<index>_<quality>.png, to
         // look at what was measured.
@@ -387,7 +399,18 @@ void SceneFrame(benchmark::State& state, int buildIndex) {
             state.counters["draw_calls"] = fe.stats().drawCalls;
             state.counters["scene_width"] = fe.stats().sceneWidth;
             state.counters["shadow_casters"] = fe.stats().shadowCasters;
+            state.counters["triangles"] = fe.stats().triangles;
+            state.counters["shadow_triangles"] = shadowTriangles;
             state.counters["gpu_mb"] = static_cast<double>(fe.stats().gpuBytes) / (1024.0 * 1024.0);
+        }
+        if (options.timePasses) {
+            const char* const names[] = {"shadow_ms", "scene_ms", "upscale_ms", "ui_ms",
+                                         "present_ms"};
+            for (std::size_t i = 0; i < passes.size(); ++i) {
+                std::sort(passes[i].begin(), passes[i].end());
+                if (!passes[i].empty())
+                    state.counters[names[i]] = passes[i][passes[i].size() / 2];
+            }
         }
         fe.Close();
         world->Clear();

@@ -532,6 +532,19 @@ void Frontend::Render(World& world, double uiSeconds) {
         return;
     const SceneBufferSize scene = f.sceneSize;
     f.scene->SetQuality(SceneQualityFor(QualitySettings::GetQualityLevel()));
+    f.scene->SetTimePasses(f.options.timePasses);
+    // With pass timing: waits for the GPU, then the ms since the last mark.
+    auto mark = std::chrono::steady_clock::now();
+    auto pass = [&f, &mark]() {
+        if (!f.options.timePasses)
+            return 0.0;
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+        mark = now;
+        return ms;
+    };
+    pass();
     glBindFramebuffer(GL_FRAMEBUFFER, f.sceneSeparate ? f.sceneTarget.framebuffer.get()
                                                       : f.frame.framebuffer.get());
     glViewport(0, 0, scene.width, scene.height);
@@ -540,6 +553,8 @@ void Frontend::Render(World& world, double uiSeconds) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     f.scene->Draw(world, scene.width, scene.height);
+    f.stats.passMs.shadow = f.scene->stats().shadowMs;
+    f.stats.passMs.scene = pass() - f.stats.passMs.shadow;
 
     if (f.sceneSeparate) {
         // Scaled up with bilinear filtering, or resolved sample by sample at the same size.
@@ -549,9 +564,11 @@ void Frontend::Render(World& world, double uiSeconds) {
         glBlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, f.width, f.height,
                           GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     }
+    f.stats.passMs.upscale = pass();
     glBindFramebuffer(GL_FRAMEBUFFER, f.frame.framebuffer.get());
     const AdLayerLayout ads = LayoutAdLayer(CurrentAdScreen(), f.width, f.height);
     f.ui->Draw(*f.scene, f.width, f.height, uiSeconds, f.Language(), &ads);
+    f.stats.passMs.ui = pass();
     f.rendered = true;
     f.stats.cameras = f.scene->stats().cameras;
     f.stats.drawCalls = f.scene->stats().drawCalls;
@@ -564,6 +581,8 @@ void Frontend::Render(World& world, double uiSeconds) {
     f.stats.shadowCasters = rs.shadowCasters;
     f.stats.shadowMapsKept = rs.shadowMapsKept;
     f.stats.particles = rs.particles;
+    f.stats.triangles = rs.triangles;
+    f.stats.shadowTriangles = rs.shadowTriangles;
     f.stats.gpuBytes = rs.meshBytes + rs.textureBytes + rs.shadowBytes + f.ui->gpuBytes() +
                        TargetBytes(f.frame) + TargetBytes(f.sceneTarget);
 
@@ -581,6 +600,7 @@ void Frontend::Render(World& world, double uiSeconds) {
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(f.window);
+    f.stats.passMs.present = pass();
     if (!f.warmed) {
         // The first picture (the splash) is up: build the scene's shader code for the quality
         // level now, so the menu's first frame does not.

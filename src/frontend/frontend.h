@@ -69,6 +69,10 @@ struct FrontendOptions {
     /// The interface language index (0–6) that picks CJK glyph forms; by default the game's
     /// stored "Language".
     std::function<int()> languageIndex;
+    /// Waits for the GPU after each pass of a frame and times it (FrontendStats::passMs); for
+    /// finding where a frame's time goes (the benchmark's KESTREL_BENCH_PASSES), it costs
+    /// frame time.
+    bool timePasses = false;
 };
 
 /// What happened to the window since the last pump.
@@ -102,9 +106,18 @@ struct FrontendStats {
     int shadowMapsKept = 0;
     /// Particles drawn in the main view (dust, rain).
     int particles = 0;
+    /// Triangles drawn in the main view and into the shadow map in the last frame.
+    int triangles = 0;
+    int shadowTriangles = 0;
     /// GPU memory held after the last frame, bytes: the scene's meshes, textures and shadow
     /// map, the UI's textures and glyph atlas, and the frame and scene buffers.
     std::size_t gpuBytes = 0;
+    /// With FrontendOptions::timePasses, the last frame's passes until the GPU was done, ms:
+    /// the sun's shadow map, the 3D view (without the shadow map), its scaling up into the
+    /// frame, the UI, and the copy to the window with the swap.
+    struct PassTimes {
+        double shadow = 0.0, scene = 0.0, upscale = 0.0, ui = 0.0, present = 0.0;
+    } passMs;
 };
 
 class Frontend {

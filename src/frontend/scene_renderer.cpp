@@ -1500,6 +1500,7 @@ bool SceneRenderer::DrawShadowMap(Camera& camera, float aspect, const Lights& li
                 GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT,
                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(r.indexStart) * sizeof(GLuint)),
                 static_cast<GLsizei>(group.size()));
+            stats_.shadowTriangles += r.indexCount / 3 * static_cast<int>(group.size());
         }
         first += group.size();
     }
@@ -1615,7 +1616,16 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
         lights.pointColor[k * 3 + 2] = c.z;
         ++lights.pointCount;
     }
+    if (timePasses_)
+        glFinish();
+    const auto shadowStart = std::chrono::steady_clock::now();
     const bool shadows = withShadows && DrawShadowMap(camera, aspect, lights);
+    if (timePasses_) {
+        glFinish();
+        stats_.shadowMs += std::chrono::duration<double, std::milli>(
+                               std::chrono::steady_clock::now() - shadowStart)
+                               .count();
+    }
     const int variant = LightVariant(shadows, quality_);
     GlProgram& meshProgram = meshPrograms_[variant];
     GlProgram& terrainProgram = terrainPrograms_[variant];
@@ -1774,6 +1784,7 @@ void SceneRenderer::DrawCamera(Camera& camera, int width, int height, bool withS
     // pixels of the first part are filled while the rest is prepared.
     int unflushed = 0;
     auto flushAfter = [&](int triangles) {
+        stats_.triangles += triangles;
         unflushed += triangles;
         if (softwareRenderer_ && unflushed >= kTrianglesPerFlush) {
             glFlush();

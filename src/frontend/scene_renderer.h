@@ -62,11 +62,18 @@ struct RenderStats {
     int instances = 0;
     /// Particles drawn in the main view this frame (dust, rain).
     int particles = 0;
+    /// Triangles of the objects drawn in the cameras' views, and into the sun's shadow map
+    /// (0 when the map was kept): on a software renderer each costs vertex work and binning on
+    /// the thread that draws.
+    int triangles = 0;
+    int shadowTriangles = 0;
     /// GPU memory the renderer holds: cached mesh buffers and the instance buffers, textures
     /// (with their mip levels) and the shadow map, bytes.
     std::size_t meshBytes = 0;
     std::size_t textureBytes = 0;
     std::size_t shadowBytes = 0;
+    /// With pass timing on (SetTimePasses): the shadow map's drawing until the GPU was done, ms.
+    double shadowMs = 0.0;
 };
 
 class SceneRenderer {
@@ -78,6 +85,9 @@ public:
     bool Init();
     /// The quality level's shadows and detail, used from the next Draw.
     void SetQuality(const SceneQuality& quality) { quality_ = quality; }
+    /// Waits for the GPU around the shadow map and times it (RenderStats::shadowMs); for
+    /// finding where a frame's time goes, it costs frame time.
+    void SetTimePasses(bool on) { timePasses_ = on; }
     /// Makes the look textures and the shadow map of `quality` now (at start-up, behind the
     /// splash), so the first frame of a scene does not.
     void Prepare(const SceneQuality& quality);
@@ -208,6 +218,7 @@ private:
     std::size_t instanceRing_ = 0;
     // Mesa's llvmpipe or another renderer on the CPU (render_quality.h).
     bool softwareRenderer_ = false;
+    bool timePasses_ = false;
     std::unique_ptr<Mesh> warmMesh_;
     // The library textures still to make ahead of use; listed on the first WarmTextures.
     std::vector<std::string> texturesToWarm_;
