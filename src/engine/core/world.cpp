@@ -638,22 +638,24 @@ void World::Frame(float realDeltaSeconds) {
     m.inFrame = true;
     m.time.Advance(realDeltaSeconds);
 
-    m.LoadPendingScene();                                                                // 1
-    m.RunStarts();                                                                       // 2
-    m.RunFixedSteps();                                                                   // 3
-    m.ForEachRunning([](Behaviour* b) { Guarded(b, "Update", [b] { b->Update(); }); });  // 4
-    m.RunInvokes();                                                                      // 5
+    // Pending scene load first, then the Starts, the fixed steps owed and Update.
+    m.LoadPendingScene();
+    m.RunStarts();
+    m.RunFixedSteps();
+    m.ForEachRunning([](Behaviour* b) { Guarded(b, "Update", [b] { b->Update(); }); });
+    // Due delayed calls and routines, then LateUpdate and the systems' LateFrame.
+    m.RunInvokes();
     m.RunRoutines();
-    m.ForEachRunning(
-        [](Behaviour* b) { Guarded(b, "LateUpdate", [b] { b->LateUpdate(); }); });  // 6
+    m.ForEachRunning([](Behaviour* b) { Guarded(b, "LateUpdate", [b] { b->LateUpdate(); }); });
     for (EngineSystem* s : m.SystemsSnapshot())
         Guarded(nullptr, "LateFrame", [s] { s->LateFrame(); });
     for (EngineSystem* s : m.SystemsSnapshot())
-        Guarded(nullptr, "Render", [s] { s->Render(); });  // 7
-    m.ProcessDelayedDestroys();                            // 8
+        Guarded(nullptr, "Render", [s] { s->Render(); });
+    // Destroyed objects removed, then the systems' EndFrame (the store commits there).
+    m.ProcessDelayedDestroys();
     m.RemovePending();
     for (EngineSystem* s : m.SystemsSnapshot())
-        Guarded(nullptr, "EndFrame", [s] { s->EndFrame(); });  // 9
+        Guarded(nullptr, "EndFrame", [s] { s->EndFrame(); });
     m.inFrame = false;
 }
 

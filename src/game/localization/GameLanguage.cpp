@@ -33,13 +33,13 @@ int FromSystemLanguage(kestrel::SystemLanguage language) {
 }
 
 void ApplyFirstRunDefault(kestrel::SystemLanguage& systemLanguage) {
-    // 1. Once only.
+    // Once only.
     if (kestrel::PlayerPrefs::GetInt("SetDefaultLangDB") != 0)
         return;
-    // 2. The device language, by the table.
+    // The device language, by the table.
     systemLanguage = kestrel::Application::systemLanguage();
     const int index = FromSystemLanguage(systemLanguage);
-    // 3.
+    // It becomes the interface language, and the default is not applied again.
     PlayerPrefManager::SetLanguage(index);
     kestrel::PlayerPrefs::SetInt("SetDefaultLangDB", 1);
     kestrel::Debug::Log("Device language " + std::string(kestrel::LanguageName(systemLanguage)) +

@@ -21,19 +21,19 @@ void LanguageLabel::LanguageSelection() {
                                    " has no Text to show");
         return;
     }
-    // 1.
+    // The stored interface language and its text.
     const int language = PlayerPrefManager::GetLangauge();
     const std::string* text = GameLanguage::InLanguage<std::string>(
         language, {&EnglishText, &ChineseText, &GermanText, &SpaininshText, &FrenchText, &HindiText,
                    &JapeneseText});
-    // 4. Any other value changes nothing.
+    // Any other value changes nothing.
     if (!text)
         return;
     if (language == GameLanguage::English) {
-        // 2. Eng_Font, or ArlFont when it is empty.
+        // Eng_Font, or ArlFont when it is empty.
         label->font = Eng_Font ? Eng_Font : ArlFont;
     } else {
-        // 3.
+        // Every other language: ArlFont.
         label->font = ArlFont;
     }
     label->text = *text;

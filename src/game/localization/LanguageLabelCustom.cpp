@@ -18,15 +18,14 @@ void LanguageLabelCustom::OnEnable() {
                                    " has no Text to show");
         return;
     }
-    // 1.
     const int language = PlayerPrefManager::GetLangauge();
     if (language >= GameLanguage::Chinese && language <= GameLanguage::Japanese) {
-        // 3.
+        // Chinese to Japanese: the built-in font and that language's text.
         ArlFont = kestrel::Font::GetBuiltinResource(kestrel::Font::kBuiltinName);
         label->font = ArlFont;
         label->text = TextOf(language);
     } else {
-        // 2. English and anything outside 1–6: the font stays.
+        // English and anything outside 1–6: the font stays.
         label->text = EnglishText;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-/// The bucket worked with a position slider: 0 → 50° (tipped out) down to −80° (curled in) at
-/// 1. It closes in on its end angle slowly (`speed` scales the fraction).
+/// The bucket worked with a position slider: 0 → 50° (tipped out) down to −80° (curled in)
+/// at 1. It closes in on its end angle slowly (`speed` scales the fraction).
 
 #include "game/mechanics/SliderJoint.h"
 

@@ -8,15 +8,14 @@ constexpr float kAppearSeconds = 0.3f;
 }  // namespace
 
 void CrossPromoAnimScripttt::OnEnable() {
-    // 1.
     kestrel::Debug::Log("anim calll");
-    // 2.
+    // Its own animator, button and image; the appear animation runs.
     anim = GetComponent<kestrel::Animator>();
     btn = GetComponent<kestrel::Button>();
     img = GetComponent<kestrel::Image>();
     if (anim)
         anim->SetEnabled(true);
-    // 3. Game A, then B next time; any other value keeps picture and click action.
+    // Game A, then B next time; any other value keeps picture and click action.
     const int next = kestrel::PlayerPrefs::GetInt("CrossPromoDB");
     if (next == 0) {
         ShowGame(GameA_Sprite, &CrossPromoAnimScripttt::Game_link1);
@@ -25,7 +24,7 @@ void CrossPromoAnimScripttt::OnEnable() {
         ShowGame(GameB_Sprite, &CrossPromoAnimScripttt::Game_link2);
         kestrel::PlayerPrefs::SetInt("CrossPromoDB", 0);
     }
-    // 4.
+    // The animation stops after 0.3 s, at full size.
     Invoke("AnimatorFalseCall", kAppearSeconds);
 }
 

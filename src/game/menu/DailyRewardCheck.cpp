@@ -36,19 +36,19 @@ int DailyRewardCheck::RewardAmount(int d) {
 }
 
 void DailyRewardCheck::Start() {
-    // 1. First run.
+    // First run.
     if (PlayerPrefs::GetInt("FTime") == 0) {
         PlayerPrefs::SetString("PlayDate", PlayDateText::FirstRunForm(kestrel::WallClock::Now()));
         OpenPanel();
         PlayerPrefs::SetInt("FTime", 1);
     }
-    // 2.
+    // Every run: is a day's reward due?
     dayCheck();
 }
 
 void DailyRewardCheck::dayCheck() {
     const kestrel::LocalDateTime now = kestrel::WallClock::Now();
-    // 1.
+    // The last play date; one that does not read as a date counts as due.
     const std::string stored = PlayerPrefs::GetString("PlayDate");
     const std::optional<kestrel::LocalDateTime> playDate = PlayDateText::Parse(stored);
     bool due = false;
@@ -58,7 +58,7 @@ void DailyRewardCheck::dayCheck() {
                                    "is set to now");
         due = true;
     } else {
-        // 2. Whole days, truncated toward zero: due once 24 hours have passed.
+        // Whole days, truncated toward zero: due once 24 hours have passed.
         const auto days =
             std::chrono::duration_cast<std::chrono::days>(kestrel::Elapsed(*playDate, now));
         due = days.count() > 0;
@@ -78,18 +78,17 @@ void DailyRewardCheck::OpenPanel() {
 }
 
 void DailyRewardCheck::DailyReward_Claim_Btn_Click() {
-    // 1. Paid twice: once through the accessor, once directly. Any other d pays nothing.
+    // Paid twice: once through the accessor, once directly. Any other d pays nothing.
     const int d = PlayerPrefs::GetInt("ClaimRewardDB");
     if (IsDay(d)) {
         PlayerPrefManager::SetDaliyReward(RewardAmount(d));
         PlayerPrefManager::SetCash(RewardAmount(d));  // "Cash" = "Cash" + a(d)
     }
-    // 2.
+    // The cash display follows.
     if (ScoreText)
         ScoreText->text = std::to_string(PlayerPrefManager::GetCash());
-    // 3.
+    // The next day's reward, back to the first after the last.
     PlayerPrefs::SetInt("ClaimRewardDB", d < kDays - 1 ? d + 1 : 0);
-    // 4.
     SetShown(DailyRewradPanel, false);
 }
 

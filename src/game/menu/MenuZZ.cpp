@@ -54,30 +54,30 @@ void ToggleOnOff(std::string_view key) {
 // Lifecycle
 
 void MenuZZ::Awake() {
-    // 1.
+    // The clock at normal speed.
     kestrel::Time::SetTimeScale(1.0f);
-    // 2. The first-run language default.
+    // The first-run language default.
     GameLanguage::ApplyFirstRunDefault(SL);
 }
 
 void MenuZZ::Start() {
-    // 1.
+    // Normal speed, spinner off, sound on.
     kestrel::Time::SetTimeScale(1.0f);
     kestrel::Handheld::StopActivityIndicator();
     kestrel::AudioListener::SetPause(false);
-    // 2.
+    // Only the main menu shown.
     SetShown(MainMenu, true);
     SetShown(SelectMode, false);
     SetShown(OffRoadRescueSelectLevel, false);
     SetShown(CityRescueSelectLevel, false);
     SetShown(SelectTruck, false);
-    // 3.
+    // No level chosen, the first truck on display.
     LevelCounter = 0;
     truckCounter = 0;
-    // 4.
+    // Sound and vibration read "True" unless set to "False".
     NormaliseOnOff("Sound Status");
     NormaliseOnOff("Vibration");
-    // 5. iOS milestone bonuses, each paid once. Other platforms never read the keys.
+    // iOS milestone bonuses, each paid once. Other platforms never read the keys.
     if (kestrel::Application::platform() == kestrel::RuntimePlatform::IPhonePlayer) {
         if (PlayerPrefs::GetInt("Achive1DB") == 0 && PlayerPrefs::GetInt("UnlockedLevel6") == 1) {
             PlayerPrefManager::SetCash(kAchive1Bonus);
@@ -230,29 +230,27 @@ void MenuZZ::LevelClick(int level) {
 }
 
 void MenuZZ::ColorNext_Click() {
-    // 1.
+    // The loading overlay.
     SetShown(LoadingPanel, true);
-    // 2.
+    // Every panel hidden.
     SetPanels(Panel::Hide, Panel::Hide, Panel::Hide, Panel::Hide, Panel::Hide, Panel::Hide);
-    // 3. With no level chosen this loads build index 0, the splash, which comes back here.
+    // With no level chosen this loads build index 0, the splash, which comes back here.
     StartCoroutine(Load());
     kestrel::SceneManager::LoadScene(LevelCounter);
-    // 4.
     ClickSound();
 }
 
 void MenuZZ::SelFinalControls(int code) {
-    // 1.
+    // The loading overlay.
     SetShown(LoadingPanel, true);
-    // 2.
+    // The chosen control scheme, for the mission.
     PlayerPrefs::SetInt("ControlSelect", code);
-    // 3.
+    // Sound on.
     kestrel::AudioListener::SetPause(false);
-    // 4.
     ClickSound();
-    // 5.
+    // The chosen level loads 3.5 s later.
     Invoke("laodingScreen3", kFinalControlsDelay);
-    // 6.
+    // The loading spinner meanwhile.
     StartCoroutine(Load());
 }
 
@@ -307,27 +305,27 @@ void MenuZZ::UnLockCar2_Click() {
         kestrel::Debug::LogError("[menu] UnLockCar2_Click: no truck browser (myMenuScript)");
         return;
     }
-    // 1. The truck on display; the free truck and any index outside 1–4 buy nothing.
+    // The truck on display; the free truck and any index outside 1–4 buy nothing.
     const int c = myMenuScript->truckCounter;
     const TruckOffer* truck = TruckCatalogue::Find(c);
     if (c == 0 || !truck)
         return;
-    // 2.
+    // Not enough cash: say so and buy nothing.
     const int cash = PlayerPrefManager::GetCash();
     if (cash < truck->price) {
         SetShown(NotEnoghCoinsMsg, true);
         return;
     }
-    // 3.
+    // The truck can now be customised and selected.
     SetShown(myMenuScript->customizationPanel, true);
     SetShown(myMenuScript->TruckSelectBtn, true);
     SetShown(UnLockCarBtn, false);
-    // 4.
+    // Pay the price.
     PlayerPrefManager::SetRemCash(cash - truck->price);
-    // 5.
+    // The cash display follows.
     if (ScoreText)
         ScoreText->text = std::to_string(PlayerPrefManager::GetCash());
-    // 6.
+    // The truck is bought.
     PlayerPrefs::SetInt(truck->boughtFlag, 1);
 }
 

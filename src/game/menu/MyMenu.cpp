@@ -39,7 +39,7 @@ void MyMenu::LateUpdate() {
         return;
     }
     if (TruckCatalogue::IsOwned(c)) {
-        // 1.
+        // Owned: no lock or price; it can be customised and selected.
         SetShown(Lock, false);
         SetShown(TruckSelectBtn, true);
         SetShown(customizationPanel, true);
@@ -47,7 +47,7 @@ void MyMenu::LateUpdate() {
             TruckPrices->text.clear();
         SetShown(PricesTagObjj, false);
     } else {
-        // 2.
+        // Not owned: its price and the lock; it can be neither selected nor customised.
         SetShown(PricesTagObjj, true);
         if (TruckPrices)
             TruckPrices->text = std::string(truck->priceText);
@@ -55,9 +55,8 @@ void MyMenu::LateUpdate() {
         SetShown(TruckSelectBtn, false);
         SetShown(customizationPanel, false);
     }
-    // 3.
     ShowOnlyModel(c);
-    // 4.
+    // Back is always open; next up to the last truck.
     SetInteractable(prevBtn, true);
     SetInteractable(nextBtn, c != kLastTruck);
 }

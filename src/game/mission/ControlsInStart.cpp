@@ -5,13 +5,13 @@
 #include "game/mission/ControlScheme.h"
 
 void ControlsInStart::Awake() {
-    // 1. The keyboard choice exists on desktops only.
+    // The keyboard choice exists on desktops only.
     if (Keyboard)
         Keyboard->gameObject()->SetActive(kestrel::Application::isDesktopPlatform());
 }
 
 void ControlsInStart::Start() {
-    // 2. Shown on the first run only, even if Ok is never pressed.
+    // Shown on the first run only, even if Ok is never pressed.
     control = kestrel::PlayerPrefs::GetInt("ControlSelect");
     if (controlsPanel)
         controlsPanel->SetActive(kestrel::PlayerPrefs::GetInt("cc") == 0);
@@ -25,12 +25,12 @@ ControlScheme::SchemeImages ControlsInStart::ChooserImages() const {
 }
 
 void ControlsInStart::SetControls(int c) {
-    // 3. As the pause dialogue's chooser, but the mobile-buttons component is not enabled.
+    // As the pause dialogue's chooser, but the mobile-buttons component is not enabled.
     ControlScheme::Choose(c, ChooserImages(), selectorImage, normalImage);
 }
 
 void ControlsInStart::Ok() {
-    // 4.
+    // The clock runs again and the panel closes.
     kestrel::Time::SetTimeScale(1.0f);
     if (controlsPanel)
         controlsPanel->SetActive(false);

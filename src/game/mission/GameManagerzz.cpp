@@ -169,13 +169,12 @@ void GameManagerzz::ClickSound() {
 // Creation, first frame
 
 void GameManagerzz::Awake() {
-    // 1.
+    // The clock at normal speed (the last scene may have stopped it).
     Time::SetTimeScale(1.0f);
-    // 2. Banner holder, ad caller and the control-scheme manager of the scene.
+    // Banner holder, ad caller and the control-scheme manager of the scene.
     rectangleBannerAd_aa_Script = kestrel::FindObjectOfType<RectangleBannerAd_aa>();
     AdCallerScriptComboObj = kestrel::FindObjectOfType<AdsCallerManager>();
     myGameManagerScript = kestrel::FindObjectOfType<MyGameManager>();
-    // 3.
     IsAlreadyPaused = false;
 }
 
@@ -204,44 +203,42 @@ void GameManagerzz::Start() {
                                        " is not set in this scene; it is skipped");
     }
 
-    // 1.
+    // Normal speed, spinner off, sound on, not paused.
     Time::SetTimeScale(1.0f);
     kestrel::Handheld::StopActivityIndicator();
     kestrel::AudioListener::SetPause(false);
     IsAlreadyPaused = false;
-    // 2.
+    // No banners while driving.
     ShowAdCallerBanner(false);
     ShowBannerHolder(false);
-    // 3.
+    // The level's full time, kept for the star thresholds.
     timeCalculated = CarBustedtimer;
-    // 4.
+    // No rewarded-video outcome carried over.
     PlayerPrefs::SetInt("RewardWacthed", 0);
-    // 5.
     isPause = false;
-    // 6.
+    // The first fall rewinds for free; nothing won or lost yet.
     RewindCounter = 0;
     LevelClear = false;
     MissionFailed = false;
-    // 7.
+    // The completion text hidden, the pause buttons shown.
     Show(BustedText, false);
     ShowPauseButtons();
-    // 8.
+    // Driving controls on; the pause buttons again a little later.
     MobileControlCounter = 1;
     Invoke("MobileControlsTrue", kMobileControlsDelay);
-    // 9. Clicks sound in every mission, whatever the menu's setting.
+    // Clicks sound in every mission, whatever the menu's setting.
     PlayerPrefs::SetString("Sound Status", "True");
-    // 10.
+    // The revive countdown from zero.
     savemeTime = 0.0f;
-    // 11.
+    // The vehicle reads the chosen control scheme.
     ControlScheme::ConfigureVehicleInput(PlayerPrefs::GetInt("ControlSelect"));
-    // 12.
     ClearObjectiveFlags();
-    // 13.
+    // The car timer starts hidden.
     if (CarTimer && CarTimer->activeSelf())
         Show(CarTimer, false);
-    // 14.
+    // Report the level's start.
     SendLevelEvent("start_Level_");
-    // 15.
+    // The loading overlay off.
     if (LoadingPanel)
         Show(LoadingPanel, false);
 }
@@ -250,11 +247,11 @@ void GameManagerzz::Start() {
 // The per-frame pass
 
 void GameManagerzz::LateUpdate() {
-    // 1. A settled pause holds the world still.
+    // A settled pause holds the world still.
     if (IsAlreadyPaused)
         Time::SetTimeScale(0.0f);
 
-    // 2. Rewarded-video outcome.
+    // Rewarded-video outcome.
     switch (PlayerPrefs::GetInt("RewardWacthed")) {
         case 1:
             Show(RewardAdDialogue, false);
@@ -273,14 +270,14 @@ void GameManagerzz::LateUpdate() {
             break;
     }
 
-    // 3. Revive countdown.
+    // Revive countdown.
     if (SavemeBool) {
         savemeTime += Time::deltaTime();
         if (savemeTime > kReviveOfferAfter)
             Show(RewardAdDialogue, true);
     }
 
-    // 4. Fall reaction. A fall seen while paused is dropped.
+    // Fall reaction. A fall seen while paused is dropped.
     if (!kestrel::TimeRewind::IsRewinding() && VehicleDrop::VehicleDropBool) {
         if (RewindCounter == 0 && !isPause) {
             Show(RewindClickBtn, true);
@@ -294,13 +291,13 @@ void GameManagerzz::LateUpdate() {
         VehicleDrop::VehicleDropBool = false;
     }
 
-    // 5. On-screen driving controls.
+    // On-screen driving controls.
     if (MobileControlCounter != 0)
         ShowDrivingControls();
     else
         HideDrivingControls();
 
-    // 6. Fold in the objective flags.
+    // Fold in the objective flags.
     for (bool* flag : kObjectiveFlags) {
         if (*flag) {
             LevelClear = true;
@@ -308,21 +305,21 @@ void GameManagerzz::LateUpdate() {
         }
     }
 
-    // 7. Completion, at most once per mission; a failure on the same frame wins.
+    // Completion, at most once per mission; a failure on the same frame wins.
     if (!isPause && !MissionFailed && LevelClear && LevelClearAD)
         CompleteMission();
 
-    // 8. Pause display.
+    // Pause display.
     if (!MissionFailed && isPause) {
         Show(PauseDialogue_English, true);
         HidePauseButtons();
     }
 
-    // 9. Failure.
+    // Failure.
     if (!isPause && MissionFailed)
         FailMission();
 
-    // 10. Countdown: no lower bound; it only feeds the stars.
+    // Countdown: no lower bound; it only feeds the stars.
     if (!LevelClear) {
         CarBustedtimer -= Time::deltaTime();
         convertTimeToIn = static_cast<int>(CarBustedtimer);
@@ -368,36 +365,34 @@ void GameManagerzz::HideDrivingControls() {
 
 void GameManagerzz::CompleteMission() {
     const int b = BuildIndex();
-    // 1.
+    // The completion text on.
     Show(BustedText, true);
-    // 2.
     ClearObjectiveFlags();
-    // 3. Unlock the next level: its key's number is this scene's build index.
+    // Unlock the next level: its key's number is this scene's build index.
     if (b >= kFirstMission && b <= kLastMission - 1)
         PlayerPrefs::SetInt("UnlockedLevel" + std::to_string(b), 1);
-    // 4. Level 3 opens its dialogue on the next frame.
+    // Level 3 opens its dialogue on the next frame.
     Invoke("DelayMissionComplete", b == 4 ? 0.0f : kCompletionDialogueDelay);
-    // 5.
     HidePauseButtons();
-    // 6.
+    // Sound paused.
     kestrel::AudioListener::SetPause(true);
-    // 7.
+    // Driving controls off.
     MobileControlCounter = 0;
-    // 8. The world stops 5.5 s after completion.
+    // The world stops 5.5 s after completion.
     Invoke("DelayPaused", kWorldStopAfterCompletion);
-    // 9.
+    // No second completion in this mission.
     LevelClearAD = false;
     LevelClear = false;
-    // 10.
+    // Report the clear.
     SendLevelEvent("Clear_Level_");
 }
 
 void GameManagerzz::DelayMissionComplete() {
     const int b = BuildIndex();
-    // 1.
+    // The completion text gives way to the dialogue.
     Show(BustedText, false);
     Show(LevelCompleteDialogue_English, true);
-    // 2. The rate prompt after levels 3 and 6, until level 6 has shown it once.
+    // The rate prompt after levels 3 and 6, until level 6 has shown it once.
     if (PlayerPrefs::GetInt("RateUsDB") == 0 && (b == 4 || b == 7)) {
         const kestrel::RuntimePlatform platform = kestrel::Application::platform();
         if (platform == kestrel::RuntimePlatform::Android) {
@@ -416,7 +411,7 @@ void GameManagerzz::DelayMissionComplete() {
         PayReward();
         return;
     }
-    // 3.
+    // Otherwise the banner, then the reward.
     ShowBannerHolder(true);
     PayReward();
 }
@@ -430,15 +425,15 @@ void GameManagerzz::PayReward() {
 }
 
 void GameManagerzz::GivingCashRewardAndStars(float _3Stars, float _2Stars) {
-    // 1.
+    // The rewards: the star thresholds in whole numbers, and their sum.
     const int a = static_cast<int>(_3Stars);
     const int b2 = static_cast<int>(_2Stars);
     const int total = a + b2;
-    // 2.
+    // The three reward texts.
     SetRewardText("RealReward", a);
     SetRewardText("BonusReward", b2);
     SetRewardText("TotalReward", total);
-    // 3. Stars from the whole seconds left when the dialogue opens.
+    // Stars from the whole seconds left when the dialogue opens.
     const float r = static_cast<float>(convertTimeToIn);
     if (r >= _3Stars) {
         EnableStar("Star1");
@@ -450,33 +445,32 @@ void GameManagerzz::GivingCashRewardAndStars(float _3Stars, float _2Stars) {
     } else {
         EnableStar("Star1");
     }
-    // 4.
+    // Pay the total.
     PlayerPrefManager::SetCash(total);
 }
 
 void GameManagerzz::Next() {
     const int b = BuildIndex();
-    // 1.
+    // Normal speed, not paused, sound on.
     Time::SetTimeScale(1.0f);
     IsAlreadyPaused = false;
     kestrel::AudioListener::SetPause(false);
-    // 2.
+    // The loading overlay.
     if (LoadingPanel)
         Show(LoadingPanel, true);
-    // 3.
+    // Report the click.
     SendLevelEvent("NextClick_Level_");
-    // 4.
+    // Ask the ad caller for its level-complete ad.
     PlayerPrefs::SetInt("LvlCompleteAdCallDB", 1);
-    // 5.
+    // Banners off.
     ShowAdCallerBanner(false);
     ShowBannerHolder(false);
-    // 6.
+    // Nothing won or lost carried into the next scene.
     ClearObjectiveFlags();
     MissionFailed = false;
     LevelClear = false;
-    // 7.
     ClickSound();
-    // 8. The next level, or the menu after the last one; the next unlock key is not tested.
+    // The next level, or the menu after the last one; the next unlock key is not tested.
     if (b >= kFirstMission && b <= kLastMission - 1) {
         StartCoroutine(Load());
         kestrel::SceneManager::LoadScene(b + 1);
@@ -490,29 +484,27 @@ void GameManagerzz::Next() {
 // Pause, restart, menu
 
 void GameManagerzz::PauseClick() {
-    // 1.
+    // The chooser highlights the scheme in use.
     if (myGameManagerScript)
         myGameManagerScript->PauseControlsSet();
-    // 2.
+    // Report the click.
     SendLevelEvent("PauseClick_Level_");
-    // 3.
     HidePauseButtons();
-    // 4.
+    // Ask the ad caller for its pause ad.
     PlayerPrefs::SetInt("PauseAdCallDB", 1);
-    // 5.
+    // Banners on screens of at least 1280 x 720.
     if (kestrel::Screen::width() >= 1280 && kestrel::Screen::height() >= 720) {
         ShowAdCallerBanner(true);
         ShowBannerHolder(true);
     }
-    // 6.
+    // Sound paused.
     kestrel::AudioListener::SetPause(true);
-    // 7.
     // The counter is given back by Resume: in work mode it is 0 already and must stay so.
     if (!isPause)
         counterBeforePause = MobileControlCounter;
     isPause = true;
     MobileControlCounter = 0;
-    // 8. The world stops half a second later.
+    // The world stops half a second later.
     Invoke("DelayPauseCall", kPauseSettleDelay);
 }
 
@@ -522,67 +514,65 @@ void GameManagerzz::DelayPauseCall() {
 }
 
 void GameManagerzz::Resume() {
-    // 1. A pause step still pending would stop the resumed world: withdraw it.
+    // A pause step still pending would stop the resumed world: withdraw it.
     Time::SetTimeScale(1.0f);
     IsAlreadyPaused = false;
     isPause = false;
     CancelInvoke("DelayPauseCall");
-    // 2.
+    // Sound on.
     kestrel::AudioListener::SetPause(false);
-    // 3.
+    // Banners off.
     ShowAdCallerBanner(false);
     ShowBannerHolder(false);
-    // 4. The controls in use before the pause come back (the arm buttons in work mode).
+    // The controls in use before the pause come back (the arm buttons in work mode).
     MobileControlCounter = counterBeforePause;
-    // 5.
     ShowPauseButtons();
-    // 6.
+    // The pause dialogue closes.
     Show(PauseDialogue_English, false);
-    // 7.
     ClickSound();
 }
 
 void GameManagerzz::RestartLevel() {
-    // 1.
+    // Normal speed, not paused.
     Time::SetTimeScale(1.0f);
     IsAlreadyPaused = false;
-    // 2.
+    // The loading overlay.
     if (LoadingPanel)
         Show(LoadingPanel, true);
-    // 3.
+    // Report the click.
     SendLevelEvent("RestartClick_Level_");
-    // 4. The banner holder is left as it is.
+    // The banner holder is left as it is.
     ShowAdCallerBanner(false);
-    // 5.
+    // Nothing won or lost carried over.
     MissionFailed = false;
     LevelClear = false;
     ClearObjectiveFlags();
-    // 6.
+    // This level again.
     StartCoroutine(Load());
     kestrel::SceneManager::LoadScene(BuildIndex());
 }
 
 void GameManagerzz::MainMenu() {
-    // 1. A pending world stop (pause, completion or failure) would hold the time scale at 0
+    // A pending world stop (pause, completion or failure) would hold the time scale at 0
     // before the delayed menu load comes due and leave the game on the loading overlay:
     // withdraw it.
     Time::SetTimeScale(1.0f);
     IsAlreadyPaused = false;
     CancelInvoke("DelayPauseCall");
     CancelInvoke("DelayPaused");
-    // 2.
+    // The loading overlay.
     if (LoadingPanel)
         Show(LoadingPanel, true);
-    // 3.
+    // Report the click.
     SendLevelEvent("MenuClick_Level_");
-    // 4.
+    // Banners off.
     ShowAdCallerBanner(false);
     ShowBannerHolder(false);
-    // 5.
+    // Nothing won or lost carried over.
     MissionFailed = false;
     LevelClear = false;
     ClearObjectiveFlags();
-    // 6.
+    // The menu half a second later.
     StartCoroutine(Load());
     Invoke("DelayMenu", kMenuDelay);
 }
@@ -600,7 +590,7 @@ void GameManagerzz::DelayMenu() {
 
 void GameManagerzz::RewindBtnClick() {
     kestrel::TimeRewind* rewind = Rewind();
-    // 1.
+    // A click during a rewind stops it; otherwise rewind for 5 s, then stop.
     if (kestrel::TimeRewind::IsRewinding()) {
         if (rewind)
             rewind->StopRewind();
@@ -610,27 +600,26 @@ void GameManagerzz::RewindBtnClick() {
         VehicleDrop::VehicleDropBool = false;
         Invoke("StopRewinding", kRewindLength);
     }
-    // 2.
+    // The revive countdown and the fall are cleared.
     savemeTime = 0.0f;
     SavemeBool = false;
     VehicleDrop::VehicleDropBool = false;
-    // 3.
+    // The rewind button goes.
     Show(RewindClickBtn, false);
 }
 
 void GameManagerzz::StopRewinding() {
-    // 1.
+    // A fall seen during the rewind is dropped.
     VehicleDrop::VehicleDropBool = false;
-    // 2. The next fall costs a video.
+    // The next fall costs a video.
     if (RewindCounter < 1)
         ++RewindCounter;
     else if (RewindCounter > 1)
         RewindCounter = 1;
-    // 3.
     kestrel::TimeRewind* rewind = Rewind();
     if (rewind)
         rewind->StopRewind();
-    // 4. Hold still for a second, then run on.
+    // Hold still for a second, then run on.
     if (kestrel::TimeRewind::IsFrozen())
         return;
     if (rewind)
@@ -661,25 +650,23 @@ void GameManagerzz::No_Click() {
 }
 
 void GameManagerzz::FailMission() {
-    // 1.
+    // No more falls or rewinds.
     VehicleDrop::VehicleDropBool = false;
     Show(RewindClickBtn, false);
-    // 2.
     Show(LevelFailDialogue_English, true);
-    // 3.
     HidePauseButtons();
-    // 4.
+    // Sound paused.
     kestrel::AudioListener::SetPause(true);
-    // 5. Once per failure.
+    // Once per failure.
     if (GameoverAd) {
         PlayerPrefs::SetInt("LvlFailedAdCallDB", 1);
         ShowBannerHolder(true);
         SendLevelEvent("Fail_Level_");
         GameoverAd = false;
     }
-    // 6.
+    // Driving controls off.
     MobileControlCounter = 0;
-    // 7. Keep one world stop pending: 6.5 s after the failure began, and again after any
+    // Keep one world stop pending: 6.5 s after the failure began, and again after any
     // return from the background.
     if (!IsInvoking("DelayPaused"))
         Invoke("DelayPaused", kWorldStopAfterFailure);

@@ -3,10 +3,10 @@
 #include "engine/platform/platform.h"
 
 kestrel::Routine Load() {
-    // 1. Small spinner.
+    // Small spinner.
     kestrel::Handheld::SetActivityIndicatorStyle(kestrel::ActivityIndicatorStyle::Small);
-    // 2. Spinner on.
+    // Spinner on.
     kestrel::Handheld::StartActivityIndicator();
-    // 3. A wait of 0 s: resume in the next frame, then end.
+    // A wait of 0 s: resume in the next frame, then end.
     co_await kestrel::WaitForSeconds{0.0f};
 }

@@ -29,17 +29,17 @@ bool MyGameManager::HasTruckModels(int buildIndex) {
 }
 
 void MyGameManager::Awake() {
-    // 1.
+    // The scene's touch buttons, unless already set.
     if (!MobileButtonsScript)
         MobileButtonsScript = kestrel::FindObjectOfType<kestrel::MobileButtons>();
     kestrel::VehicleSettings& settings = kestrel::VehicleSettings::Get();
     if (kestrel::Application::isDesktopPlatform()) {
-        // 2. The keyboard scheme is offered on desktops.
+        // The keyboard scheme is offered on desktops.
         if (Keyboard)
             Keyboard->gameObject()->SetActive(true);
         settings.controllerType = kestrel::ControllerType::Keyboard;
     } else {
-        // 3.
+        // Elsewhere the touch buttons drive.
         if (Keyboard)
             Keyboard->gameObject()->SetActive(false);
         if (MobileButtonsScript)
@@ -49,7 +49,7 @@ void MyGameManager::Awake() {
 }
 
 void MyGameManager::Start() {
-    // 1. The chosen truck's model; no model is deactivated here. A stored index outside the
+    // The chosen truck's model; no model is deactivated here. A stored index outside the
     // scene's list activates nothing.
     if (HasTruckModels(kestrel::SceneManager::activeBuildIndex())) {
         const int t = kestrel::PlayerPrefs::GetInt("Truck");
@@ -60,7 +60,7 @@ void MyGameManager::Start() {
                                        std::to_string(t) + " in this scene");
         }
     }
-    // 2.
+    // The chooser highlights the scheme in use.
     PauseControlsSet();
 }
 
@@ -74,7 +74,7 @@ void MyGameManager::PauseControlsSet() {
 }
 
 void MyGameManager::SetControls(int c) {
-    // 1., 2. Stored, highlighted, the package configured; 3. any other code: nothing.
+    // A known code is stored, highlighted and configured; any other does nothing.
     if (!ControlScheme::Choose(c, ChooserImages(), selectorImage, normalImage))
         return;
     // The touch schemes draw the package's touch input; the keyboard leaves it as it is.

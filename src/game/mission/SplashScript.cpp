@@ -9,20 +9,19 @@ constexpr float kSplashSeconds = 1.0f;
 }  // namespace
 
 void SplashScript::Awake() {
-    // 1.
+    // Normal speed and the loading spinner.
     kestrel::Time::SetTimeScale(1.0f);
     StartCoroutine(Load());
 }
 
 void SplashScript::Start() {
-    // 2.
+    // Normal speed, spinner on, the menu a second later.
     kestrel::Time::SetTimeScale(1.0f);
     kestrel::Handheld::StartActivityIndicator();
     Invoke("LevelLoadCall", kSplashSeconds);
 }
 
 void SplashScript::LevelLoadCall() {
-    // 3.
     kestrel::SceneManager::LoadScene(kMenuBuildIndex);
 }
 
