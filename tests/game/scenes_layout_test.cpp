@@ -40,6 +40,14 @@ protected:
                                 << r.width << "x" << r.height;
         }
     }
+    /// A fresh load of the mission at that build index on a screen of that size, past the
+    /// first-run controls panel.
+    void LoadOnScreen(int buildIndex, const ScreenSize& s) {
+        world.Clear();
+        platform.setScreenSize(s.width, s.height);
+        PlayerPrefs::SetInt("cc", 1);
+        Load(buildIndex);
+    }
     Rect RectOf(std::string_view name) {
         GameObject* o = Obj(name);
         return o ? o->GetComponent<RectTransform>()->ScreenRect() : Rect();
@@ -122,10 +130,7 @@ TEST_F(LayoutTest, TheBladePanelsCoverNothingOfTheHudInEveryBulldozerMission) {
         for (const ScreenSize& s : kSizes) {
             SCOPED_TRACE("build index " + std::to_string(buildIndex) + " at " +
                          std::to_string(s.width) + "x" + std::to_string(s.height));
-            world.Clear();
-            platform.setScreenSize(s.width, s.height);
-            PlayerPrefs::SetInt("cc", 1);
-            Load(buildIndex);
+            LoadOnScreen(buildIndex, s);
             Step();
             const bool hasDropPoint = FindObjectOfType<BladeStonePick>() != nullptr;
             std::vector<GameObject*> keepClear = named(hudParts);
@@ -169,10 +174,7 @@ TEST_F(LayoutTest, ThePauseDialoguesKeysLineCoversNoneOfItsControlsNorLiesUnderT
         for (const ScreenSize& s : kSizes) {
             SCOPED_TRACE("build index " + std::to_string(buildIndex) + " at " +
                          std::to_string(s.width) + "x" + std::to_string(s.height));
-            world.Clear();
-            platform.setScreenSize(s.width, s.height);
-            PlayerPrefs::SetInt("cc", 1);
-            Load(buildIndex);
+            LoadOnScreen(buildIndex, s);
             GameObject* pause = Obj("PauseDialogue_English");
             pause->SetActive(true);
             Step();
