@@ -37,12 +37,12 @@ struct SceneQuality {
 /// GPU; a software renderer gets no multisampling, see IsSoftwareRenderer), a 2048 shadow map
 /// over 70 m and four filtered reads for a softer edge.
 inline constexpr std::array<SceneQuality, kQualityLevelCount> kSceneQualityByLevel = {{
-    {0.60f, 0, 0, 0.0f, 0, false, 30.0f, 70.0f},      // 0
-    {0.85f, 0, 1024, 45.0f, 1, true, 40.0f, 90.0f},   // 1
-    {1.00f, 4, 2048, 70.0f, 4, true, 50.0f, 110.0f},  // 2
-    {1.00f, 4, 2048, 70.0f, 4, true, 50.0f, 110.0f},  // 3
-    {1.00f, 4, 2048, 70.0f, 4, true, 50.0f, 110.0f},  // 4
-    {1.00f, 4, 2048, 70.0f, 4, true, 50.0f, 110.0f},  // 5
+    {0.60f, 0, 0, 0.0f, 0, false, 30.0f, 70.0f},      // low
+    {0.85f, 0, 1024, 45.0f, 1, true, 40.0f, 90.0f},   // medium
+    {1.00f, 4, 2048, 70.0f, 4, true, 50.0f, 110.0f},  // high
+    {1.00f, 4, 2048, 70.0f, 4, true, 50.0f, 110.0f},  // the engine's higher levels, as high
+    {1.00f, 4, 2048, 70.0f, 4, true, 50.0f, 110.0f},
+    {1.00f, 4, 2048, 70.0f, 4, true, 50.0f, 110.0f},
 }};
 
 // A multisample resolve cannot scale, so multisampled rows draw at the window's size.
