@@ -191,6 +191,20 @@ next_to_menu() {
   panel="Mode"
 }
 
+# Level $1 started from its level button on the menu, with the running control scheme.
+from_level_button() {
+  echo ""
+  echo "# ---- Level $1 from its level button."
+  goto_mode "$1"
+  echo "click LevelBtn$1"
+  echo "expect active SelectFinalControls"
+  echo "click FinalSteeringBtn"
+  if [ "$controls" -ne 0 ]; then echo "store set int ControlSelect $controls"; fi
+  echo "counts from-here"
+  echo "wait-until scene == $(($1 + 1)) timeout 6"
+  wait_for_ad
+}
+
 # From the completion dialogue of level $1 with $2 in cash: the menu, the truck panel, the
 # second truck bought and selected; the mode panel is left open.
 buy_second_truck() {
@@ -263,16 +277,7 @@ EOF
       fi
       if [ "$at_menu" -eq 1 ]; then
         skip_levels $((previous + 1)) $((level - 1))
-        echo ""
-        echo "# ---- Level $level from its level button."
-        goto_mode "$level"
-        echo "click LevelBtn$level"
-        echo "expect active SelectFinalControls"
-        echo "click FinalSteeringBtn"
-        [ "$controls" -ne 0 ] && echo "store set int ControlSelect $controls"
-        echo "counts from-here"
-        echo "wait-until scene == $((level + 1)) timeout 6"
-        wait_for_ad
+        from_level_button "$level"
       elif [ "$previous" -eq $((level - 1)) ]; then
         echo "counts from-here"
         echo "click NextBtn"
@@ -282,16 +287,7 @@ EOF
       else
         next_to_menu "$previous"
         skip_levels $((previous + 1)) $((level - 1))
-        echo ""
-        echo "# ---- Level $level from its level button."
-        goto_mode "$level"
-        echo "click LevelBtn$level"
-        echo "expect active SelectFinalControls"
-        echo "click FinalSteeringBtn"
-        [ "$controls" -ne 0 ] && echo "store set int ControlSelect $controls"
-        echo "counts from-here"
-        echo "wait-until scene == $((level + 1)) timeout 6"
-        wait_for_ad
+        from_level_button "$level"
       fi
     fi
     part="$(playing_part "$file" "$level" "$truck" $((cash - cash0)))"
